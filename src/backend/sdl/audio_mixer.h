@@ -1,0 +1,107 @@
+// The desktop's sound output: one SDL audio device that mixes overlapping one-shot clips.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+namespace backend {
+
+// One sounding clip as the audio thread sees it. It does not own the samples: the voice pool
+// keeps the clip alive, so the audio thread never frees memory.
+struct Voice {
+    const float* samples = nullptr;  // nullptr: the voice is free
+    int length = 0;                  // samples in the clip
+    double position = 0.0;           // read position in clip samples
+    double step = 1.0;               // clip samples per output frame (clip rate / device rate)
+
+    bool active() const { return samples != nullptr; }
+};
+
+// Mixes every active voice into `out` (mono, `frames` samples), overwriting it, advances their
+// positions and frees the voices that reached their end. The sum passes through a soft limiter
+// that leaves quiet mixes untouched and keeps every sample strictly inside [-1, 1].
+void mixVoices(std::span<Voice> voices, float* out, int frames);
+
+// The limiter used by mixVoices: identity up to kLimiterKnee, then a smooth curve towards 1.
+float softLimit(float sample);
+inline constexpr float kLimiterKnee = 0.8f;
+
+// A fixed set of voice slots. Starting a clip takes a free slot, or the oldest when all are
+// busy. Every call except mix() belongs to the game's thread; mix() runs on the audio thread,
+// and the caller keeps both apart (the device lock).
+class VoicePool {
+public:
+    static constexpr int kCapacity = 16;
+
+    // Starts `clip` for output at `outputRate` frames per second; empty clips are ignored.
+    // Returns the slot used, or -1.
+    int start(const engine::AudioClipPtr& clip, int outputRate);
+    void mix(float* out, int frames) { mixVoices(voices_, out, frames); }
+    int activeCount() const;
+    // The clip a slot plays, or null once it has finished.
+    engine::AudioClipPtr clipAt(int slot) const;
+
+private:
+    int chooseSlot() const;
+
+    std::array<Voice, kCapacity> voices_{};
+    std::array<engine::AudioClipPtr, kCapacity> owners_{};  // keeps each slot's samples alive
+    std::array<std::uint64_t, kCapacity> startedAt_{};      // start order, to find the oldest
+    std::uint64_t started_ = 0;
+};
+
+// Plays the game's cues on the default audio device. With `muted`, or when no device can be
+// opened (no sound card, no audio driver), it stays silent and every play() is accepted.
+class AudioMixer : public engine::AudioSink {
+public:
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kBufferFrames = 512;
+
+    explicit AudioMixer(bool muted = false);
+    ~AudioMixer() override;
+    AudioMixer(const AudioMixer&) = delete;
+    AudioMixer& operator=(const AudioMixer&) = delete;
+
+    void play(const engine::AudioClipPtr& clip) override;
+
+    bool hasDevice() const { return device_ != 0; }
+    // Why there is no device: empty when muted or when the device is open.
+    const std::string& deviceError() const { return deviceError_; }
+    int deviceRate() const { return deviceRate_; }
+    int activeVoices() const;
+
+private:
+    // Holds SDL's audio subsystem for the mixer's lifetime.
+    class AudioSubsystem {
+    public:
+        AudioSubsystem();
+        ~AudioSubsystem();
+        AudioSubsystem(const AudioSubsystem&) = delete;
+        AudioSubsystem& operator=(const AudioSubsystem&) = delete;
+        bool ready() const { return ready_; }
+
+    private:
+        bool ready_ = false;
+    };
+
+    void openDevice();
+    void fill(float* stream, int frames);
+    static void SDLCALL audioCallback(void* self, Uint8* stream, int bytes);
+
+    AudioSubsystem subsystem_;  // declared first: outlives the device
+    SDL_AudioDeviceID device_ = 0;
+    std::string deviceError_;
+    int deviceRate_ = kSampleRate;
+    int channels_ = 1;
+    std::vector<float> mono_;  // the callback's mix buffer, sized when the device opens
+    VoicePool voices_;
+};
+
+}  // namespace backend

@@ -1,0 +1,239 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/motion/motion_service.h"
+#include "engine/ui/pointer.h"
+
+namespace engine {
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !dead_ && element_ && element_->activeInHierarchy();
+}
+
+Scene& Component::scene() const { return element_->scene(); }
+
+void Component::runAfter(float seconds, std::function<void()> task) {
+    scene().addTask(*this, seconds, std::move(task));
+}
+
+Scene::Scene(SceneServices services)
+    : services_(services),
+      random_(services.seed),
+      motion_(std::make_unique<MotionService>(*this)),
+      root_(std::make_shared<Element>(*this, "")) {
+    started_.reserve(512);
+    unstarted_.reserve(512);
+    startBatch_.reserve(512);
+    tasks_.reserve(64);
+    dueTasks_.reserve(64);
+    input_.reserve(16);
+    inputBatch_.reserve(16);
+}
+
+Scene::~Scene() {
+    // Teardown runs for every component still alive, children before the root goes.
+    for (auto& child : root_->children_) retireSubtree(*child);
+    tasks_.clear();
+}
+
+Element& Scene::createElement(std::string name, Element* parent) {
+    if (!parent) parent = root_.get();
+    auto element = std::make_shared<Element>(*this, std::move(name));
+    element->parent_ = parent;
+    parent->children_.push_back(element);
+    ++changeCounter_;
+    return *element;
+}
+
+Element& Scene::instantiate(const Template& recipe, Element* parent) {
+    beginBuild();
+    Element& element = createElement(recipe.name, parent);
+    if (recipe.build) recipe.build(element);
+    endBuild();
+    return element;
+}
+
+void Scene::destroy(Element& element) {
+    if (element.destroyRequested_ || &element == root_.get()) return;
+    element.destroyRequested_ = true;
+    doomed_.push_back(element.shared_from_this());
+}
+
+void Scene::destroy(const ElementRef& element) {
+    if (Element* e = element.get()) destroy(*e);
+}
+
+void Scene::endBuild() {
+    if (--buildDepth_ > 0) return;
+    // Awake may add components (which then awake at once) or open builds of its own.
+    std::vector<Component*> batch;
+    batch.swap(awakeQueue_);
+    for (Component* component : batch) awakeComponent(*component);
+}
+
+bool Scene::runsBefore(const Component* a, const Component* b) {
+    if (a->order_ != b->order_) return a->order_ < b->order_;
+    return a->sequence_ < b->sequence_;
+}
+
+void Scene::registerComponent(Component& component) {
+    const auto found = executionOrder_.find(std::type_index(typeid(component)));
+    component.order_ = found == executionOrder_.end() ? 0 : found->second;
+    component.sequence_ = nextSequence_++;
+    unstarted_.insert(std::upper_bound(unstarted_.begin(), unstarted_.end(), &component, runsBefore),
+                      &component);
+    if (buildDepth_ > 0) {
+        awakeQueue_.push_back(&component);
+    } else {
+        awakeComponent(component);
+    }
+}
+
+void Scene::awakeComponent(Component& component) {
+    if (component.awoken_ || component.dead_) return;
+    component.awoken_ = true;
+    component.awake();
+}
+
+void Scene::tick(float unscaledDelta) {
+    clock_.advance(unscaledDelta);
+    runStartPhase();
+    deliverInput();
+    runUpdatePhase();
+    runTaskPhase();
+    motion_->step(clock_.deltaTime());
+    runDestroyPhase();
+}
+
+void Scene::runStartPhase() {
+    for (;;) {
+        startBatch_.clear();
+        auto keep = unstarted_.begin();
+        for (Component* component : unstarted_) {
+            if (component->awoken_ && component->isActiveAndEnabled()) {
+                startBatch_.push_back(component);
+            } else {
+                *keep++ = component;
+            }
+        }
+        unstarted_.erase(keep, unstarted_.end());
+        if (startBatch_.empty()) return;
+        for (Component* component : startBatch_) {
+            started_.insert(std::upper_bound(started_.begin(), started_.end(), component, runsBefore),
+                            component);
+        }
+        // start() may create components; they land in unstarted_ and get the next pass.
+        for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+            Component* component = startBatch_[i];
+            if (component->dead_ || component->started_) continue;
+            component->started_ = true;
+            component->start();
+        }
+    }
+}
+
+void Scene::deliverInput() {
+    if (input_.empty()) return;
+    inputBatch_.clear();
+    inputBatch_.swap(input_);
+    for (const InputEvent& event : inputBatch_) {
+        if (event.kind == InputEvent::Kind::Tap) {
+            deliverTap(*this, event.point);
+        } else {
+            notifyPause(event.paused);
+        }
+    }
+    ++changeCounter_;
+}
+
+void Scene::notifyPause(bool paused) {
+    for (Component* component : started_) {
+        if (component->isActiveAndEnabled()) component->onApplicationPause(paused);
+    }
+}
+
+void Scene::runUpdatePhase() {
+    // Components created during updates go to unstarted_, so started_ does not change here.
+    for (std::size_t i = 0; i < started_.size(); ++i) {
+        Component* component = started_[i];
+        if (component->started_ && component->isActiveAndEnabled()) component->update();
+    }
+}
+
+void Scene::addTask(Component& owner, float seconds, std::function<void()> run) {
+    tasks_.push_back(Task{&owner, clock_.frameCount(), seconds, std::move(run)});
+}
+
+void Scene::runTaskPhase() {
+    if (tasks_.empty()) return;
+    dueTasks_.clear();
+    const long frame = clock_.frameCount();
+    const float delta = clock_.deltaTime();
+    auto keep = tasks_.begin();
+    for (auto& task : tasks_) {
+        if (task.createdFrame < frame) {
+            task.remaining -= delta;
+            if (task.remaining <= 0) {
+                dueTasks_.push_back(std::move(task));
+                continue;
+            }
+        }
+        *keep++ = std::move(task);
+    }
+    tasks_.erase(keep, tasks_.end());
+    for (auto& task : dueTasks_) {
+        // A task whose owner was hidden earlier in this phase has been dropped with it.
+        if (!task.owner->dead_ && task.owner->element().activeInHierarchy()) task.run();
+    }
+    dueTasks_.clear();
+}
+
+void Scene::dropTasksOf(const Element& element) {
+    if (tasks_.empty()) return;
+    auto isBelow = [&element](const Component* owner) {
+        for (const Element* e = &owner->element(); e; e = e->parent()) {
+            if (e == &element) return true;
+        }
+        return false;
+    };
+    std::erase_if(tasks_, [&](const Task& task) { return isBelow(task.owner); });
+}
+
+void Scene::retireSubtree(Element& element) {
+    for (auto& child : element.children_) retireSubtree(*child);
+    for (auto& component : element.components_) {
+        if (component->dead_) continue;
+        component->dead_ = true;
+        component->onDestroy();
+    }
+}
+
+void Scene::runDestroyPhase() {
+    if (doomed_.empty()) return;
+    auto doomed = std::move(doomed_);
+    doomed_.clear();
+    for (auto& element : doomed) {
+        retireSubtree(*element);
+        dropTasksOf(*element);
+        motion_->forget(*element);
+    }
+    auto isDead = [](const Component* c) { return c->dead_; };
+    std::erase_if(started_, isDead);
+    std::erase_if(unstarted_, isDead);
+    std::erase_if(awakeQueue_, isDead);
+    for (auto& element : doomed) {
+        if (Element* parent = element->parent_) {
+            std::erase_if(parent->children_, [&](const auto& c) { return c == element; });
+        }
+        element->parent_ = nullptr;
+    }
+    ++changeCounter_;
+    // The elements are freed here, when the last reference goes.
+}
+
+void Scene::queueTap(Vec2 canvasPoint) { input_.push_back({InputEvent::Kind::Tap, canvasPoint, false}); }
+
+void Scene::queuePause(bool paused) { input_.push_back({InputEvent::Kind::Pause, {}, paused}); }
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+// Scene: the element tree, the component lifecycle and the frame.
+//
+// Lifecycle order, fixed and tested (tests/engine/scene_lifecycle_test.cpp):
+//   Building. Components added while a build is open (buildScene(), instantiate()) get their
+//   awake() when the build closes, all of them before any start(); a component added at any
+//   other time gets awake() at once.
+//   One frame, tick(dt), runs these phases in order:
+//     1. clock: the frame clock advances by dt;
+//     2. start: every component not yet started whose element is shown and which is enabled
+//        gets start(), sorted by (execution order, creation order); components created by those
+//        starts are started in the same phase;
+//     3. input: queued taps and pause notifications are delivered, in the order they came;
+//     4. update: update() of every started, enabled component on a shown element, sorted by
+//        (execution order, creation order); components created during this frame wait for the
+//        next frame's start phase;
+//     5. tasks: delayed tasks whose time has come (never in the frame that created them);
+//     6. motion: the movement service advances;
+//     7. destroy: elements destroyed during the frame are removed; their components get
+//        onDestroy() and are no longer shown, tapped or updated.
+//   The caller commits the store after tick() (the writes of one frame are stored together).
+//   The execution-order table maps component types to an order (default 0, lower first).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/element.h"
+#include "engine/core/frame_clock.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+
+namespace engine {
+
+class Device;
+class MotionService;
+class SettingsStore;
+
+// A recipe for an element that can be instantiated any number of times: the builder fills a
+// fresh element (components, children). References made inside the builder point into the
+// instance.
+struct Template {
+    std::string name;
+    std::function<void(Element&)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// The platform services a scene runs on; all are owned by the caller and outlive the scene.
+struct SceneServices {
+    Log& log;
+    SettingsStore& store;
+    Device& device;
+    AudioSink& audio;
+    std::uint64_t seed = 1;
+};
+
+class Scene {
+public:
+    explicit Scene(SceneServices services);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Element& root() { return *root_; }
+    const Element& root() const { return *root_; }
+    Element* find(std::string_view path) { return root_->find(path); }
+
+    // Creates an element under `parent` (null: the root).
+    Element& createElement(std::string name, Element* parent = nullptr);
+    // Builds an instance of `recipe` under `parent` (null: the root), with local values from the
+    // recipe; its components get awake() when the build ends.
+    Element& instantiate(const Template& recipe, Element* parent = nullptr);
+    // Destroys the element and everything below it at the end of the frame.
+    void destroy(Element& element);
+    void destroy(const ElementRef& element);
+
+    // Opens a build: components added until the matching endBuild() awake together at its end.
+    void beginBuild() { ++buildDepth_; }
+    void endBuild();
+
+    template <class T>
+    void setExecutionOrder(int order) {
+        executionOrder_[std::type_index(typeid(T))] = order;
+    }
+
+    // One frame of `unscaledDelta` seconds.
+    void tick(float unscaledDelta);
+    // A tap at canvas coordinates, delivered in the input phase of the next frame.
+    void queueTap(Vec2 canvasPoint);
+    // The application pause notification, delivered in the input phase of the next frame.
+    void queuePause(bool paused);
+    // Delivers a pause notification to every component at once (used on shutdown paths).
+    void notifyPause(bool paused);
+
+    FrameClock& clock() { return clock_; }
+    const FrameClock& clock() const { return clock_; }
+    Random& random() { return random_; }
+    Log& log() { return services_.log; }
+    SettingsStore& store() { return services_.store; }
+    Device& device() { return services_.device; }
+    AudioSink& audio() { return services_.audio; }
+    MotionService& motion() { return *motion_; }
+
+    // Called by backends after delivering a tap so that they can redraw (see DrawList).
+    long changeCounter() const { return changeCounter_; }
+
+private:
+    friend class Element;
+    friend class Component;
+    struct Task {
+        Component* owner;
+        long createdFrame;
+        float remaining;
+        std::function<void()> run;
+    };
+    struct InputEvent {
+        enum class Kind { Tap, Pause } kind;
+        Vec2 point;
+        bool paused;
+    };
+
+    void registerComponent(Component& component);
+    void awakeComponent(Component& component);
+    void runStartPhase();
+    void deliverInput();
+    void runUpdatePhase();
+    void runTaskPhase();
+    void runDestroyPhase();
+    void retireSubtree(Element& element);
+    void dropTasksOf(const Element& element);
+    void addTask(Component& owner, float seconds, std::function<void()> run);
+    static bool runsBefore(const Component* a, const Component* b);
+
+    SceneServices services_;
+    FrameClock clock_;
+    Random random_;
+    std::unique_ptr<MotionService> motion_;
+    std::shared_ptr<Element> root_;
+    std::unordered_map<std::type_index, int> executionOrder_;
+    std::vector<Component*> unstarted_;   // sorted by (order, sequence)
+    std::vector<Component*> started_;     // sorted by (order, sequence)
+    std::vector<Component*> startBatch_;  // scratch, reused every frame
+    std::vector<Component*> awakeQueue_;
+    std::vector<Task> tasks_;
+    std::vector<Task> dueTasks_;  // scratch
+    std::vector<InputEvent> input_;
+    std::vector<InputEvent> inputBatch_;  // scratch
+    std::vector<std::shared_ptr<Element>> doomed_;
+    int buildDepth_ = 0;
+    long nextSequence_ = 0;
+    long changeCounter_ = 0;
+};
+
+}  // namespace engine

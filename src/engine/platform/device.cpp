@@ -1,0 +1,135 @@
+#include "engine/platform/device.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+double systemSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+struct LocaleName {
+    std::string_view prefix;
+    std::string_view language;
+};
+
+// Longer prefixes first, so "zh_TW" wins over "zh".
+constexpr LocaleName kLocaleNames[] = {
+    {"zh_TW", "ChineseTraditional"}, {"zh_HK", "ChineseTraditional"},
+    {"zh_MO", "ChineseTraditional"}, {"zh_Hant", "ChineseTraditional"},
+    {"zh_CN", "ChineseSimplified"},  {"zh_SG", "ChineseSimplified"},
+    {"zh_Hans", "ChineseSimplified"}, {"zh", "Chinese"},
+    {"ja", "Japanese"},              {"ko", "Korean"},
+    {"en", "English"},               {"fr", "French"},
+    {"de", "German"},                {"es", "Spanish"},
+    {"it", "Italian"},               {"pt", "Portuguese"},
+    {"ru", "Russian"},               {"nl", "Dutch"},
+    {"sv", "Swedish"},               {"pl", "Polish"},
+    {"tr", "Turkish"},               {"ar", "Arabic"},
+    {"th", "Thai"},                  {"vi", "Vietnamese"},
+};
+
+}  // namespace
+
+std::int32_t epochSeconds(double utcSeconds) {
+    // nearbyint rounds halves to even in the default rounding mode.
+    return static_cast<std::int32_t>(std::nearbyint(utcSeconds));
+}
+
+std::string languageFromLocale(std::string_view locale) {
+    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.")) {
+        return "English";
+    }
+    for (const auto& entry : kLocaleNames) {
+        if (!locale.starts_with(entry.prefix)) continue;
+        const auto rest = locale.substr(entry.prefix.size());
+        if (rest.empty() || rest[0] == '_' || rest[0] == '.' || rest[0] == '@' || rest[0] == '-') {
+            return std::string(entry.language);
+        }
+    }
+    return "Unknown";
+}
+
+std::string languageFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return languageFromLocale(value);
+    }
+    return "English";
+}
+
+LocalDate localDateAt(double utcSeconds) {
+    const std::time_t seconds = static_cast<std::time_t>(std::floor(utcSeconds));
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+bool isOpenableUrl(std::string_view url) {
+    if (!url.starts_with("https://") && !url.starts_with("http://")) return false;
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x21 || byte == 0x7F) return false;
+    }
+    return true;
+}
+
+DesktopDevice::DesktopDevice(Options options) : options_(std::move(options)) {
+    if (options_.virtualClock) {
+        start_ = options_.startEpoch.value_or(systemSeconds());
+    } else if (options_.startEpoch) {
+        start_ = *options_.startEpoch - systemSeconds();
+    }
+}
+
+std::string DesktopDevice::systemLanguage() const {
+    return options_.language ? *options_.language : languageFromEnvironment();
+}
+
+double DesktopDevice::utcNow() const {
+    if (options_.virtualClock) return start_ + offset_;
+    return systemSeconds() + start_ + offset_;
+}
+
+LocalDate DesktopDevice::localDate() const { return localDateAt(utcNow()); }
+
+bool DesktopDevice::openUrl(std::string_view url) {
+    if (!isOpenableUrl(url)) return false;
+    if (options_.urlOpener) return options_.urlOpener(url);
+    // The URL goes to xdg-open as one argument; no shell is involved.
+    std::string argument(url);
+    char program[] = "xdg-open";
+    char* argv[] = {program, argument.data(), nullptr};
+    reapOpeners();
+    pid_t child = 0;
+    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
+    openers_.push_back(child);
+    return true;
+}
+
+void DesktopDevice::reapOpeners() {
+    std::erase_if(openers_, [](pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
+
+DesktopDevice::~DesktopDevice() {
+    for (pid_t pid : openers_) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// The device: system language, wall clock, local date and opening URLs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct LocalDate {
+    int year = 1970;
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
+    friend bool operator==(const LocalDate&, const LocalDate&) = default;
+};
+
+class Device {
+public:
+    virtual ~Device() = default;
+    // The system language by name: "English", "ChineseSimplified", "Chinese",
+    // "ChineseTraditional", "Japanese", "Korean", "French", ... or "Unknown".
+    virtual std::string systemLanguage() const = 0;
+    // Seconds since 1970-01-01 00:00:00 UTC, with fraction.
+    virtual double utcNow() const = 0;
+    // The local calendar date at utcNow().
+    virtual LocalDate localDate() const = 0;
+    // Opens an external http(s) URL. Returns false when the URL is refused or cannot be opened.
+    virtual bool openUrl(std::string_view url) = 0;
+};
+
+// Epoch seconds as the game stores them: rounded to the nearest second (an exact half to the
+// even neighbour), as a signed 32-bit integer.
+std::int32_t epochSeconds(double utcSeconds);
+inline std::int32_t epochSeconds(const Device& device) { return epochSeconds(device.utcNow()); }
+
+// The language name for a POSIX locale such as "zh_CN.UTF-8", "ja_JP" or "fr".
+std::string languageFromLocale(std::string_view locale);
+// The language of the environment: LC_ALL, then LC_MESSAGES, then LANG.
+std::string languageFromEnvironment();
+// The local date of `utcSeconds` in the process's time zone.
+LocalDate localDateAt(double utcSeconds);
+// Whether `url` may be handed to the system's opener: http or https, no control characters.
+bool isOpenableUrl(std::string_view url);
+
+// The desktop device. With a virtual clock (headless runs) the wall clock starts at
+// `startEpoch` and advances only through advance(); otherwise it is the system clock plus any
+// offset given to advance().
+class DesktopDevice : public Device {
+public:
+    struct Options {
+        std::optional<std::string> language;  // --lang
+        std::optional<double> startEpoch;     // --now
+        bool virtualClock = false;            // headless
+        // Where opened URLs go instead of the system opener (traces, tests); empty: system.
+        std::function<bool(std::string_view)> urlOpener;
+    };
+    explicit DesktopDevice(Options options);
+    ~DesktopDevice() override;
+
+    std::string systemLanguage() const override;
+    double utcNow() const override;
+    LocalDate localDate() const override;
+    bool openUrl(std::string_view url) override;
+
+    // Moves the wall clock by `seconds` (negative: back).
+    void advance(double seconds) { offset_ += seconds; }
+
+private:
+    void reapOpeners();  // collects URL openers that have finished
+
+    Options options_;
+    std::vector<int> openers_;  // process ids of running URL openers
+    double start_ = 0;   // virtual clock start, or the difference between --now and real time
+    double offset_ = 0;
+};
+
+}  // namespace engine

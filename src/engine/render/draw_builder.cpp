@@ -1,0 +1,54 @@
+#include "engine/render/draw_builder.h"
+
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+
+namespace engine {
+namespace {
+
+Color withAlpha(Color color, float alpha) {
+    color.a *= alpha;
+    return color;
+}
+
+void addElement(const Element& element, float alpha, DrawList& out) {
+    if (!element.activeSelf() || element.isDestroyed()) return;
+    if (const auto* group = element.getComponent<CanvasGroup>()) alpha *= group->alpha;
+    if (alpha <= 0.001f) return;
+    const Vec3 position = element.worldPosition();
+    const Vec3 scale = element.worldScale();
+    const Vec2 size{element.size.x * scale.x, element.size.y * scale.y};
+    for (const auto& component : element.components()) {
+        if (!component->enabled()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            if (!image->sprite) continue;
+            out.commands.emplace_back(DrawImage{image->sprite, position.xy(), size,
+                                                element.worldRotation(),
+                                                withAlpha(image->color(), alpha)});
+        } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+            if (text->text().empty()) continue;
+            DrawText command;
+            command.text = text->text();
+            command.centre = position.xy();
+            command.size = size;
+            command.fontSize = text->fontSize;
+            command.scale = scale.y;
+            command.color = withAlpha(text->color(), alpha);
+            command.align = text->align;
+            command.wrap = text->wrap;
+            command.bold = text->bold;
+            out.commands.emplace_back(std::move(command));
+        }
+    }
+    for (const auto& child : element.children()) addElement(*child, alpha, out);
+}
+
+}  // namespace
+
+void buildDrawList(const Scene& scene, DrawList& out) {
+    out.commands.clear();
+    addElement(scene.root(), 1.0f, out);
+}
+
+}  // namespace engine

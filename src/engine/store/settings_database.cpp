@@ -1,0 +1,274 @@
+#include "engine/store/settings_database.h"
+
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+using Problem = SettingsDatabase::Problem;
+
+struct Failure {
+    Problem problem;
+    std::string reason;
+};
+using Check = std::optional<Failure>;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+    "WITHOUT ROWID;";
+
+// SQLite opens a file of random bytes without complaint and reports it only at the first
+// statement; these two codes mean the file itself cannot be trusted.
+bool isDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+Failure sqliteFailure(sqlite3* db, int code, std::string_view step) {
+    const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return {isDamageCode(code) ? Problem::Damaged : Problem::Unusable,
+            std::string(step) + ": " + message};
+}
+
+Failure damaged(std::string reason) { return {Problem::Damaged, std::move(reason)}; }
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (text == nullptr) return {};
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), int(a.size())) == 0;
+}
+
+// Runs `sql` and hands every result row to `onRow`, which may stop the walk with a failure.
+template <typename OnRow>
+Check forEachRow(sqlite3* db, const char* sql, OnRow onRow) {
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    if (prepared != SQLITE_OK) return sqliteFailure(db, prepared, sql);
+    for (;;) {
+        const int stepped = sqlite3_step(statement.get());
+        if (stepped == SQLITE_DONE) return std::nullopt;
+        if (stepped != SQLITE_ROW) return sqliteFailure(db, stepped, sql);
+        if (Check failure = onRow(statement.get())) return failure;
+    }
+}
+
+Check execute(sqlite3* db, const char* sql) {
+    return forEachRow(db, sql, [](sqlite3_stmt*) { return Check{}; });
+}
+
+Check quickCheck(sqlite3* db) {
+    std::vector<std::string> lines;
+    if (Check failure = forEachRow(db, "PRAGMA quick_check;", [&](sqlite3_stmt* row) {
+            lines.push_back(columnText(row, 0));
+            return Check{};
+        })) {
+        return failure;
+    }
+    if (lines.size() == 1 && lines.front() == "ok") return std::nullopt;
+    return damaged("quick_check reports " + (lines.empty() ? std::string("nothing") : lines[0]));
+}
+
+// Nothing but the table itself may carry the name or hang on it: an index, trigger or view could
+// make the game's writes fail or change what they do.
+Check checkSchemaObjects(sqlite3* db, bool& tableExists) {
+    tableExists = false;
+    return forEachRow(db,
+                      "SELECT type, name FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE "
+                      "OR tbl_name = 'settings' COLLATE NOCASE;",
+                      [&](sqlite3_stmt* row) -> Check {
+                          const std::string type = columnText(row, 0);
+                          const std::string name = columnText(row, 1);
+                          if (type == "table" && equalsIgnoringCase(name, "settings")) {
+                              tableExists = true;
+                              return std::nullopt;
+                          }
+                          return damaged("unexpected " + type + " '" + name + "' for settings");
+                      });
+}
+
+struct ColumnShape {
+    std::string_view name;
+    std::string_view type;
+    bool primaryKey;
+};
+constexpr ColumnShape kColumns[] = {{"key", "TEXT", true}, {"value", "INTEGER", false}};
+
+Check checkColumns(sqlite3* db) {
+    std::size_t index = 0;
+    const Failure wrongShape = damaged("the settings table has the wrong columns");
+    if (Check failure = forEachRow(
+            db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('settings');",
+            [&](sqlite3_stmt* row) -> Check {
+                if (index >= std::size(kColumns)) return wrongShape;
+                const ColumnShape& expected = kColumns[index++];
+                const bool matches = equalsIgnoringCase(columnText(row, 0), expected.name) &&
+                                     equalsIgnoringCase(columnText(row, 1), expected.type) &&
+                                     sqlite3_column_int(row, 2) == 1 &&
+                                     (sqlite3_column_int(row, 3) != 0) == expected.primaryKey;
+                return matches ? Check{} : wrongShape;
+            })) {
+        return failure;
+    }
+    return index == std::size(kColumns) ? Check{} : wrongShape;
+}
+
+Check checkWithoutRowid(sqlite3* db) {
+    bool withoutRowid = false;
+    if (Check failure = forEachRow(db,
+                                   "SELECT wr FROM pragma_table_list WHERE schema = 'main' AND "
+                                   "name = 'settings' COLLATE NOCASE;",
+                                   [&](sqlite3_stmt* row) {
+                                       withoutRowid = sqlite3_column_int(row, 0) == 1;
+                                       return Check{};
+                                   })) {
+        return failure;
+    }
+    return withoutRowid ? Check{} : damaged("the settings table is not WITHOUT ROWID");
+}
+
+// Every key must be text and every value a signed 32-bit integer; the game stores nothing else,
+// so anything else means the file was damaged or written by something that is not this game.
+Check loadValues(sqlite3* db, SettingsDatabase::Values& values) {
+    return forEachRow(db, "SELECT key, value FROM settings;", [&](sqlite3_stmt* row) -> Check {
+        std::string key = columnText(row, 0);
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return damaged("a key is not text");
+        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+            return damaged("the value of '" + key + "' is not an integer");
+        }
+        const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+        if (value < std::numeric_limits<std::int32_t>::min() ||
+            value > std::numeric_limits<std::int32_t>::max()) {
+            return damaged("the value of '" + key + "' is out of range");
+        }
+        values[std::move(key)] = static_cast<std::int32_t>(value);
+        return std::nullopt;
+    });
+}
+
+Check checkTrustworthy(sqlite3* db, SettingsDatabase::Values& values) {
+    if (Check failure = quickCheck(db)) return failure;
+    bool tableExists = false;
+    if (Check failure = checkSchemaObjects(db, tableExists)) return failure;
+    if (!tableExists) return std::nullopt;
+    if (Check failure = checkColumns(db)) return failure;
+    if (Check failure = checkWithoutRowid(db)) return failure;
+    return loadValues(db, values);
+}
+
+Check enableWal(sqlite3* db) {
+    std::string mode;
+    if (Check failure = forEachRow(db, "PRAGMA journal_mode=WAL;", [&](sqlite3_stmt* row) {
+            mode = columnText(row, 0);
+            return Check{};
+        })) {
+        return failure;
+    }
+    if (mode == "wal") return std::nullopt;
+    return Failure{Problem::Unusable, "cannot use a WAL journal (journal mode is " + mode + ")"};
+}
+
+// Journal mode, durability and the table; the empty write transaction at the end makes sure
+// the folder and file really take writes before the store calls itself persistent.
+Check prepareForWriting(sqlite3* db) {
+    if (Check failure = enableWal(db)) return failure;
+    if (Check failure = execute(db, "PRAGMA synchronous=FULL;")) return failure;
+    if (Check failure = execute(db, kCreateTable)) return failure;
+    if (Check failure = execute(db, "BEGIN IMMEDIATE;")) return failure;
+    return execute(db, "COMMIT;");
+}
+
+void setCheckpointOnClose(sqlite3* db, bool enabled) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, enabled ? 0 : 1,
+                      static_cast<int*>(nullptr));
+}
+
+}  // namespace
+
+SettingsDatabase::OpenResult SettingsDatabase::open(const std::filesystem::path& file) {
+    OpenResult result;
+    auto fail = [&](Failure failure) {
+        result.problem = failure.problem;
+        result.reason = std::move(failure.reason);
+        result.values.clear();
+        return std::move(result);
+    };
+
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection connection(raw);
+    if (opened != SQLITE_OK) return fail(sqliteFailure(raw, opened, "open"));
+    sqlite3_extended_result_codes(raw, 1);
+    if (sqlite3_db_readonly(raw, "main") == 1) return fail({Problem::Unusable, "file is read-only"});
+    sqlite3_busy_timeout(raw, 100);
+    // Until the file is trusted, closing it must not checkpoint: a damaged database is moved
+    // aside together with its -wal file exactly as found.
+    setCheckpointOnClose(raw, false);
+
+    if (Check failure = checkTrustworthy(raw, result.values)) return fail(std::move(*failure));
+    if (Check failure = prepareForWriting(raw)) return fail(std::move(*failure));
+
+    std::unique_ptr<SettingsDatabase> database(new SettingsDatabase(std::move(connection)));
+    if (auto error = database->prepareStatements()) return fail({Problem::Unusable, *error});
+    setCheckpointOnClose(raw, true);
+    result.database = std::move(database);
+    return result;
+}
+
+SettingsDatabase::~SettingsDatabase() = default;
+
+std::optional<std::string> SettingsDatabase::prepareStatements() {
+    auto prepare = [&](const char* sql, Statement& statement) {
+        sqlite3_stmt* raw = nullptr;
+        const int prepared =
+            sqlite3_prepare_v3(connection_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        statement.reset(raw);
+        return prepared == SQLITE_OK;
+    };
+    if (prepare("BEGIN IMMEDIATE;", begin_) &&
+        prepare("INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                "ON CONFLICT (key) DO UPDATE SET value = excluded.value;",
+                upsert_) &&
+        prepare("COMMIT;", commit_) && prepare("ROLLBACK;", rollback_)) {
+        return std::nullopt;
+    }
+    return lastError();
+}
+
+std::optional<std::string> SettingsDatabase::write(const std::vector<Entry>& entries) {
+    std::optional<std::string> error = runInTransaction(entries);
+    if (error && sqlite3_get_autocommit(connection_.get()) == 0) {
+        sqlite3_step(rollback_.get());
+        sqlite3_reset(rollback_.get());
+    }
+    // The bound key texts belong to the caller; drop them before it lets go of them.
+    sqlite3_clear_bindings(upsert_.get());
+    return error;
+}
+
+std::optional<std::string> SettingsDatabase::runInTransaction(const std::vector<Entry>& entries) {
+    // Steps a statement to its end and makes it ready for the next use.
+    auto run = [&](sqlite3_stmt* statement) -> std::optional<std::string> {
+        std::optional<std::string> error;
+        if (sqlite3_step(statement) != SQLITE_DONE) error = lastError();
+        sqlite3_reset(statement);
+        return error;
+    };
+    if (auto error = run(begin_.get())) return error;
+    for (const auto& [key, value] : entries) {
+        sqlite3_bind_text64(upsert_.get(), 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_int(upsert_.get(), 2, value);
+        if (auto error = run(upsert_.get())) return error;
+    }
+    return run(commit_.get());
+}
+
+std::string SettingsDatabase::lastError() const { return sqlite3_errmsg(connection_.get()); }
+
+}  // namespace engine

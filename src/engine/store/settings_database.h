@@ -1,0 +1,75 @@
+// SettingsDatabase: the SQLite file behind a persistent SettingsStore.
+//
+// open() checks the file before trusting it (quick_check, the shape of the settings table, every
+// stored value a 32-bit integer) and only then switches it to WAL with synchronous=FULL and
+// creates the table. write() stores a batch of keys in one transaction through statements that
+// are prepared once and reused; keys and values only ever travel as bound parameters.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class SettingsDatabase {
+public:
+    using Values = std::map<std::string, std::int32_t, std::less<>>;
+    using Entry = std::pair<std::string_view, std::int32_t>;
+
+    enum class Problem {
+        None,
+        Damaged,   // not a readable settings database: to be moved aside
+        Unusable,  // cannot be opened or written (permissions, I/O): nothing to move aside
+    };
+
+    struct OpenResult {
+        std::unique_ptr<SettingsDatabase> database;  // set when problem is None
+        Values values;                               // what the file holds
+        Problem problem = Problem::None;
+        std::string reason;  // for the log when problem is not None
+    };
+
+    static OpenResult open(const std::filesystem::path& file);
+
+    ~SettingsDatabase();
+    SettingsDatabase(const SettingsDatabase&) = delete;
+    SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+
+    // Stores every entry in one transaction. Returns the failure text, or nothing on success;
+    // a failed batch is rolled back whole.
+    std::optional<std::string> write(const std::vector<Entry>& entries);
+
+private:
+    struct ConnectionCloser {
+        void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+    };
+    using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    explicit SettingsDatabase(Connection connection) : connection_(std::move(connection)) {}
+    std::optional<std::string> prepareStatements();
+    std::optional<std::string> runInTransaction(const std::vector<Entry>& entries);
+    std::string lastError() const;
+
+    // Declared first so that it is closed after the statements are finalized.
+    Connection connection_;
+    Statement begin_;
+    Statement upsert_;
+    Statement commit_;
+    Statement rollback_;
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/ui/graphics.h"
+
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+void Graphic::setColor(Color color) { color_ = color; }
+
+void Image::setSprite(SpritePtr newSprite) { sprite = std::move(newSprite); }
+
+void Text::setText(std::string text) { text_ = std::move(text); }
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/ui/pointer.h"
+
+#include <cmath>
+
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+
+namespace engine {
+namespace {
+
+bool takesTaps(const Element& element) {
+    for (const auto& component : element.components()) {
+        auto* graphic = dynamic_cast<const Graphic*>(component.get());
+        if (graphic && graphic->enabled() && graphic->raycastTarget) return true;
+    }
+    return false;
+}
+
+bool blocksTaps(const Element& element) {
+    const auto* group = element.getComponent<CanvasGroup>();
+    return group && !group->blocksRaycasts;
+}
+
+// Depth-first, last drawn first: returns the topmost hit below `element`.
+Element* topmostHit(Element& element, Vec2 point) {
+    if (!element.activeSelf() || element.isDestroyed() || blocksTaps(element)) return nullptr;
+    const auto& children = element.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (Element* hit = topmostHit(**it, point)) return hit;
+    }
+    if (takesTaps(element) && containsPoint(element, point)) return &element;
+    return nullptr;
+}
+
+bool receivesPointer(const Element& element) {
+    for (const auto& component : element.components()) {
+        if (component->enabled() && dynamic_cast<const PointerReceiver*>(component.get())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class Method>
+void notify(Element& element, PointerEvent& event, Method method) {
+    // Handlers may add components to this element; walk by index.
+    const auto& components = element.components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* component = components[i].get();
+        if (!component->enabled()) continue;
+        if (auto* receiver = dynamic_cast<PointerReceiver*>(component)) (receiver->*method)(event);
+    }
+}
+
+}  // namespace
+
+bool containsPoint(const Element& element, Vec2 point) {
+    const Vec3 centre = element.worldPosition();
+    const Vec3 scale = element.worldScale();
+    const float halfWidth = std::fabs(element.size.x * scale.x) / 2;
+    const float halfHeight = std::fabs(element.size.y * scale.y) / 2;
+    return std::fabs(point.x - centre.x) <= halfWidth && std::fabs(point.y - centre.y) <= halfHeight;
+}
+
+Element* hitTest(Scene& scene, Vec2 point) { return topmostHit(scene.root(), point); }
+
+Element* tapReceiver(Scene& scene, Vec2 point) {
+    for (Element* e = hitTest(scene, point); e; e = e->parent()) {
+        if (receivesPointer(*e)) return e;
+    }
+    return nullptr;
+}
+
+void deliverTap(Scene& scene, Vec2 point) {
+    Element* receiver = tapReceiver(scene, point);
+    if (!receiver) return;
+    PointerEvent event{point, receiver};
+    notify(*receiver, event, &PointerReceiver::onPointerDown);
+    notify(*receiver, event, &PointerReceiver::onPointerUp);
+    notify(*receiver, event, &PointerReceiver::onPointerClick);
+}
+
+void Button::onPointerClick(PointerEvent&) {
+    if (!interactable) return;
+    // A handler may add handlers; walk by index over the ones present now.
+    const std::size_t count = onClick.size();
+    for (std::size_t i = 0; i < count; ++i) onClick[i]();
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// Pointer input: hit-testing, pointer notifications and buttons.
+//
+// A tap goes to the topmost shown graphic under the point whose raycastTarget is on (later
+// siblings and children draw above earlier ones); a panel with such a graphic therefore blocks
+// taps to what lies below it. From the graphic hit, the tap walks up to the first element whose
+// components receive pointer notifications, and delivers press, release and click there.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Element;
+class Scene;
+
+struct PointerEvent {
+    Vec2 position;             // canvas units
+    Element* target = nullptr; // the element that received the event
+};
+
+// Implemented by components that want pointer and selection notifications.
+class PointerReceiver {
+public:
+    virtual ~PointerReceiver() = default;
+    virtual void onPointerDown(PointerEvent&) {}
+    virtual void onPointerUp(PointerEvent&) {}
+    virtual void onPointerClick(PointerEvent&) {}
+    virtual void onPointerEnter(PointerEvent&) {}
+    virtual void onPointerExit(PointerEvent&) {}
+    virtual void onBeginDrag(PointerEvent&) {}
+    virtual void onDrag(PointerEvent&) {}
+    virtual void onEndDrag(PointerEvent&) {}
+    virtual void onDrop(PointerEvent&) {}
+    virtual void onScroll(PointerEvent&) {}
+    virtual void onSelect(PointerEvent&) {}
+    virtual void onUpdateSelected(PointerEvent&) {}
+};
+
+// A tappable button: a completed tap calls the `onClick` handlers in the order they were added.
+class Button : public Component, public PointerReceiver {
+public:
+    std::vector<std::function<void()>> onClick;
+    bool interactable = true;
+    void onPointerClick(PointerEvent&) override;
+};
+
+// The topmost shown graphic that takes taps at `point`, or null.
+Element* hitTest(Scene& scene, Vec2 point);
+// The element whose components receive the tap that hits `point`, or null.
+Element* tapReceiver(Scene& scene, Vec2 point);
+// Delivers a whole tap (press, release, click) at `point`.
+void deliverTap(Scene& scene, Vec2 point);
+// The rectangle test used by hit-testing: is `point` inside `element`'s drawn rectangle?
+bool containsPoint(const Element& element, Vec2 point);
+
+}  // namespace engine
