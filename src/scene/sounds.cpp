@@ -244,17 +244,17 @@ engine::AudioClipPtr makeClick(int rate) {
         .finish("click", 0.45f);
 }
 
-// An ordinary button: a short bright plink over a soft low body.
+// An ordinary button: a short bright plink on A5 over a soft low body.
 engine::AudioClipPtr makeButton(int rate) {
     return ClipBuilder(rate)
         .tone({.length = 0.12f,
-               .freq = kC6,
-               .freqEnd = kC6 * 0.995f,
+               .freq = kA5,
+               .freqEnd = kA5 * 0.995f,
                .attack = 0.003f,
                .decay = 0.035f,
                .harmonics = kBellHarmonics})
         .tone({.length = 0.08f,
-               .freq = kC5,
+               .freq = kA4,
                .gain = 0.35f,
                .attack = 0.003f,
                .decay = 0.02f,

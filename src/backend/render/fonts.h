@@ -4,6 +4,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>

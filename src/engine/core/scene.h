@@ -39,7 +39,10 @@
 namespace engine {
 
 class Device;
+class FirstVideoService;
+class GameService;
 class MotionService;
+class SecondVideoService;
 class SettingsStore;
 
 // A recipe for an element that can be instantiated any number of times: the builder fills a
@@ -58,6 +61,10 @@ struct SceneServices {
     Device& device;
     AudioSink& audio;
     std::uint64_t seed = 1;
+    // Platform stand-ins; absent ones mean "no such service" (no video, not signed in).
+    FirstVideoService* firstVideo = nullptr;
+    SecondVideoService* secondVideo = nullptr;
+    GameService* gameService = nullptr;
 };
 
 class Scene {
@@ -106,6 +113,9 @@ public:
     Device& device() { return services_.device; }
     AudioSink& audio() { return services_.audio; }
     MotionService& motion() { return *motion_; }
+    FirstVideoService* firstVideo() { return services_.firstVideo; }
+    SecondVideoService* secondVideo() { return services_.secondVideo; }
+    GameService* gameService() { return services_.gameService; }
 
     // Called by backends after delivering a tap so that they can redraw (see DrawList).
     long changeCounter() const { return changeCounter_; }

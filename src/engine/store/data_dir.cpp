@@ -4,7 +4,9 @@ namespace engine {
 
 namespace {
 
-bool isSet(const char* value) { return value != nullptr && value[0] != '\0'; }
+bool isSet(const char* value) {
+    return value != nullptr && value[0] != '\0';
+}
 
 }  // namespace
 

@@ -25,13 +25,14 @@ bool isDamageCode(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-Failure sqliteFailure(sqlite3* db, int code, std::string_view step) {
+Failure sqliteFailure(sqlite3* db, int code) {
     const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return {isDamageCode(code) ? Problem::Damaged : Problem::Unusable,
-            std::string(step) + ": " + message};
+    return {isDamageCode(code) ? Problem::Damaged : Problem::Unusable, message};
 }
 
-Failure damaged(std::string reason) { return {Problem::Damaged, std::move(reason)}; }
+Failure damaged(std::string reason) {
+    return {Problem::Damaged, std::move(reason)};
+}
 
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -49,11 +50,11 @@ Check forEachRow(sqlite3* db, const char* sql, OnRow onRow) {
     sqlite3_stmt* raw = nullptr;
     const int prepared = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
-    if (prepared != SQLITE_OK) return sqliteFailure(db, prepared, sql);
+    if (prepared != SQLITE_OK) return sqliteFailure(db, prepared);
     for (;;) {
         const int stepped = sqlite3_step(statement.get());
         if (stepped == SQLITE_DONE) return std::nullopt;
-        if (stepped != SQLITE_ROW) return sqliteFailure(db, stepped, sql);
+        if (stepped != SQLITE_ROW) return sqliteFailure(db, stepped);
         if (Check failure = onRow(statement.get())) return failure;
     }
 }
@@ -136,9 +137,11 @@ Check checkWithoutRowid(sqlite3* db) {
 // so anything else means the file was damaged or written by something that is not this game.
 Check loadValues(sqlite3* db, SettingsDatabase::Values& values) {
     return forEachRow(db, "SELECT key, value FROM settings;", [&](sqlite3_stmt* row) -> Check {
-        std::string key = columnText(row, 0);
+        // Types first: reading a column as text converts it and changes its reported type.
         if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return damaged("a key is not text");
-        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+        const bool isInteger = sqlite3_column_type(row, 1) == SQLITE_INTEGER;
+        std::string key = columnText(row, 0);
+        if (!isInteger) {
             return damaged("the value of '" + key + "' is not an integer");
         }
         const sqlite3_int64 value = sqlite3_column_int64(row, 1);
@@ -203,9 +206,11 @@ SettingsDatabase::OpenResult SettingsDatabase::open(const std::filesystem::path&
     const int opened =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Connection connection(raw);
-    if (opened != SQLITE_OK) return fail(sqliteFailure(raw, opened, "open"));
+    if (opened != SQLITE_OK) return fail(sqliteFailure(raw, opened));
     sqlite3_extended_result_codes(raw, 1);
-    if (sqlite3_db_readonly(raw, "main") == 1) return fail({Problem::Unusable, "file is read-only"});
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        return fail({Problem::Unusable, "file is read-only"});
+    }
     sqlite3_busy_timeout(raw, 100);
     // Until the file is trusted, closing it must not checkpoint: a damaged database is moved
     // aside together with its -wal file exactly as found.
@@ -226,8 +231,8 @@ SettingsDatabase::~SettingsDatabase() = default;
 std::optional<std::string> SettingsDatabase::prepareStatements() {
     auto prepare = [&](const char* sql, Statement& statement) {
         sqlite3_stmt* raw = nullptr;
-        const int prepared =
-            sqlite3_prepare_v3(connection_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        const int prepared = sqlite3_prepare_v3(connection_.get(), sql, -1,
+                                                SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         statement.reset(raw);
         return prepared == SQLITE_OK;
     };
@@ -269,6 +274,8 @@ std::optional<std::string> SettingsDatabase::runInTransaction(const std::vector<
     return run(commit_.get());
 }
 
-std::string SettingsDatabase::lastError() const { return sqlite3_errmsg(connection_.get()); }
+std::string SettingsDatabase::lastError() const {
+    return sqlite3_errmsg(connection_.get());
+}
 
 }  // namespace engine

@@ -23,7 +23,6 @@ constexpr const char* kNotKept = "; this game will not be kept";
 
 // Creates the folder when missing; returns why it cannot hold the store, if it cannot.
 std::optional<std::string> prepareDirectory(const fs::path& dir) {
-    if (dir.empty()) return "no data directory is known (HOME is not set)";
     std::error_code error;
     fs::create_directories(dir, error);
     if (error) return error.message();
@@ -45,9 +44,13 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const fs::path& dir, Log& log,
-                                                           std::int64_t nowEpochSeconds) {
+                                                            std::int64_t nowEpochSeconds) {
     std::unique_ptr<SettingsStore> store(new SettingsStore());
     store->log_ = &log;
+    if (dir.empty()) {
+        log.error(std::string("no data directory is known (HOME is not set)") + kNotKept);
+        return store;
+    }
     if (auto problem = prepareDirectory(dir)) {
         log.error(cannotWrite(dir, *problem));
         return store;
@@ -84,7 +87,9 @@ std::int32_t SettingsStore::getInt(std::string_view key) const {
     return found == values_.end() ? 0 : found->second;
 }
 
-bool SettingsStore::hasKey(std::string_view key) const { return values_.contains(key); }
+bool SettingsStore::hasKey(std::string_view key) const {
+    return values_.contains(key);
+}
 
 void SettingsStore::setInt(std::string_view key, std::int32_t value) {
     auto found = values_.find(key);
@@ -105,7 +110,8 @@ void SettingsStore::commit() {
     }
     std::vector<SettingsDatabase::Entry> entries;
     entries.reserve(pending_.size());
-    for (const std::string& key : pending_) entries.emplace_back(key, values_.at(key));
+    for (const std::string& key : pending_)
+        entries.emplace_back(key, values_.at(key));
 
     if (auto error = db_->sql->write(entries)) {
         // Keep everything pending so the next commit stores it; say so once, not every frame.
@@ -123,6 +129,8 @@ void SettingsStore::commit() {
     pending_.clear();
 }
 
-bool SettingsStore::isPersistent() const { return db_ != nullptr; }
+bool SettingsStore::isPersistent() const {
+    return db_ != nullptr;
+}
 
 }  // namespace engine

@@ -1,0 +1,93 @@
+// Cost of the end-of-frame commit, written durably (WAL, synchronous=FULL) into a store that
+// holds about as many keys as the game keeps (the 25 cells and a few more).
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/store/settings_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A store of about 30 keys in its own temporary folder, removed afterwards.
+class BenchStore {
+  public:
+    BenchStore() {
+        std::string pattern = (fs::temp_directory_path() / "settings_store_bench.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        dir_ = pattern;
+        store_ = engine::SettingsStore::openDirectory(dir_, log_, 0);
+        for (int cell = 0; cell < 25; ++cell)
+            keys_.push_back(std::to_string(cell));
+        for (const char* key : {"score", "bestScore", "NumNext1", "NumNext2", "willCount"}) {
+            keys_.emplace_back(key);
+        }
+        for (const std::string& key : keys_)
+            store_->setInt(key, 0);
+        store_->commit();
+    }
+    ~BenchStore() {
+        store_.reset();
+        std::error_code ignored;
+        if (!dir_.empty()) fs::remove_all(dir_, ignored);
+    }
+    BenchStore(const BenchStore&) = delete;
+    BenchStore& operator=(const BenchStore&) = delete;
+
+    bool ready() const { return store_ != nullptr && store_->isPersistent(); }
+    engine::SettingsStore& store() { return *store_; }
+    const std::vector<std::string>& keys() const { return keys_; }
+
+  private:
+    engine::Log log_;
+    fs::path dir_;
+    std::unique_ptr<engine::SettingsStore> store_;
+    std::vector<std::string> keys_;
+};
+
+// A typical frame: one key changes.
+void BM_SetIntAndCommit(benchmark::State& state) {
+    BenchStore bench;
+    if (!bench.ready()) {
+        state.SkipWithError("cannot open a persistent store in the temp folder");
+        return;
+    }
+    std::int32_t score = 0;
+    for (auto _ : state) {
+        bench.store().setInt("score", ++score);
+        bench.store().commit();
+    }
+}
+BENCHMARK(BM_SetIntAndCommit)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The heaviest frame: a new board rewrites every key.
+void BM_CommitEveryKey(benchmark::State& state) {
+    BenchStore bench;
+    if (!bench.ready()) {
+        state.SkipWithError("cannot open a persistent store in the temp folder");
+        return;
+    }
+    std::int32_t value = 0;
+    for (auto _ : state) {
+        ++value;
+        for (const std::string& key : bench.keys())
+            bench.store().setInt(key, value);
+        bench.store().commit();
+    }
+}
+BENCHMARK(BM_CommitEveryKey)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,100 @@
+// GameSession: one running game without a window — store, device, log, sound, the scripted
+// services and the scene — driven frame by frame. The headless backend and the tests use it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/headless/scripted_videos.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+#include "engine/core/scene.h"
+#include "engine/platform/device.h"
+#include "engine/store/settings_store.h"
+#include "scene/scene_builder.h"
+
+namespace app {
+
+struct SessionOptions {
+    std::uint64_t seed = 1;
+    std::string language = "English";       // the device's system language
+    double nowEpoch = 1'800'000'000;         // the virtual wall clock's start
+    // Stored values the in-memory store starts with (ignored when `store` is given).
+    std::map<std::string, std::int32_t> stored;
+    // A store to run on (for runs on disk); null: an in-memory store with `stored`.
+    std::unique_ptr<engine::SettingsStore> store;
+    scene::SceneOptions sceneOptions;
+    // Extra sound sink (the desktop mixer); cues are always recorded in the trace.
+    engine::AudioSink* audioOut = nullptr;
+    bool firstVideoReady = false;
+    bool secondVideoLoads = false;
+    bool signedIn = true;
+    // Headless runs keep a virtual wall clock that moves with frame time; the window uses the
+    // system clock (shifted to `nowEpoch` only when `nowGiven`).
+    bool virtualClock = true;
+    bool nowGiven = true;
+    // Keep the trace lines in memory (tests read them); long command-line runs turn it off.
+    bool keepTrace = true;
+};
+
+class GameSession {
+public:
+    static constexpr float kFrameTime = 1.0f / 30.0f;
+
+    explicit GameSession(SessionOptions options = {});
+    ~GameSession();
+
+    // Runs `count` frames of 1/30 s, each followed by the store's commit.
+    void frames(int count);
+    // One frame of `seconds` (the window's real frame time), followed by the store's commit.
+    void frame(float seconds);
+    // Runs frames until `seconds` of frame time have passed.
+    void wait(float seconds);
+    // Queues a tap at the centre of the element at `path`; false when there is no such element.
+    bool tap(std::string_view path);
+    void tapCell(int index);
+    void click(engine::Vec2 canvasPoint);  // a tap at canvas coordinates, delivered next frame
+    void pause() { scene_->queuePause(true); }
+    void resume() { scene_->queuePause(false); }
+    void moveClock(double seconds) { device_->advance(seconds); }
+
+    engine::Scene& scene() { return *scene_; }
+    engine::SettingsStore& store() { return *store_; }
+    engine::DesktopDevice& device() { return *device_; }
+    engine::Log& log() { return log_; }
+    backend::ScriptedFirstVideo& firstVideo() { return firstVideo_; }
+    backend::ScriptedSecondVideo& secondVideo() { return secondVideo_; }
+
+    // Every event since the start, one line each: "cue NAME", "store KEY VALUE",
+    // "log info TEXT", "log error TEXT", "url URL".
+    const std::vector<std::string>& trace() const { return trace_; }
+    // Lines of the trace that start with `prefix` (for example "cue ").
+    std::vector<std::string> traceLines(std::string_view prefix) const;
+    int count(std::string_view line) const;  // how often exactly `line` appears
+    void clearTrace() { trace_.clear(); }
+    // Called with each trace line as it happens (the --trace output).
+    void setTraceListener(std::function<void(const std::string&)> listener);
+
+private:
+    class TraceAudio;
+    void addTrace(std::string line);
+
+    engine::Log log_;
+    std::unique_ptr<engine::SettingsStore> store_;
+    std::unique_ptr<engine::DesktopDevice> device_;
+    std::unique_ptr<TraceAudio> audio_;
+    backend::ScriptedFirstVideo firstVideo_;
+    backend::ScriptedSecondVideo secondVideo_;
+    std::unique_ptr<engine::Scene> scene_;
+    std::vector<std::string> trace_;
+    std::function<void(const std::string&)> traceListener_;
+    bool keepTrace_ = true;
+    bool virtualClock_ = true;
+};
+
+}  // namespace app

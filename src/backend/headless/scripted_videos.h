@@ -1,0 +1,73 @@
+// Rewarded-video stand-ins whose answers are set by a script or a test (headless runs).
+//
+// Results and events are not delivered inside the game's calls: they wait for pump(), which
+// the frame loop calls once per frame before the frame runs.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/rewarded_video.h"
+
+namespace backend {
+
+// The first service: `ads first ready|none`, `ads first finish|skip|fail`.
+class ScriptedFirstVideo : public engine::FirstVideoService {
+public:
+    void setReady(bool ready) { ready_ = ready; }
+    void setNextResult(engine::VideoResult result) { nextResult_ = result; }
+    bool isReady(std::string_view placement) override;
+    void show(std::string_view placement, std::function<void(engine::VideoResult)> onResult) override;
+    void pump();
+    int shownCount() const { return shown_; }
+    const std::string& lastPlacement() const { return lastPlacement_; }
+
+private:
+    bool ready_ = false;
+    engine::VideoResult nextResult_ = engine::VideoResult::Finished;
+    std::deque<std::function<void()>> pending_;
+    int shown_ = 0;
+    std::string lastPlacement_;
+};
+
+// The second service: `ads second loaded|none` sets whether loads succeed;
+// `ads second reward|close|fail-load` sets how the next video ends (watched with its reward,
+// closed early) or makes the next load fail.
+class ScriptedSecondVideo : public engine::SecondVideoService {
+public:
+    enum class Ending { Reward, Close };
+    void setLoadsSucceed(bool succeed);  // also settles an outstanding load attempt
+    void setNextEnding(Ending ending) { nextEnding_ = ending; }
+    void failNextLoad() { failNextLoad_ = true; }
+
+    void subscribe(engine::SecondVideoListener& listener) override;
+    void unsubscribe(engine::SecondVideoListener& listener) override;
+    void load(const engine::AdRequest& request, std::string_view adUnitId) override;
+    bool isLoaded() const override { return loaded_; }
+    void show() override;
+    void pump();
+
+    int loadCount() const { return loads_; }
+    int subscriberCount() const { return static_cast<int>(listeners_.size()); }
+    const std::string& lastAdUnitId() const { return lastAdUnitId_; }
+    int lastRequestId() const { return lastRequestId_; }
+
+private:
+    template <class Event>
+    void emit(Event event);
+
+    std::vector<engine::SecondVideoListener*> listeners_;
+    std::deque<std::function<void()>> pending_;
+    bool loadsSucceed_ = false;
+    bool failNextLoad_ = false;
+    bool loaded_ = false;
+    bool loadOutstanding_ = false;
+    Ending nextEnding_ = Ending::Reward;
+    int loads_ = 0;
+    std::string lastAdUnitId_;
+    int lastRequestId_ = 0;
+};
+
+}  // namespace backend

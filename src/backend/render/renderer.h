@@ -1,0 +1,106 @@
+// Draws the engine's draw list onto any SDL_Renderer: a window's or a software one on a
+// surface. The 1080 x 1920 canvas is fitted to the output (letterboxed, bars in a darker
+// shade of the background); sprites become anti-aliased triangle meshes, texts cached
+// textures. The renderer works in output pixels: do not set a logical size or scale on the
+// SDL_Renderer, and destroy this object before the SDL_Renderer.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backend/render/fonts.h"
+#include "backend/render/mesh.h"
+#include "backend/render/texture_cache.h"
+#include "backend/render/viewport.h"
+#include "engine/render/draw_list.h"
+
+namespace backend {
+
+class CanvasRenderer {
+public:
+    // `onError` hears font problems once each (e.g. no CJK font installed); texts are then
+    // left out and everything else is still drawn.
+    CanvasRenderer(SDL_Renderer* target, FontLanguage language, ErrorSink onError = {});
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    void setLanguage(FontLanguage language) { language_ = language; }
+    FontLanguage language() const { return language_; }
+
+    // Draws the whole output: bars, canvas background, then the commands in order. The caller
+    // presents (window) or reads the pixels (surface).
+    void draw(const engine::DrawList& list);
+
+    // The canvas placement on the target's current output size.
+    Viewport viewport() const;
+
+    FontLibrary& fonts() { return fonts_; }
+
+    // How many text and glyph textures were made since creation (each one a cache miss).
+    std::size_t texturesMade() const { return texturesMade_; }
+
+    // The colour of the bars around the canvas for a given background.
+    static engine::Color barColor(engine::Color background);
+
+private:
+    struct TextKey {
+        std::string text;
+        std::uint32_t rgb;
+        float fontSize;
+        int pixelsPerUnitQ;  // pixels per canvas unit x kScaleSteps
+        int wrapWidth;
+        engine::TextAlign align;
+        bool bold;
+        FontLanguage language;
+        friend bool operator==(const TextKey&, const TextKey&) = default;
+    };
+    struct TextKeyHash {
+        std::size_t operator()(const TextKey& key) const;
+    };
+    struct GlyphKey {
+        std::string text;
+        int pixels;
+        bool bold;
+        FontLanguage language;
+        friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
+    };
+    struct GlyphKeyHash {
+        std::size_t operator()(const GlyphKey& key) const;
+    };
+
+    void drawImage(const engine::DrawImage& image, const Viewport& viewport);
+    void drawPart(const engine::SpritePart& part, const engine::DrawImage& image,
+                  engine::Vec2 sizePx, const LocalToOutput& transform);
+    void drawRoundedRect(const engine::SpritePart& part, engine::Vec2 centre, engine::Vec2 half,
+                         SDL_Color color, const LocalToOutput& transform);
+    void drawEllipse(const engine::SpritePart& part, engine::Vec2 centre, engine::Vec2 half,
+                     SDL_Color color, const LocalToOutput& transform);
+    void drawPolygon(const engine::SpritePart& part, engine::Vec2 sizePx, SDL_Color color,
+                     const LocalToOutput& transform);
+    void drawGlyph(const engine::SpritePart& part, engine::Vec2 centre, engine::Vec2 half,
+                   SDL_Color color, const LocalToOutput& transform, float rotationDeg);
+    void drawCells(const engine::SpritePart& part, engine::Vec2 centre, engine::Vec2 half,
+                   SDL_Color color, const LocalToOutput& transform);
+    void drawText(const engine::DrawText& text, const Viewport& viewport);
+
+    const CachedTexture* glyphTexture(const std::string& text, int pixels, bool bold);
+    const CachedTexture* textTexture(const engine::DrawText& text, const Viewport& viewport);
+    TexturePtr makeTexture(SDL_Surface* surface);
+    void flushMesh();
+
+    SDL_Renderer* target_;
+    FontLanguage language_;
+    FontLibrary fonts_;
+    Mesh mesh_;
+    std::vector<SDL_Rect> rects_;
+    TextureCache<TextKey, TextKeyHash> texts_;
+    TextureCache<GlyphKey, GlyphKeyHash> glyphs_;
+    std::size_t texturesMade_ = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,367 @@
+#include "backend/render/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "backend/render/utf8.h"
+
+namespace backend {
+namespace {
+
+using engine::TextRun;
+
+struct Fragment {
+    std::size_t run = 0;
+    std::string text;
+};
+
+// The pieces between break opportunities.
+struct Unit {
+    enum class Kind { Word, Space, Break };
+    Kind kind = Kind::Word;
+    std::vector<Fragment> fragments;
+    std::size_t run = 0;  // the run it starts in
+    float width = 0;
+};
+
+// Characters that must not start a line (closing punctuation, small kana, prolonged sound).
+bool mayNotStartLine(char32_t c) {
+    static constexpr std::u32string_view kClosers =
+        U"、。，．！？：；）」』】〉》〕｝］〙〗・ー々〜…‥”’"
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶゝゞヽヾ"
+        U".,!?:;)]}%";
+    return kClosers.find(c) != std::u32string_view::npos;
+}
+
+// Characters that must not end a line (opening brackets and quotes).
+bool mayNotEndLine(char32_t c) {
+    static constexpr std::u32string_view kOpeners = U"（「『【〈《〔｛［〘〖“‘([{";
+    return kOpeners.find(c) != std::u32string_view::npos;
+}
+
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+
+void appendToUnit(Unit& unit, std::size_t run, char32_t c) {
+    if (unit.fragments.empty() || unit.fragments.back().run != run) {
+        unit.fragments.push_back({run, {}});
+    }
+    appendUtf8(unit.fragments.back().text, c);
+}
+
+Unit newUnit(Unit::Kind kind, std::size_t run) {
+    Unit unit;
+    unit.kind = kind;
+    unit.run = run;
+    return unit;
+}
+
+std::vector<Unit> splitUnits(const std::vector<TextRun>& runs) {
+    std::vector<Unit> units;
+    bool wordOpen = false;  // the last unit is a Latin word that the next letter continues
+    bool glueNext = false;  // the last character may not end a line
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        const std::string& text = runs[run].text;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const char32_t c = nextCodePoint(text, pos);
+            if (c == U'\r') continue;
+            if (c == U'\n' || isSpace(c)) {
+                units.push_back(newUnit(c == U'\n' ? Unit::Kind::Break : Unit::Kind::Space, run));
+                if (c != U'\n') appendToUnit(units.back(), run, c);
+                wordOpen = glueNext = false;
+                continue;
+            }
+            const bool cjk = isCjk(c);
+            const bool afterWord = !units.empty() && units.back().kind == Unit::Kind::Word;
+            const bool attach =
+                afterWord && (glueNext || mayNotStartLine(c) || (!cjk && wordOpen));
+            if (!attach) units.push_back(newUnit(Unit::Kind::Word, run));
+            appendToUnit(units.back(), run, c);
+            wordOpen = !cjk;
+            glueNext = mayNotEndLine(c);
+        }
+    }
+    return units;
+}
+
+// One unit per character, for a word too wide for any line.
+std::vector<Unit> splitIntoCharacters(const Unit& word) {
+    std::vector<Unit> pieces;
+    for (const Fragment& fragment : word.fragments) {
+        for (std::size_t pos = 0; pos < fragment.text.size();) {
+            pieces.push_back(newUnit(Unit::Kind::Word, fragment.run));
+            appendToUnit(pieces.back(), fragment.run, nextCodePoint(fragment.text, pos));
+        }
+    }
+    return pieces;
+}
+
+class LineFiller {
+public:
+    LineFiller(const std::vector<TextRun>& runs, float maxWidth, const MeasureText& measure)
+        : runs_(runs), maxWidth_(maxWidth), measure_(measure) {
+        startLine(false);
+    }
+
+    void add(Unit unit) {
+        measureUnit(unit);
+        switch (unit.kind) {
+            case Unit::Kind::Break:
+                noteRun(unit.run);
+                startLine(false);
+                return;
+            case Unit::Kind::Space:
+                // Spaces the writer put at the start of a line stay; those where a line
+                // wraps go.
+                if (!line().spans.empty()) {
+                    pending_.push_back(std::move(unit));
+                } else if (!wrapped_) {
+                    place(unit);
+                }
+                return;
+            case Unit::Kind::Word:
+                addWord(unit);
+                return;
+        }
+    }
+
+    std::vector<TextLine> finish() {
+        if (!tallestKnown_) line().tallestRun = lastRun_;
+        return std::move(lines_);
+    }
+
+private:
+    TextLine& line() { return lines_.back(); }
+
+    void startLine(bool wrapped) {
+        if (!lines_.empty() && !tallestKnown_) line().tallestRun = lastRun_;
+        lines_.emplace_back();
+        pending_.clear();
+        wrapped_ = wrapped;
+        tallestKnown_ = false;
+    }
+
+    void measureUnit(Unit& unit) const {
+        unit.width = 0;
+        for (const Fragment& fragment : unit.fragments) {
+            unit.width += measure_(fragment.run, fragment.text);
+        }
+    }
+
+    bool fits(float width) const {
+        float pendingWidth = 0;
+        for (const Unit& space : pending_) pendingWidth += space.width;
+        return maxWidth_ <= 0 || lines_.back().width + pendingWidth + width <= maxWidth_ + 0.01f;
+    }
+
+    void addWord(const Unit& word) {
+        if (!line().spans.empty() && !fits(word.width)) startLine(true);
+        if (maxWidth_ > 0 && word.width > maxWidth_) {
+            std::vector<Unit> pieces = splitIntoCharacters(word);
+            if (pieces.size() > 1) {
+                for (Unit& piece : pieces) {
+                    measureUnit(piece);
+                    addWord(piece);
+                }
+                return;
+            }
+        }
+        for (const Unit& space : pending_) place(space);
+        pending_.clear();
+        place(word);
+    }
+
+    void place(const Unit& unit) {
+        for (const Fragment& fragment : unit.fragments) {
+            const float width = measure_(fragment.run, fragment.text);
+            TextLine& current = line();
+            if (!current.spans.empty() && current.spans.back().run == fragment.run) {
+                current.spans.back().text += fragment.text;
+                current.spans.back().width += width;
+            } else {
+                current.spans.push_back({fragment.run, fragment.text, current.width, width});
+            }
+            current.width += width;
+            noteRun(fragment.run);
+        }
+    }
+
+    void noteRun(std::size_t run) {
+        TextLine& current = line();
+        if (!tallestKnown_ || runs_[run].size > runs_[current.tallestRun].size) {
+            current.tallestRun = run;
+        }
+        tallestKnown_ = true;
+        lastRun_ = run;
+    }
+
+    const std::vector<TextRun>& runs_;
+    float maxWidth_;
+    const MeasureText& measure_;
+    std::vector<TextLine> lines_;
+    std::vector<Unit> pending_;
+    bool wrapped_ = false;       // the current line began where a line wrapped
+    bool tallestKnown_ = false;  // the current line's tallestRun has been set
+    std::size_t lastRun_ = 0;
+};
+
+}  // namespace
+
+bool isCjk(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) ||   // Hangul Jamo
+           (c >= 0x2E80 && c <= 0x303F) ||   // CJK radicals, symbols and punctuation
+           (c >= 0x3040 && c <= 0x30FF) ||   // Hiragana, Katakana
+           (c >= 0x3100 && c <= 0x31FF) ||   // Bopomofo, Katakana extensions
+           (c >= 0x3200 && c <= 0x4DBF) ||   // enclosed CJK, compatibility, extension A
+           (c >= 0x4E00 && c <= 0x9FFF) ||   // CJK unified ideographs
+           (c >= 0xAC00 && c <= 0xD7AF) ||   // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||   // CJK compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) ||   // CJK compatibility forms
+           (c >= 0xFF00 && c <= 0xFFEF) ||   // half- and full-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);   // extensions B and later
+}
+
+std::vector<TextLine> breakLines(const std::vector<TextRun>& runs, float maxWidth,
+                                 const MeasureText& measure) {
+    if (runs.empty()) return {};
+    LineFiller filler(runs, maxWidth, measure);
+    for (Unit& unit : splitUnits(runs)) filler.add(std::move(unit));
+    return filler.finish();
+}
+
+namespace {
+
+int fontPixels(const TextRun& run, float pixelsPerUnit) {
+    const float pixels = std::round(run.size * pixelsPerUnit);
+    if (!(pixels >= 1)) return 0;  // also catches NaN
+    return static_cast<int>(std::min(pixels, static_cast<float>(kMaxFontPixels)));
+}
+
+Uint8 toByte(float channel) {
+    return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+// Paints `source` over `target` at (x, y), both ARGB8888 with straight alpha, scaling the
+// source's alpha by `opacity`.
+void compositeOver(SDL_Surface& target, const SDL_Surface& source, int x, int y, float opacity) {
+    const int left = std::max(0, -x), top = std::max(0, -y);
+    const int right = std::min(source.w, target.w - x), bottom = std::min(source.h, target.h - y);
+    for (int row = top; row < bottom; ++row) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) +
+                                                           row * source.pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) +
+                                             (row + y) * target.pitch) + x;
+        for (int column = left; column < right; ++column) {
+            const Uint32 src = from[column];
+            const float srcAlpha = static_cast<float>(src >> 24) / 255.0f * opacity;
+            if (srcAlpha <= 0) continue;
+            const Uint32 dst = to[column];
+            const float dstAlpha = static_cast<float>(dst >> 24) / 255.0f;
+            const float outAlpha = srcAlpha + dstAlpha * (1 - srcAlpha);
+            Uint32 out = static_cast<Uint32>(std::lround(outAlpha * 255.0f)) << 24;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const float s = static_cast<float>((src >> shift) & 0xFF);
+                const float d = static_cast<float>((dst >> shift) & 0xFF);
+                const float value = (s * srcAlpha + d * dstAlpha * (1 - srcAlpha)) / outAlpha;
+                out |= static_cast<Uint32>(std::lround(std::min(value, 255.0f))) << shift;
+            }
+            to[column] = out;
+        }
+    }
+}
+
+struct PlacedGlyphs {
+    SurfacePtr surface;
+    int x = 0, y = 0;
+    float opacity = 1;
+};
+
+SurfacePtr renderSpan(TTF_Font* font, const LineSpan& span, const TextRun& run) {
+    if (span.text.empty()) return nullptr;
+    const SDL_Color color{toByte(run.color.r), toByte(run.color.g), toByte(run.color.b), 255};
+    SurfacePtr surface(TTF_RenderUTF8_Blended(font, span.text.c_str(), color));
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    return SurfacePtr(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+float alignOffset(engine::TextAlign align, float lineWidth, float blockWidth) {
+    switch (align) {
+        case engine::TextAlign::Left:
+            return 0;
+        case engine::TextAlign::Center:
+            return (blockWidth - lineWidth) / 2;
+        case engine::TextAlign::Right:
+            return blockWidth - lineWidth;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
+                          const TextBlockStyle& style) {
+    std::vector<TTF_Font*> runFonts;
+    std::vector<int> runPixels;
+    for (const TextRun& run : runs) {
+        runPixels.push_back(fontPixels(run, style.pixelsPerUnit));
+        runFonts.push_back(runPixels.back() > 0
+                               ? fonts.font(style.language, style.bold, runPixels.back())
+                               : nullptr);
+    }
+    const MeasureText measure = [&](std::size_t run, std::string_view text) -> float {
+        int width = 0, height = 0;
+        if (!runFonts[run] || text.empty()) return 0;
+        if (TTF_SizeUTF8(runFonts[run], std::string(text).c_str(), &width, &height) != 0) return 0;
+        return static_cast<float>(width);
+    };
+    const std::vector<TextLine> lines = breakLines(runs, style.wrapWidth, measure);
+
+    TextBlock block;
+    for (const TextLine& line : lines) block.layoutWidth = std::max(block.layoutWidth, line.width);
+    std::vector<PlacedGlyphs> placed;
+    float top = 0;
+    for (const TextLine& line : lines) {
+        const float height = kLineSpacing * static_cast<float>(runPixels[line.tallestRun]);
+        int ascent = 0, descent = 0;
+        for (const LineSpan& span : line.spans) {
+            if (!runFonts[span.run]) continue;
+            ascent = std::max(ascent, TTF_FontAscent(runFonts[span.run]));
+            descent = std::max(descent, -TTF_FontDescent(runFonts[span.run]));
+        }
+        const float baseline = top + (height - static_cast<float>(ascent + descent)) / 2 +
+                               static_cast<float>(ascent);
+        const float left = alignOffset(style.align, line.width, block.layoutWidth);
+        for (const LineSpan& span : line.spans) {
+            TTF_Font* font = runFonts[span.run];
+            if (!font || runs[span.run].color.a <= 0) continue;
+            SurfacePtr surface = renderSpan(font, span, runs[span.run]);
+            if (!surface) continue;
+            placed.push_back({std::move(surface), static_cast<int>(std::lround(left + span.x)),
+                              static_cast<int>(std::lround(baseline)) - TTF_FontAscent(font),
+                              std::clamp(runs[span.run].color.a, 0.0f, 1.0f)});
+        }
+        top += height;
+    }
+    block.layoutHeight = top;
+    if (placed.empty()) return block;
+
+    int minX = placed[0].x, minY = placed[0].y, maxX = minX, maxY = minY;
+    for (const PlacedGlyphs& glyphs : placed) {
+        minX = std::min(minX, glyphs.x);
+        minY = std::min(minY, glyphs.y);
+        maxX = std::max(maxX, glyphs.x + glyphs.surface->w);
+        maxY = std::max(maxY, glyphs.y + glyphs.surface->h);
+    }
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, maxX - minX, maxY - minY, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) return block;
+    SDL_FillRect(surface.get(), nullptr, 0);
+    for (const PlacedGlyphs& glyphs : placed) {
+        compositeOver(*surface, *glyphs.surface, glyphs.x - minX, glyphs.y - minY, glyphs.opacity);
+    }
+    block.surface = std::move(surface);
+    block.surfaceX = static_cast<float>(minX);
+    block.surfaceY = static_cast<float>(minY);
+    return block;
+}
+
+}  // namespace backend

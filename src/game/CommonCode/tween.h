@@ -1,0 +1,154 @@
+// Tweens: components that drive one visual property of their own element over time (canvas
+// group alpha, graphic colour, local position, rotation or scale). Callers start them with
+// replay(); the timing (delay, duration, play mode, easing curve, end event) lives in the base.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/animation_curve.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class CanvasGroup;
+class Graphic;
+class Element;
+}  // namespace engine
+
+namespace CommonCode {
+
+// A list of argument-less listeners: those wired by the scene plus those added at run time.
+class EndEvent {
+public:
+    using Listener = std::function<void()>;
+    using Handle = long;
+    Handle addListener(Listener listener);
+    void removeListener(Handle handle);
+    void removeAllListeners() { listeners_.clear(); }
+    void invoke();
+    std::size_t size() const { return listeners_.size(); }
+
+private:
+    std::vector<std::pair<Handle, Listener>> listeners_;
+    Handle next_ = 1;
+};
+
+class Tween : public engine::Component {
+public:
+    enum class eTweenType : int { Once = 0, Loop = 1, PingPong = 2 };
+
+    Tween();
+
+    float _delay = 0;
+    float _duration = 1;
+    eTweenType _tweenType = eTweenType::Once;
+    std::shared_ptr<engine::AnimationCurve> _curve;  // shared with copies made by copyTo
+    bool _useTimeScale = false;
+    bool _randStartDelay = false;
+    bool _randStartTime = false;
+    bool _preUpdate = true;
+    EndEvent _onEnd;
+    float _delayStamp = 0;
+    float _timeStamp = 0;
+    float _mulFactor = 0;
+
+    // Restarts from the beginning: enables, zeroes both stamps, applies the start value when
+    // _preUpdate is set.
+    void replay();
+    void setDelay(float delay) { _delay = delay; }
+    float curvePercent() const;
+    // Copies the timing settings into `rawTarget` and runs its set-up again.
+    virtual void copyTo(Tween* rawTarget);
+
+    void awake() override;
+    void update() override;
+
+protected:
+    virtual void onAwake() = 0;
+    virtual void onUpdate() = 0;
+    // The set-up steps (multiplier, random start points, onAwake), also run on copy targets.
+    void setUp();
+};
+
+class TweenAlpha_uGui : public Tween {
+public:
+    TweenAlpha_uGui();
+    float _from = 1;
+    float _to = 1;
+    float _dis = 0;
+    engine::CanvasGroup* _canvas = nullptr;
+
+    void start() override;
+
+protected:
+    void onAwake() override;
+    void onUpdate() override;
+};
+
+class TweenColor_uGui : public Tween {
+public:
+    TweenColor_uGui();
+    engine::Color _from{1, 1, 1, 1};
+    engine::Color _to{1, 1, 1, 1};
+    engine::Color _dis{0, 0, 0, 0};
+    std::vector<engine::Graphic*> _compList;
+
+    engine::Color rwFrom() const { return _from; }
+    void rwFrom(engine::Color c) { _from = c; }
+    engine::Color rwTo() const { return _to; }
+    void rwTo(engine::Color c) { _to = c; }
+
+    void start() override;
+
+protected:
+    void onAwake() override;
+    void onUpdate() override;
+};
+
+// Shared shape of the three transform tweens.
+class TweenTransform : public Tween {
+public:
+    engine::Vec3 _from{};
+    engine::Vec3 _to{};
+    bool _isRelative = true;
+    engine::Vec3 _dis{};
+    engine::Element* _trans = nullptr;
+
+protected:
+    void onAwake() override;
+};
+
+class TweenPos : public TweenTransform {
+public:
+    engine::Vec3 _oriPos{};
+    void start() override;
+    void copyTo(Tween* rawTarget) override;
+
+protected:
+    void onUpdate() override;
+};
+
+class TweenRot : public TweenTransform {
+public:
+    engine::Vec3 _oriRot{};
+    void start() override;
+    void copyTo(Tween* rawTarget) override;
+
+protected:
+    void onUpdate() override;
+};
+
+class TweenScale : public TweenTransform {
+public:
+    TweenScale();
+    engine::Vec3 _oriScale{};
+    void start() override;
+    void copyTo(Tween* rawTarget) override;
+
+protected:
+    void onUpdate() override;
+};
+
+}  // namespace CommonCode

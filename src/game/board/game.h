@@ -1,0 +1,149 @@
+// Game: the board controller. It owns the board array, the cells, the letter templates, the
+// scores, and the timers and flags that the gameplay components share; every other component
+// reaches it through Game::_instance.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class Game : public engine::Component {
+public:
+    static constexpr int kCells = 25;
+    static constexpr int kNoCell = 25;        // "no cell" in every cell field
+    static constexpr int kNoPreviewCell = 99;  // stored second preview cell when there is none
+    static constexpr int kLevels = 8;         // letter templates 0 (empty) to 7 ("G")
+
+    static Game* _instance;
+
+    int lan = 0;
+    int virgin = 1;
+    float stepTime = 0;
+    int nullGrids = 25;
+    int willCount = 0;
+    std::array<engine::Element*, kCells> grid{};
+    engine::Element* gameOver = nullptr;
+    engine::Element* gameOverTxt = nullptr;
+    engine::Element* buttonRestart = nullptr;
+    engine::Element* nowScorePanel = nullptr;
+    engine::Element* bestScorePanel = nullptr;
+    engine::Element* buttonRank = nullptr;
+    engine::Element* buttonRate = nullptr;
+    engine::Image* bestPad = nullptr;
+    engine::Element* nextButton = nullptr;
+    engine::ElementRef click;
+    std::array<int, kCells> gridAll{};
+    std::array<engine::Template, kLevels> numImage{};
+    engine::Element* ScorePanel = nullptr;
+    int score = 0;
+    engine::Text* Score = nullptr;
+    engine::Text* flyScore = nullptr;
+    engine::Text* tipText = nullptr;
+    int bestScore = 0;
+    engine::Text* BestScore = nullptr;
+    int addScore = 0;
+    engine::ElementRef AddSco;
+    engine::Template AddScor;
+    engine::Element* buttonSwap = nullptr;
+    engine::Element* buttonClearA = nullptr;
+    engine::Element* buttonNext = nullptr;
+    int startTime = 0;
+    int swapStartTime = 0;
+    int clearAGoTime = 0;
+    int swapGoTime = 0;
+    int clearATimes = 1;
+    int swapTimes = 1;
+    float clearATime = 0;
+    float swapTime = 0;
+    bool haveFlyA = false;
+    float flyATime = 0;
+    bool swapIsActivation = false;
+    int selectNum = 0;
+    int selectNum1Pos = 25;
+    int selectNum2Pos = 25;
+    int selectNum1Value = 0;
+    int selectNum2Value = 0;
+    int soNum1 = 25, soNum2 = 25, soNum3 = 25, soNum4 = 25;
+    int Num1Position = 25, Num2Position = 25, Num3Position = 25, Num4Position = 25;
+    int mergePosition = 25;
+    int GridValue = 25;
+    bool is3 = false;
+    bool Is3 = false;
+    bool is4 = false;
+    bool haveMerge = false;
+    bool dontClick = false;
+    float dontClickTime = 0.5f;
+    int teached = 0;
+    int teachAddScore = 0;
+    int iCAAdtimes = 5;
+    int swapAdtimes = 5;
+    bool isOverStep = true;
+    bool iCAAdsIsOK = false;
+    bool swapAdsIsOK = false;
+    bool mayMerge = false;
+    bool canMerge = false;
+    bool isNoMerge = false;
+    bool reminded = false;
+    bool isLonelyAll = false;
+    bool isChecked = false;
+    bool gameOverTextCome = false, nowSocreCome = false, bestCome = false, gameOverBG = false,
+         rateCome = false, rankCome = false;
+    bool shareBtnCliked = false;
+    float overTime = 0;
+    float QRTime = 0;
+    engine::Element* shareQR = nullptr;
+    int isGameOver = 0;
+    bool isRestarting = false;
+    int teach2JD = 1;
+    int Num1 = 0, Num2 = 0;
+    int NumNext1 = 0, NumNext2 = 0;
+    int NumPosition1 = 0, NumPosition2 = 0;
+    int willNumPosition1 = 0, willNumPosition2 = 0;
+    int threeNumRange = 10;
+    int twoNumRange = 3;
+
+    // Letter spawning.
+    void NumRandom();
+    void FillIn();
+    void WillNumRandom();
+    void WillFillIn();
+    void NowFillIn();
+    void Next();
+
+    // Start-up and stored state.
+    void StartFunc();
+    void MayMerge();
+    void GridClear();
+
+    // Turn loop scans.
+    void PromptNext();
+    void CheckLonely();
+
+    // A merge or a swap is in flight: no other step may start until it lands.
+    bool moveInFlight() const;
+
+    // Lifecycle.
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    // Stored state helpers: the store of the scene this controller runs in.
+    std::int32_t stored(std::string_view key) const;
+    void store(std::string_view key, std::int32_t value) const;
+
+private:
+    int version = 1;
+
+    void GridLoad();
+    void AdsTimeBack();
+};

@@ -1,0 +1,212 @@
+// Mixing overlapping one-shots: the pure mixer, the voice pool and the SDL device wrapper.
+#include "backend/sdl/audio_mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using backend::AudioMixer;
+using backend::mixVoices;
+using backend::Voice;
+using backend::VoicePool;
+
+engine::AudioClipPtr makeClip(std::vector<float> samples, int rate = 44100,
+                              std::string name = "test") {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = rate;
+    clip->samples = std::move(samples);
+    return clip;
+}
+
+Voice voiceOf(const std::vector<float>& samples, double step = 1.0) {
+    return Voice{.samples = samples.data(),
+                 .length = static_cast<int>(samples.size()),
+                 .position = 0.0,
+                 .step = step};
+}
+
+TEST(MixVoicesTest, SumsOverlappingVoicesAndRetiresTheFinishedOne) {
+    const std::vector<float> shortClip(4, 0.25f);
+    const std::vector<float> longClip(8, 0.125f);
+    std::vector<Voice> voices = {voiceOf(shortClip), Voice{}, voiceOf(longClip)};
+    std::vector<float> out(6, 9.0f);  // stale contents must be overwritten
+
+    mixVoices(voices, out.data(), 6);
+
+    EXPECT_EQ(out, (std::vector<float>{0.375f, 0.375f, 0.375f, 0.375f, 0.125f, 0.125f}));
+    EXPECT_FALSE(voices[0].active());
+    EXPECT_FALSE(voices[1].active());
+    ASSERT_TRUE(voices[2].active());
+    EXPECT_DOUBLE_EQ(voices[2].position, 6.0);
+
+    mixVoices(voices, out.data(), 6);
+    EXPECT_EQ(out, (std::vector<float>{0.125f, 0.125f, 0.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(voices[2].active());
+}
+
+// A voice whose last sample is the buffer's last frame frees its slot in the same call.
+TEST(MixVoicesTest, VoiceEndingOnTheBufferEdgeIsFreedAtOnce) {
+    const std::vector<float> clip = {0.1f, 0.2f, 0.3f};
+    std::vector<Voice> voices = {voiceOf(clip)};
+    std::vector<float> out(3);
+    mixVoices(voices, out.data(), 3);
+    EXPECT_EQ(out, clip);
+    EXPECT_FALSE(voices[0].active());
+}
+
+// A clip at half the output rate is stretched by linear interpolation.
+TEST(MixVoicesTest, ResamplesByInterpolating) {
+    const std::vector<float> clip = {0.0f, 0.4f, 0.2f};
+    std::vector<Voice> voices = {voiceOf(clip, 0.5)};
+    std::vector<float> out(7);
+    mixVoices(voices, out.data(), 7);
+    const std::vector<float> expected = {0.0f, 0.2f, 0.4f, 0.3f, 0.2f, 0.1f, 0.0f};
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(out[i], expected[i], 1e-6f);
+    EXPECT_FALSE(voices[0].active());
+}
+
+TEST(MixVoicesTest, LoudSumsAreLimitedInsideFullScale) {
+    const std::vector<float> loud = {0.6f, -0.6f, 0.3f};
+    std::vector<Voice> voices = {voiceOf(loud), voiceOf(loud), voiceOf(loud), voiceOf(loud)};
+    std::vector<float> out(3);
+    mixVoices(voices, out.data(), 3);
+    EXPECT_GT(out[0], backend::kLimiterKnee);
+    EXPECT_LE(out[0], 1.0f);
+    EXPECT_FLOAT_EQ(out[1], -out[0]);
+    EXPECT_GT(out[2], backend::kLimiterKnee);  // 1.2 is squeezed too
+    EXPECT_LT(out[2], out[0]);
+}
+
+TEST(SoftLimitTest, IdentityBelowTheKneeThenMonotonicTowardsOne) {
+    const float inputs[] = {-100.0f, -3.0f, -1.0f, -0.85f, -0.8f, -0.3f, 0.0f,
+                            0.3f,    0.8f,  0.85f, 1.0f,   3.0f,  100.0f};
+    float previous = -2.0f;
+    for (float input : inputs) {
+        SCOPED_TRACE(input);
+        const float output = backend::softLimit(input);
+        EXPECT_LE(std::abs(output), 1.0f);
+        EXPECT_GE(output, previous);
+        if (std::abs(input) <= backend::kLimiterKnee) {
+            EXPECT_EQ(output, input);
+        } else {
+            EXPECT_LT(std::abs(output), std::abs(input));
+            EXPECT_EQ(std::signbit(output), std::signbit(input));
+        }
+        previous = output;
+    }
+}
+
+TEST(VoicePoolTest, ReusesFinishedSlotsThenReplacesTheOldestVoice) {
+    VoicePool pool;
+    std::vector<engine::AudioClipPtr> clips;
+    for (int i = 0; i < VoicePool::kCapacity; ++i) {
+        clips.push_back(makeClip(std::vector<float>(100 + i, 0.01f)));
+        EXPECT_EQ(pool.start(clips.back(), 44100), i);
+    }
+    EXPECT_EQ(pool.activeCount(), VoicePool::kCapacity);
+
+    // Full: the next clip takes the slot of the first one started.
+    const auto extra = makeClip(std::vector<float>(1000, 0.01f));
+    EXPECT_EQ(pool.start(extra, 44100), 0);
+    EXPECT_EQ(pool.clipAt(0), extra);
+    EXPECT_EQ(pool.activeCount(), VoicePool::kCapacity);
+    // Now slot 1 holds the oldest voice.
+    EXPECT_EQ(pool.start(makeClip({0.1f}), 44100), 1);
+
+    // After 102 frames every clip shorter than that has finished and freed its slot.
+    std::vector<float> out(102);
+    pool.mix(out.data(), 102);
+    EXPECT_EQ(pool.clipAt(2), nullptr);
+    EXPECT_EQ(pool.clipAt(0), extra);
+    const int freeSlot = pool.start(makeClip({0.1f}), 44100);
+    EXPECT_EQ(freeSlot, 1);  // a free slot goes before replacing the oldest voice (slot 3)
+}
+
+TEST(VoicePoolTest, IgnoresClipsThatCannotPlay) {
+    VoicePool pool;
+    EXPECT_EQ(pool.start(nullptr, 44100), -1);
+    EXPECT_EQ(pool.start(makeClip({}), 44100), -1);
+    EXPECT_EQ(pool.start(makeClip({0.5f}, 0), 44100), -1);
+    EXPECT_EQ(pool.activeCount(), 0);
+}
+
+// The pool keeps a clip alive while it sounds, even if the game dropped it.
+TEST(VoicePoolTest, KeepsAPlayingClipAlive) {
+    VoicePool pool;
+    auto clip = makeClip(std::vector<float>(8, 0.5f));
+    std::weak_ptr<const engine::AudioClip> watch = clip;
+    pool.start(clip, 44100);
+    clip.reset();
+    ASSERT_FALSE(watch.expired());
+    std::vector<float> out(8);
+    pool.mix(out.data(), 8);
+    EXPECT_FLOAT_EQ(out[7], 0.5f);
+}
+
+// Sets SDL_AUDIODRIVER for one test and puts the old value back.
+class AudioDriverTest : public ::testing::Test {
+  protected:
+    void useDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
+    void SetUp() override {
+        if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved_ = old;
+    }
+    void TearDown() override {
+        if (saved_) {
+            setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
+        } else {
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    }
+
+  private:
+    std::optional<std::string> saved_;
+};
+
+TEST_F(AudioDriverTest, MutedMixerOpensNoDeviceAndAcceptsCues) {
+    useDriver("dummy");
+    AudioMixer mixer(true);
+    EXPECT_FALSE(mixer.hasDevice());
+    EXPECT_TRUE(mixer.deviceError().empty());
+    mixer.play(makeClip({0.1f, 0.2f}));
+    EXPECT_EQ(mixer.activeVoices(), 0);
+}
+
+TEST_F(AudioDriverTest, MissingDriverLeavesTheMixerSilentButWorking) {
+    useDriver("no-such-driver");
+    AudioMixer mixer;
+    EXPECT_FALSE(mixer.hasDevice());
+    EXPECT_FALSE(mixer.deviceError().empty());
+    mixer.play(makeClip({0.1f, 0.2f}));
+    EXPECT_EQ(mixer.activeVoices(), 0);
+}
+
+TEST_F(AudioDriverTest, DummyDevicePlaysVoicesToTheirEnd) {
+    useDriver("dummy");
+    AudioMixer mixer;
+    ASSERT_TRUE(mixer.hasDevice()) << mixer.deviceError();
+    EXPECT_GT(mixer.deviceRate(), 0);
+
+    const auto clip = makeClip(std::vector<float>(2205, 0.2f));  // 50 ms
+    mixer.play(clip);
+    mixer.play(clip);
+    EXPECT_GE(mixer.activeVoices(), 1);
+
+    // The device's thread consumes the voices; allow it far more than their length.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (mixer.activeVoices() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(mixer.activeVoices(), 0);
+}
+
+}  // namespace
