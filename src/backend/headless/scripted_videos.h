@@ -19,9 +19,11 @@ public:
     void setReady(bool ready) { ready_ = ready; }
     void setNextResult(engine::VideoResult result) { nextResult_ = result; }
     bool isReady(std::string_view placement) override;
+    // With a ready video the result is the one set by setNextResult (it stays until changed);
+    // without one the video fails. Either way the callback runs once, at the next pump().
     void show(std::string_view placement, std::function<void(engine::VideoResult)> onResult) override;
     void pump();
-    int shownCount() const { return shown_; }
+    int shownCount() const { return shown_; }  // videos actually played
     const std::string& lastPlacement() const { return lastPlacement_; }
 
 private:
@@ -34,11 +36,17 @@ private:
 
 // The second service: `ads second loaded|none` sets whether loads succeed;
 // `ads second reward|close|fail-load` sets how the next video ends (watched with its reward,
-// closed early) or makes the next load fail.
+// closed early; it stays until changed) or makes the next load fail.
+//
+// A load is answered at the next pump(): loaded (isLoaded() turns true, then onLoaded) or
+// onFailedToLoad("no fill"). A shown video is no longer loaded at once; at the next pump it
+// plays onOpening, onStarted, onRewarded("coins", 1) unless it ends early, and onClosed. Both
+// answers follow the settings in force at that pump, so a setting given before it also settles
+// a load or a video that is already under way.
 class ScriptedSecondVideo : public engine::SecondVideoService {
 public:
     enum class Ending { Reward, Close };
-    void setLoadsSucceed(bool succeed);  // also settles an outstanding load attempt
+    void setLoadsSucceed(bool succeed);
     void setNextEnding(Ending ending) { nextEnding_ = ending; }
     void failNextLoad() { failNextLoad_ = true; }
 
@@ -50,6 +58,8 @@ public:
     void pump();
 
     int loadCount() const { return loads_; }
+    int shownCount() const { return shown_; }
+    bool loadOutstanding() const { return loadsOutstanding_ > 0; }
     int subscriberCount() const { return static_cast<int>(listeners_.size()); }
     const std::string& lastAdUnitId() const { return lastAdUnitId_; }
     int lastRequestId() const { return lastRequestId_; }
@@ -57,15 +67,17 @@ public:
 private:
     template <class Event>
     void emit(Event event);
+    void settleLoad();
 
     std::vector<engine::SecondVideoListener*> listeners_;
     std::deque<std::function<void()>> pending_;
     bool loadsSucceed_ = false;
     bool failNextLoad_ = false;
     bool loaded_ = false;
-    bool loadOutstanding_ = false;
+    int loadsOutstanding_ = 0;
     Ending nextEnding_ = Ending::Reward;
     int loads_ = 0;
+    int shown_ = 0;
     std::string lastAdUnitId_;
     int lastRequestId_ = 0;
 };

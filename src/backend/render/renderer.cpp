@@ -1,0 +1,398 @@
+#include "backend/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <type_traits>
+
+#include "backend/render/text_layout.h"
+#include "backend/render/utf8.h"
+#include "engine/ui/markup.h"
+
+namespace backend {
+namespace {
+
+using engine::Color;
+using engine::SpritePart;
+using engine::Vec2;
+
+// Bounds of the texture caches: a few screens' worth of texts and every letter size in use.
+constexpr std::size_t kMaxTexts = 192;
+constexpr std::size_t kMaxTextPixels = 24u << 20;
+constexpr std::size_t kMaxGlyphs = 256;
+constexpr std::size_t kMaxGlyphPixels = 8u << 20;
+// Text scales are rounded to 1/kScaleSteps of a pixel per canvas unit before they form a key.
+constexpr float kScaleSteps = 1024;
+
+Uint8 channelByte(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSdl(Color color) {
+    return {channelByte(color.r), channelByte(color.g), channelByte(color.b),
+            channelByte(color.a)};
+}
+
+Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void setDrawColor(SDL_Renderer* target, SDL_Color color) {
+    SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
+    SDL_SetRenderDrawBlendMode(target, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+void hashCombine(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2);
+}
+
+// The horizontal middle of the letters' ink, in pixels from the left of their rendered box.
+float inkCentre(TTF_Font* font, const std::string& text, int renderedWidth) {
+    const std::vector<char32_t> codePoints = decodeUtf8(text);
+    int firstMinX = 0, lastMaxX = 0, lastAdvance = 0, unused = 0;
+    if (codePoints.empty() ||
+        TTF_GlyphMetrics32(font, codePoints.front(), &firstMinX, &unused, &unused, &unused,
+                           &unused) != 0 ||
+        TTF_GlyphMetrics32(font, codePoints.back(), &unused, &lastMaxX, &unused, &unused,
+                           &lastAdvance) != 0) {
+        return renderedWidth / 2.0f;
+    }
+    const float inkLeft = static_cast<float>(firstMinX);
+    const float inkRight = static_cast<float>(renderedWidth - lastAdvance + lastMaxX);
+    return inkRight > inkLeft ? (inkLeft + inkRight) / 2 : renderedWidth / 2.0f;
+}
+
+}  // namespace
+
+std::size_t CanvasRenderer::TextKeyHash::operator()(const TextKey& key) const {
+    std::size_t seed = std::hash<std::string>{}(key.text);
+    hashCombine(seed, key.rgb);
+    hashCombine(seed, std::hash<float>{}(key.fontSize));
+    hashCombine(seed, static_cast<std::size_t>(key.pixelsPerUnitQ));
+    hashCombine(seed, static_cast<std::size_t>(key.wrapWidth));
+    hashCombine(seed, static_cast<std::size_t>(key.align));
+    hashCombine(seed, key.bold);
+    hashCombine(seed, static_cast<std::size_t>(key.language));
+    return seed;
+}
+
+std::size_t CanvasRenderer::GlyphKeyHash::operator()(const GlyphKey& key) const {
+    std::size_t seed = std::hash<std::string>{}(key.text);
+    hashCombine(seed, static_cast<std::size_t>(key.pixels));
+    hashCombine(seed, key.bold);
+    hashCombine(seed, static_cast<std::size_t>(key.language));
+    return seed;
+}
+
+CanvasRenderer::CanvasRenderer(SDL_Renderer* target, FontLanguage language, ErrorSink onError)
+    : target_(target),
+      language_(language),
+      fonts_(std::move(onError)),
+      texts_(kMaxTexts, kMaxTextPixels),
+      glyphs_(kMaxGlyphs, kMaxGlyphPixels) {}
+
+CanvasRenderer::~CanvasRenderer() = default;
+
+Color CanvasRenderer::barColor(Color background) {
+    constexpr float kShade = 0.8f;
+    return {background.r * kShade, background.g * kShade, background.b * kShade, 1};
+}
+
+Viewport CanvasRenderer::viewport() const {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(target_, &width, &height);
+    return Viewport(width, height);
+}
+
+void CanvasRenderer::draw(const engine::DrawList& list) {
+    const Viewport view = viewport();
+    fonts_.trim();
+    texts_.trim();
+    glyphs_.trim();
+    mesh_.clear();
+
+    SDL_RenderSetClipRect(target_, nullptr);
+    setDrawColor(target_, toSdl(barColor(list.background)));
+    SDL_RenderClear(target_);
+    const PixelRect canvas = view.canvasRect();
+    const SDL_Rect canvasRect{canvas.x, canvas.y, canvas.w, canvas.h};
+    Color background = list.background;
+    background.a = 1;
+    setDrawColor(target_, toSdl(background));
+    SDL_RenderFillRect(target_, &canvasRect);
+    SDL_RenderSetClipRect(target_, &canvasRect);
+
+    for (const engine::DrawCommand& command : list.commands) {
+        if (const auto* image = std::get_if<engine::DrawImage>(&command)) {
+            drawImage(*image, view);
+        } else if (const auto* text = std::get_if<engine::DrawText>(&command)) {
+            drawText(*text, view);
+        }
+    }
+    flushMesh();
+    SDL_RenderSetClipRect(target_, nullptr);
+}
+
+void CanvasRenderer::flushMesh() {
+    if (mesh_.empty()) return;
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(target_, nullptr, mesh_.vertices().data(),
+                       static_cast<int>(mesh_.vertices().size()), mesh_.indices().data(),
+                       static_cast<int>(mesh_.indices().size()));
+    mesh_.clear();
+}
+
+TexturePtr CanvasRenderer::makeTexture(SDL_Surface* surface) {
+    TexturePtr texture(SDL_CreateTextureFromSurface(target_, surface));
+    if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    ++texturesMade_;
+    return texture;
+}
+
+void CanvasRenderer::drawImage(const engine::DrawImage& image, const Viewport& viewport) {
+    if (!image.sprite || image.tint.a <= 0) return;
+    const Vec2 sizePx = image.size * viewport.scale();
+    const LocalToOutput transform =
+        LocalToOutput::make(viewport.toPixel(image.centre), image.rotationDeg);
+    for (const SpritePart& part : image.sprite->parts) drawPart(part, image, sizePx, transform);
+}
+
+void CanvasRenderer::drawPart(const SpritePart& part, const engine::DrawImage& image, Vec2 sizePx,
+                              const LocalToOutput& transform) {
+    const SDL_Color color = toSdl(times(part.color, image.tint));
+    if (color.a == 0) return;
+    const Vec2 centre{part.centre.x * sizePx.x, part.centre.y * sizePx.y};
+    const Vec2 half{std::abs(part.size.x * sizePx.x) / 2, std::abs(part.size.y * sizePx.y) / 2};
+    switch (part.kind) {
+        case SpritePart::Kind::RoundedRect:
+            drawRoundedRect(part, centre, half, color, transform);
+            break;
+        case SpritePart::Kind::Ellipse:
+            drawEllipse(part, centre, half, color, transform);
+            break;
+        case SpritePart::Kind::Polygon:
+            drawPolygon(part, sizePx, color, transform);
+            break;
+        case SpritePart::Kind::Glyph:
+            drawGlyph(part, centre, half, color, transform, image.rotationDeg);
+            break;
+        case SpritePart::Kind::Cells:
+            drawCells(part, centre, half, color, transform);
+            break;
+    }
+}
+
+namespace {
+
+// A band `width` pixels wide just inside a shape's edge, feathered on both sides. `outline`
+// makes the shape grown by a given number of pixels.
+template <typename MakeOutline>
+void strokeFeathered(Mesh& mesh, float width, SDL_Color color, const LocalToOutput& transform,
+                     MakeOutline outline) {
+    SDL_Color clear = color;
+    clear.a = 0;
+    width = std::max(width, 1.0f);
+    const Outline outside = outline(0.5f);
+    const Outline edge = outline(-0.5f);
+    const Outline innerEdge = outline(0.5f - width);
+    const Outline inside = outline(-0.5f - width);
+    mesh.band(outside, edge, clear, color, transform);
+    mesh.band(edge, innerEdge, color, color, transform);
+    mesh.band(innerEdge, inside, color, clear, transform);
+}
+
+}  // namespace
+
+void CanvasRenderer::drawRoundedRect(const SpritePart& part, Vec2 centre, Vec2 half,
+                                     SDL_Color color, const LocalToOutput& transform) {
+    const float minSide = 2 * std::min(half.x, half.y);
+    const float radius = part.cornerRadius * minSide;
+    auto outline = [&](float offset) { return roundedRectOutline(centre, half, radius, offset); };
+    if (part.stroke > 0) {
+        strokeFeathered(mesh_, std::min(part.stroke * minSide, minSide / 2), color, transform,
+                        outline);
+    } else {
+        mesh_.fillFeathered(outline(-0.5f), outline(0.5f), color, transform);
+    }
+}
+
+void CanvasRenderer::drawEllipse(const SpritePart& part, Vec2 centre, Vec2 half, SDL_Color color,
+                                 const LocalToOutput& transform) {
+    const float minSide = 2 * std::min(half.x, half.y);
+    auto outline = [&](float offset) { return ellipseOutline(centre, half, offset); };
+    if (part.stroke > 0) {
+        strokeFeathered(mesh_, std::min(part.stroke * minSide, minSide / 2), color, transform,
+                        outline);
+    } else {
+        mesh_.fillFeathered(outline(-0.5f), outline(0.5f), color, transform);
+    }
+}
+
+void CanvasRenderer::drawPolygon(const SpritePart& part, Vec2 sizePx, SDL_Color color,
+                                 const LocalToOutput& transform) {
+    if (part.points.size() < 3) return;
+    std::vector<Vec2> points;
+    points.reserve(part.points.size());
+    for (Vec2 point : part.points) points.push_back({point.x * sizePx.x, point.y * sizePx.y});
+    mesh_.fillFeathered(offsetPolygon(points, -0.5f), offsetPolygon(points, 0.5f), color,
+                        transform);
+}
+
+const CachedTexture* CanvasRenderer::glyphTexture(const std::string& text, int pixels, bool bold) {
+    GlyphKey key{text, pixels, bold, language_};
+    if (const CachedTexture* cached = glyphs_.find(key)) return cached;
+    CachedTexture entry;
+    if (TTF_Font* font = fonts_.font(language_, bold, pixels)) {
+        SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+        if (surface) {
+            entry.texture = makeTexture(surface.get());
+            entry.width = surface->w;
+            entry.height = surface->h;
+            const float capHeight = fonts_.capHeightRatio(language_, bold) * pixels;
+            entry.anchorX = inkCentre(font, text, surface->w);
+            entry.anchorY = static_cast<float>(TTF_FontAscent(font)) - capHeight / 2;
+        }
+    }
+    return glyphs_.insert(key, std::move(entry));
+}
+
+void CanvasRenderer::drawGlyph(const SpritePart& part, Vec2 centre, Vec2 half, SDL_Color color,
+                               const LocalToOutput& transform, float rotationDeg) {
+    if (part.text.empty()) return;
+    // The part's height is the height of a capital letter.
+    const float capHeight = 2 * half.y;
+    const float ratio = fonts_.capHeightRatio(language_, part.bold);
+    const int pixels =
+        std::min(static_cast<int>(std::lround(capHeight / ratio)), kMaxFontPixels);
+    if (pixels < 1) return;
+    const CachedTexture* glyph = glyphTexture(part.text, pixels, part.bold);
+    if (!glyph || !glyph->texture) return;
+    flushMesh();
+    SDL_SetTextureColorMod(glyph->texture.get(), color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(glyph->texture.get(), color.a);
+    const SDL_FPoint at = transform.apply(centre);
+    if (transform.rotated()) {
+        const SDL_FRect destination{at.x - glyph->anchorX, at.y - glyph->anchorY,
+                                    static_cast<float>(glyph->width),
+                                    static_cast<float>(glyph->height)};
+        const SDL_FPoint pivot{glyph->anchorX, glyph->anchorY};
+        SDL_RenderCopyExF(target_, glyph->texture.get(), nullptr, &destination, -rotationDeg,
+                          &pivot, SDL_FLIP_NONE);
+    } else {
+        // Whole-pixel placement keeps the letters as sharp as they were rendered.
+        const SDL_Rect destination{static_cast<int>(std::lround(at.x - glyph->anchorX)),
+                                   static_cast<int>(std::lround(at.y - glyph->anchorY)),
+                                   glyph->width, glyph->height};
+        SDL_RenderCopy(target_, glyph->texture.get(), nullptr, &destination);
+    }
+}
+
+void CanvasRenderer::drawCells(const SpritePart& part, Vec2 centre, Vec2 half, SDL_Color color,
+                               const LocalToOutput& transform) {
+    const int wide = part.cellsWide, high = part.cellsHigh;
+    if (wide <= 0 || high <= 0 || part.cells.size() != static_cast<std::size_t>(wide * high)) {
+        return;
+    }
+    if (transform.rotated()) {
+        // A turned code cannot sit on the pixel grid; draw its cells as plain quads.
+        const Vec2 cell{2 * half.x / wide, 2 * half.y / high};
+        const Vec2 topLeft{centre.x - half.x, centre.y + half.y};
+        for (int row = 0; row < high; ++row) {
+            for (int column = 0; column < wide; ++column) {
+                if (!part.cells[row * wide + column]) continue;
+                const Vec2 corner{topLeft.x + column * cell.x, topLeft.y - (row + 1) * cell.y};
+                mesh_.fan({corner, corner + Vec2{cell.x, 0}, corner + cell, corner + Vec2{0, cell.y}},
+                          color, transform);
+            }
+        }
+        return;
+    }
+    // Every cell the same whole number of pixels, so the code stays crisp and readable.
+    const int cellPixels = std::max(
+        1, static_cast<int>(std::floor(std::min(2 * half.x / wide, 2 * half.y / high))));
+    const SDL_FPoint middle = transform.apply(centre);
+    const int left = static_cast<int>(std::lround(middle.x - wide * cellPixels / 2.0f));
+    const int top = static_cast<int>(std::lround(middle.y - high * cellPixels / 2.0f));
+    rects_.clear();
+    for (int row = 0; row < high; ++row) {
+        for (int column = 0; column < wide;) {
+            if (!part.cells[row * wide + column]) {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < wide && part.cells[row * wide + column]) ++column;
+            rects_.push_back({left + start * cellPixels, top + row * cellPixels,
+                              (column - start) * cellPixels, cellPixels});
+        }
+    }
+    if (rects_.empty()) return;
+    flushMesh();
+    setDrawColor(target_, color);
+    SDL_RenderFillRects(target_, rects_.data(), static_cast<int>(rects_.size()));
+}
+
+const CachedTexture* CanvasRenderer::textTexture(const engine::DrawText& text,
+                                                 const Viewport& viewport) {
+    const float pixelsPerUnit = std::abs(text.scale) * viewport.scale();
+    const int scaleQ = static_cast<int>(std::lround(pixelsPerUnit * kScaleSteps));
+    const int wrapWidth =
+        text.wrap ? static_cast<int>(std::lround(std::abs(text.size.x) * viewport.scale())) : 0;
+    Color ink = text.color;
+    ink.a = 1;
+    const SDL_Color inkBytes = toSdl(ink);
+    TextKey key{text.text,
+                (Uint32{inkBytes.r} << 16) | (Uint32{inkBytes.g} << 8) | inkBytes.b,
+                text.fontSize,
+                scaleQ,
+                wrapWidth,
+                text.align,
+                text.bold,
+                language_};
+    if (const CachedTexture* cached = texts_.find(key)) return cached;
+
+    // Runs keep their own alpha; the text's alpha (and its canvas groups') is applied when
+    // the texture is drawn.
+    const std::vector<engine::TextRun> runs = engine::parseMarkup(
+        text.text, Color{inkBytes.r / 255.0f, inkBytes.g / 255.0f, inkBytes.b / 255.0f, 1},
+        text.fontSize);
+    TextBlockStyle style;
+    style.language = language_;
+    style.pixelsPerUnit = static_cast<float>(scaleQ) / kScaleSteps;
+    style.wrapWidth = static_cast<float>(wrapWidth);
+    style.align = text.align;
+    style.bold = text.bold;
+    TextBlock block = renderTextBlock(fonts_, runs, style);
+    CachedTexture entry;
+    if (block.surface) {
+        entry.texture = makeTexture(block.surface.get());
+        entry.width = block.surface->w;
+        entry.height = block.surface->h;
+    }
+    entry.anchorX = -block.surfaceX;
+    entry.anchorY = -block.surfaceY;
+    entry.extentX = block.layoutWidth;
+    entry.extentY = block.layoutHeight;
+    return texts_.insert(key, std::move(entry));
+}
+
+void CanvasRenderer::drawText(const engine::DrawText& text, const Viewport& viewport) {
+    const Uint8 alpha = channelByte(text.color.a);
+    if (alpha == 0 || text.text.empty()) return;
+    const CachedTexture* texture = textTexture(text, viewport);
+    if (!texture || !texture->texture) return;
+    flushMesh();
+    const Vec2 centre = viewport.toPixel(text.centre);
+    const float boxHalfWidth = std::abs(text.size.x) * viewport.scale() / 2;
+    float layoutLeft = centre.x - texture->extentX / 2;
+    if (text.align == engine::TextAlign::Left) layoutLeft = centre.x - boxHalfWidth;
+    if (text.align == engine::TextAlign::Right) {
+        layoutLeft = centre.x + boxHalfWidth - texture->extentX;
+    }
+    const float layoutTop = centre.y - texture->extentY / 2;
+    const SDL_Rect destination{static_cast<int>(std::lround(layoutLeft - texture->anchorX)),
+                               static_cast<int>(std::lround(layoutTop - texture->anchorY)),
+                               texture->width, texture->height};
+    SDL_SetTextureAlphaMod(texture->texture.get(), alpha);
+    SDL_RenderCopy(target_, texture->texture.get(), nullptr, &destination);
+}
+
+}  // namespace backend
