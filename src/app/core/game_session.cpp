@@ -4,29 +4,32 @@
 #include <cmath>
 
 #include "engine/ui/pointer.h"
+#include "scene/service_panels_scene.h"
 
 namespace app {
 
 // Records every cue in the trace and passes it on to the real sound output, if any.
 class GameSession::TraceAudio : public engine::AudioSink {
-public:
+  public:
     TraceAudio(GameSession& session, engine::AudioSink* out) : session_(session), out_(out) {}
     void play(const engine::AudioClipPtr& clip) override {
         session_.addTrace("cue " + clip->name);
         if (out_) out_->play(clip);
     }
 
-private:
+  private:
     GameSession& session_;
     engine::AudioSink* out_;
 };
 
 namespace {
 
-std::unique_ptr<engine::SettingsStore> preparedStore(SessionOptions& options) {
+std::unique_ptr<engine::SettingsStore> preparedStore(SessionOptions& options, engine::Log& log) {
     if (options.store) return std::move(options.store);
+    if (options.openStore) return options.openStore(log);
     auto store = engine::SettingsStore::inMemory();
-    for (const auto& [key, value] : options.stored) store->setInt(key, value);
+    for (const auto& [key, value] : options.stored)
+        store->setInt(key, value);
     store->commit();
     return store;
 }
@@ -34,11 +37,14 @@ std::unique_ptr<engine::SettingsStore> preparedStore(SessionOptions& options) {
 }  // namespace
 
 GameSession::GameSession(SessionOptions options) {
+    traceListener_ = std::move(options.traceListener);
+    signedIn_ = options.signedIn;
+    keepTrace_ = options.keepTrace;
     log_.addListener([this](engine::LogLevel level, std::string_view text) {
         addTrace(std::string(level == engine::LogLevel::Info ? "log info " : "log error ") +
                  std::string(text));
     });
-    store_ = preparedStore(options);
+    store_ = preparedStore(options, log_);
     store_->setWriteListener([this](std::string_view key, std::int32_t value) {
         addTrace("store " + std::string(key) + " " + std::to_string(value));
     });
@@ -46,7 +52,6 @@ GameSession::GameSession(SessionOptions options) {
     deviceOptions.language = options.language;
     if (options.nowGiven) deviceOptions.startEpoch = options.nowEpoch;
     deviceOptions.virtualClock = options.virtualClock;
-    keepTrace_ = options.keepTrace;
     virtualClock_ = options.virtualClock;
     deviceOptions.urlOpener = [this](std::string_view url) {
         addTrace("url " + std::string(url));
@@ -56,26 +61,38 @@ GameSession::GameSession(SessionOptions options) {
     audio_ = std::make_unique<TraceAudio>(*this, options.audioOut);
     firstVideo_.setReady(options.firstVideoReady);
     secondVideo_.setLoadsSucceed(options.secondVideoLoads);
+    gameService_.setSignedIn(options.signedIn);
 
     engine::SceneServices services{log_, *store_, *device_, *audio_, options.seed};
     services.firstVideo = &firstVideo_;
     services.secondVideo = &secondVideo_;
+    services.gameService = &gameService_;
     scene_ = std::make_unique<engine::Scene>(services);
     scene::buildScene(*scene_, options.sceneOptions);
+    // The game service's screens are panels of the scene.
+    gameService_.setLeaderboardHook([this] { scene::openLeaderboardPanel(*scene_); });
+    gameService_.setAchievementsHook([this] { scene::openAchievementsPanel(*scene_); });
 }
 
 GameSession::~GameSession() {
+    close();
+}
+
+void GameSession::close() {
     // The scene goes first: its teardown may still reach the services.
     scene_.reset();
+    if (store_) store_->commit();
 }
 
 void GameSession::frames(int count) {
-    for (int i = 0; i < count; ++i) frame(kFrameTime);
+    for (int i = 0; i < count; ++i)
+        frame(kFrameTime);
 }
 
 void GameSession::frame(float seconds) {
     firstVideo_.pump();
     secondVideo_.pump();
+    gameService_.pump();
     scene_->tick(seconds);
     // The headless wall clock moves with frame time.
     if (virtualClock_) device_->advance(seconds);
@@ -94,9 +111,13 @@ bool GameSession::tap(std::string_view path) {
     return true;
 }
 
-void GameSession::tapCell(int index) { tap("Board/Cell" + std::to_string(index)); }
+void GameSession::tapCell(int index) {
+    tap("Board/Cell" + std::to_string(index));
+}
 
-void GameSession::click(engine::Vec2 canvasPoint) { scene_->queueTap(canvasPoint); }
+void GameSession::click(engine::Vec2 canvasPoint) {
+    scene_->queueTap(canvasPoint);
+}
 
 std::vector<std::string> GameSession::traceLines(std::string_view prefix) const {
     std::vector<std::string> lines;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "backend/headless/local_game_service.h"
 #include "backend/headless/scripted_videos.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/log.h"
@@ -22,12 +24,18 @@ namespace app {
 
 struct SessionOptions {
     std::uint64_t seed = 1;
-    std::string language = "English";       // the device's system language
-    double nowEpoch = 1'800'000'000;         // the virtual wall clock's start
+    std::string language = "English";  // the device's system language
+    double nowEpoch = 1'800'000'000;   // the virtual wall clock's start
     // Stored values the in-memory store starts with (ignored when `store` is given).
     std::map<std::string, std::int32_t> stored;
     // A store to run on (for runs on disk); null: an in-memory store with `stored`.
     std::unique_ptr<engine::SettingsStore> store;
+    // Opens the store on the session's debug log (runs on disk; used when `store` is null), so
+    // that the store's error lines reach the log and the trace from the first one on.
+    std::function<std::unique_ptr<engine::SettingsStore>(engine::Log&)> openStore;
+    // Hears every trace line from the very first (the set-up's writes happen while the session
+    // is being built); the same as setTraceListener() afterwards.
+    std::function<void(const std::string&)> traceListener;
     scene::SceneOptions sceneOptions;
     // Extra sound sink (the desktop mixer); cues are always recorded in the trace.
     engine::AudioSink* audioOut = nullptr;
@@ -43,7 +51,7 @@ struct SessionOptions {
 };
 
 class GameSession {
-public:
+  public:
     static constexpr float kFrameTime = 1.0f / 30.0f;
 
     explicit GameSession(SessionOptions options = {});
@@ -62,6 +70,15 @@ public:
     void pause() { scene_->queuePause(true); }
     void resume() { scene_->queuePause(false); }
     void moveClock(double seconds) { device_->advance(seconds); }
+    // The local game player's signed-in state (`signin yes|no`); kept for the game service.
+    void setSignedIn(bool signedIn) {
+        signedIn_ = signedIn;
+        gameService_.setSignedIn(signedIn);
+    }
+    bool signedIn() const { return signedIn_; }
+    // Ends the run normally: the scene is torn down, then the store commits what the teardown
+    // wrote. Nothing may run on the session afterwards; the destructor does this when needed.
+    void close();
 
     engine::Scene& scene() { return *scene_; }
     engine::SettingsStore& store() { return *store_; }
@@ -69,6 +86,7 @@ public:
     engine::Log& log() { return log_; }
     backend::ScriptedFirstVideo& firstVideo() { return firstVideo_; }
     backend::ScriptedSecondVideo& secondVideo() { return secondVideo_; }
+    backend::LocalGameService& gameService() { return gameService_; }
 
     // Every event since the start, one line each: "cue NAME", "store KEY VALUE",
     // "log info TEXT", "log error TEXT", "url URL".
@@ -80,7 +98,7 @@ public:
     // Called with each trace line as it happens (the --trace output).
     void setTraceListener(std::function<void(const std::string&)> listener);
 
-private:
+  private:
     class TraceAudio;
     void addTrace(std::string line);
 
@@ -90,11 +108,13 @@ private:
     std::unique_ptr<TraceAudio> audio_;
     backend::ScriptedFirstVideo firstVideo_;
     backend::ScriptedSecondVideo secondVideo_;
+    backend::LocalGameService gameService_;
     std::unique_ptr<engine::Scene> scene_;
     std::vector<std::string> trace_;
     std::function<void(const std::string&)> traceListener_;
     bool keepTrace_ = true;
     bool virtualClock_ = true;
+    bool signedIn_ = true;
 };
 
 }  // namespace app

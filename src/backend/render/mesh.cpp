@@ -114,37 +114,51 @@ Outline offsetPolygon(const std::vector<Vec2>& points, float offset) {
 
 void Mesh::clear() {
     vertices_.clear();
-    indices_.clear();
+    polygons_.clear();
 }
 
-int Mesh::addVertex(SDL_FPoint position, SDL_Color color) {
+void Mesh::addVertex(SDL_FPoint position, SDL_Color color) {
     vertices_.push_back(SDL_Vertex{position, color, SDL_FPoint{0, 0}});
-    return static_cast<int>(vertices_.size()) - 1;
 }
 
-void Mesh::fan(const Outline& outline, SDL_Color color, const LocalToOutput& transform) {
-    if (outline.size() < 3) return;
+void Mesh::endPolygon(int first) {
+    const int count = static_cast<int>(vertices_.size()) - first;
+    if (count >= 3) {
+        polygons_.push_back({first, count});
+    } else {
+        vertices_.resize(first);
+    }
+}
+
+const std::vector<int>& Mesh::fanIndices() {
+    indices_.clear();
+    for (const Polygon& polygon : polygons_) {
+        for (int i = 1; i + 1 < polygon.count; ++i) {
+            indices_.insert(indices_.end(),
+                            {polygon.first, polygon.first + i, polygon.first + i + 1});
+        }
+    }
+    return indices_;
+}
+
+void Mesh::polygon(const Outline& outline, SDL_Color color, const LocalToOutput& transform) {
     const int first = static_cast<int>(vertices_.size());
     for (Vec2 point : outline) addVertex(transform.apply(point), color);
-    for (int i = 1; i + 1 < static_cast<int>(outline.size()); ++i) {
-        indices_.insert(indices_.end(), {first, first + i, first + i + 1});
-    }
+    endPolygon(first);
 }
 
 void Mesh::band(const Outline& outside, const Outline& inside, SDL_Color outsideColor,
                 SDL_Color insideColor, const LocalToOutput& transform) {
     const std::size_t count = std::min(outside.size(), inside.size());
     if (count < 2) return;
-    const int first = static_cast<int>(vertices_.size());
     for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t j = (i + 1) % count;
+        const int first = static_cast<int>(vertices_.size());
         addVertex(transform.apply(outside[i]), outsideColor);
+        addVertex(transform.apply(outside[j]), outsideColor);
+        addVertex(transform.apply(inside[j]), insideColor);
         addVertex(transform.apply(inside[i]), insideColor);
-    }
-    for (int i = 0; i < static_cast<int>(count); ++i) {
-        const int j = (i + 1) % static_cast<int>(count);
-        const int o0 = first + 2 * i, i0 = o0 + 1;
-        const int o1 = first + 2 * j, i1 = o1 + 1;
-        indices_.insert(indices_.end(), {o0, o1, i0, i0, o1, i1});
+        endPolygon(first);
     }
 }
 
@@ -152,17 +166,8 @@ void Mesh::fillFeathered(const Outline& inner, const Outline& outer, SDL_Color c
                          const LocalToOutput& transform) {
     SDL_Color clear = color;
     clear.a = 0;
-    fan(inner, color, transform);
+    polygon(inner, color, transform);
     band(outer, inner, clear, color, transform);
-}
-
-void Mesh::quad(SDL_FRect rect, SDL_Color color) {
-    const int first = static_cast<int>(vertices_.size());
-    addVertex({rect.x, rect.y}, color);
-    addVertex({rect.x + rect.w, rect.y}, color);
-    addVertex({rect.x + rect.w, rect.y + rect.h}, color);
-    addVertex({rect.x, rect.y + rect.h}, color);
-    indices_.insert(indices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 }  // namespace backend

@@ -33,28 +33,38 @@ Outline ellipseOutline(engine::Vec2 centre, engine::Vec2 radii, float offset);
 // A polygon's points (any winding) moved `offset` pixels outwards along mitred normals.
 Outline offsetPolygon(const std::vector<engine::Vec2>& points, float offset);
 
+// Convex polygons with a colour per corner, in output pixels. A window's renderer draws them as
+// triangle fans; the software path scan-converts them itself (see polygon_fill.h).
 class Mesh {
 public:
+    struct Polygon {
+        int first = 0;  // index of its first vertex
+        int count = 0;
+    };
+
     void clear();
-    bool empty() const { return indices_.empty(); }
+    bool empty() const { return polygons_.empty(); }
     const std::vector<SDL_Vertex>& vertices() const { return vertices_; }
-    const std::vector<int>& indices() const { return indices_; }
+    const std::vector<Polygon>& polygons() const { return polygons_; }
+    // Triangle-fan indices for every polygon, for SDL_RenderGeometry.
+    const std::vector<int>& fanIndices();
 
     // Fills a shape: `inner` is the outline shrunk by half a pixel, `outer` grown by half a
     // pixel; colour fades from full at `inner` to clear at `outer`.
     void fillFeathered(const Outline& inner, const Outline& outer, SDL_Color color,
                        const LocalToOutput& transform);
-    // A band between two outlines in one colour (no feathering).
+    // A band between two outlines, its colour going from one edge's to the other's.
     void band(const Outline& outside, const Outline& inside, SDL_Color outsideColor,
               SDL_Color insideColor, const LocalToOutput& transform);
-    // A convex polygon in one colour, as a fan.
-    void fan(const Outline& outline, SDL_Color color, const LocalToOutput& transform);
-    // An axis-aligned quad in output pixels.
-    void quad(SDL_FRect rect, SDL_Color color);
+    // A convex polygon in one colour.
+    void polygon(const Outline& outline, SDL_Color color, const LocalToOutput& transform);
 
 private:
-    int addVertex(SDL_FPoint position, SDL_Color color);
+    void addVertex(SDL_FPoint position, SDL_Color color);
+    void endPolygon(int first);
+
     std::vector<SDL_Vertex> vertices_;
+    std::vector<Polygon> polygons_;
     std::vector<int> indices_;
 };
 

@@ -82,8 +82,10 @@ std::size_t CanvasRenderer::GlyphKeyHash::operator()(const GlyphKey& key) const 
     return seed;
 }
 
-CanvasRenderer::CanvasRenderer(SDL_Renderer* target, FontLanguage language, ErrorSink onError)
+CanvasRenderer::CanvasRenderer(SDL_Renderer* target, FontLanguage language, ErrorSink onError,
+                               SDL_Surface* softwareSurface)
     : target_(target),
+      softwareSurface_(softwareSurface),
       language_(language),
       fonts_(std::move(onError)),
       texts_(kMaxTexts, kMaxTextPixels),
@@ -109,16 +111,8 @@ void CanvasRenderer::draw(const engine::DrawList& list) {
     glyphs_.trim();
     mesh_.clear();
 
-    SDL_RenderSetClipRect(target_, nullptr);
-    setDrawColor(target_, toSdl(barColor(list.background)));
-    SDL_RenderClear(target_);
-    const PixelRect canvas = view.canvasRect();
-    const SDL_Rect canvasRect{canvas.x, canvas.y, canvas.w, canvas.h};
-    Color background = list.background;
-    background.a = 1;
-    setDrawColor(target_, toSdl(background));
-    SDL_RenderFillRect(target_, &canvasRect);
-    SDL_RenderSetClipRect(target_, &canvasRect);
+    fillBackground(view, list.background);
+    SDL_RenderSetClipRect(target_, &clip_);
 
     for (const engine::DrawCommand& command : list.commands) {
         if (const auto* image = std::get_if<engine::DrawImage>(&command)) {
@@ -131,12 +125,40 @@ void CanvasRenderer::draw(const engine::DrawList& list) {
     SDL_RenderSetClipRect(target_, nullptr);
 }
 
+// The canvas in the background colour, and bars in a darker shade on the sides it leaves.
+void CanvasRenderer::fillBackground(const Viewport& viewport, Color background) {
+    const PixelRect canvas = viewport.canvasRect();
+    clip_ = {canvas.x, canvas.y, canvas.w, canvas.h};
+    const int width = viewport.outputWidth(), height = viewport.outputHeight();
+    const SDL_Rect bars[] = {
+        {0, 0, canvas.x, height},
+        {canvas.x + canvas.w, 0, width - canvas.x - canvas.w, height},
+        {canvas.x, 0, canvas.w, canvas.y},
+        {canvas.x, canvas.y + canvas.h, canvas.w, height - canvas.y - canvas.h},
+    };
+    SDL_RenderSetClipRect(target_, nullptr);
+    setDrawColor(target_, toSdl(barColor(background)));
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(target_, &bar);
+    }
+    background.a = 1;
+    setDrawColor(target_, toSdl(background));
+    SDL_RenderFillRect(target_, &clip_);
+}
+
 void CanvasRenderer::flushMesh() {
     if (mesh_.empty()) return;
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(target_, nullptr, mesh_.vertices().data(),
-                       static_cast<int>(mesh_.vertices().size()), mesh_.indices().data(),
-                       static_cast<int>(mesh_.indices().size()));
+    if (softwareSurface_) {
+        // SDL's queued drawing must land first, to keep the painting order.
+        SDL_RenderFlush(target_);
+        filler_.fill(*softwareSurface_, clip_, mesh_);
+    } else {
+        const std::vector<int>& indices = mesh_.fanIndices();
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(target_, nullptr, mesh_.vertices().data(),
+                           static_cast<int>(mesh_.vertices().size()), indices.data(),
+                           static_cast<int>(indices.size()));
+    }
     mesh_.clear();
 }
 
@@ -244,6 +266,8 @@ const CachedTexture* CanvasRenderer::glyphTexture(const std::string& text, int p
         SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
         if (surface) {
             entry.texture = makeTexture(surface.get());
+            // Smooth sampling for turned letters; upright ones are copied pixel for pixel.
+            if (entry.texture) SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
             entry.width = surface->w;
             entry.height = surface->h;
             const float capHeight = fonts_.capHeightRatio(language_, bold) * pixels;
@@ -299,7 +323,7 @@ void CanvasRenderer::drawCells(const SpritePart& part, Vec2 centre, Vec2 half, S
             for (int column = 0; column < wide; ++column) {
                 if (!part.cells[row * wide + column]) continue;
                 const Vec2 corner{topLeft.x + column * cell.x, topLeft.y - (row + 1) * cell.y};
-                mesh_.fan({corner, corner + Vec2{cell.x, 0}, corner + cell, corner + Vec2{0, cell.y}},
+                mesh_.polygon({corner, corner + Vec2{cell.x, 0}, corner + cell, corner + Vec2{0, cell.y}},
                           color, transform);
             }
         }

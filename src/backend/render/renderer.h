@@ -14,6 +14,7 @@
 
 #include "backend/render/fonts.h"
 #include "backend/render/mesh.h"
+#include "backend/render/polygon_fill.h"
 #include "backend/render/texture_cache.h"
 #include "backend/render/viewport.h"
 #include "engine/render/draw_list.h"
@@ -23,8 +24,11 @@ namespace backend {
 class CanvasRenderer {
 public:
     // `onError` hears font problems once each (e.g. no CJK font installed); texts are then
-    // left out and everything else is still drawn.
-    CanvasRenderer(SDL_Renderer* target, FontLanguage language, ErrorSink onError = {});
+    // left out and everything else is still drawn. When `target` is a software renderer made
+    // with SDL_CreateSoftwareRenderer, pass its surface as `softwareSurface`: shapes are then
+    // filled straight into it, many times faster than SDL's software triangles.
+    CanvasRenderer(SDL_Renderer* target, FontLanguage language, ErrorSink onError = {},
+                   SDL_Surface* softwareSurface = nullptr);
     ~CanvasRenderer();
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
@@ -93,7 +97,12 @@ private:
     TexturePtr makeTexture(SDL_Surface* surface);
     void flushMesh();
 
+    void fillBackground(const Viewport& viewport, engine::Color background);
+
     SDL_Renderer* target_;
+    SDL_Surface* softwareSurface_;
+    SDL_Rect clip_{};
+    PolygonFiller filler_;
     FontLanguage language_;
     FontLibrary fonts_;
     Mesh mesh_;

@@ -29,7 +29,8 @@ std::unique_ptr<SoftwareCanvas> SoftwareCanvas::create(int width, int height,
         return nullptr;
     }
     canvas->canvas_ =
-        std::make_unique<CanvasRenderer>(canvas->software_.get(), language, std::move(onFontError));
+        std::make_unique<CanvasRenderer>(canvas->software_.get(), language,
+                                         std::move(onFontError), canvas->surface_.get());
     return canvas;
 }
 

@@ -9,34 +9,40 @@
 
 #include "engine/core/animation_curve.h"
 #include "engine/core/component.h"
+#include "engine/core/element.h"
 #include "engine/core/math.h"
 
 namespace engine {
 class CanvasGroup;
 class Graphic;
-class Element;
 }  // namespace engine
 
 namespace CommonCode {
 
 // A list of argument-less listeners: those wired by the scene plus those added at run time.
+// Listeners may add or remove listeners (of this event too) while it is being raised: added ones
+// are first called at the next raise, removed ones are not called any more.
 class EndEvent {
-public:
+  public:
     using Listener = std::function<void()>;
     using Handle = long;
     Handle addListener(Listener listener);
     void removeListener(Handle handle);
-    void removeAllListeners() { listeners_.clear(); }
+    void removeAllListeners();
+    // Calls the listeners in the order they were added. Allocates nothing.
     void invoke();
-    std::size_t size() const { return listeners_.size(); }
+    std::size_t size() const;
 
-private:
-    std::vector<std::pair<Handle, Listener>> listeners_;
+  private:
+    // Shared so that a listener being called survives the list growing under it.
+    std::vector<std::pair<Handle, std::shared_ptr<const Listener>>> listeners_;
     Handle next_ = 1;
+    int raising_ = 0;  // nesting depth of invoke(); removals then leave empty slots
+    void compact();
 };
 
 class Tween : public engine::Component {
-public:
+  public:
     enum class eTweenType : int { Once = 0, Loop = 1, PingPong = 2 };
 
     Tween();
@@ -65,7 +71,7 @@ public:
     void awake() override;
     void update() override;
 
-protected:
+  protected:
     virtual void onAwake() = 0;
     virtual void onUpdate() = 0;
     // The set-up steps (multiplier, random start points, onAwake), also run on copy targets.
@@ -73,7 +79,7 @@ protected:
 };
 
 class TweenAlpha_uGui : public Tween {
-public:
+  public:
     TweenAlpha_uGui();
     float _from = 1;
     float _to = 1;
@@ -82,13 +88,13 @@ public:
 
     void start() override;
 
-protected:
+  protected:
     void onAwake() override;
     void onUpdate() override;
 };
 
 class TweenColor_uGui : public Tween {
-public:
+  public:
     TweenColor_uGui();
     engine::Color _from{1, 1, 1, 1};
     engine::Color _to{1, 1, 1, 1};
@@ -102,52 +108,57 @@ public:
 
     void start() override;
 
-protected:
+  protected:
     void onAwake() override;
     void onUpdate() override;
+
+  private:
+    // The element of each graphic in _compList, so that graphics of destroyed descendants are
+    // skipped instead of touched.
+    std::vector<engine::ElementRef> _compOwners;
 };
 
 // Shared shape of the three transform tweens.
 class TweenTransform : public Tween {
-public:
+  public:
     engine::Vec3 _from{};
     engine::Vec3 _to{};
     bool _isRelative = true;
     engine::Vec3 _dis{};
     engine::Element* _trans = nullptr;
 
-protected:
+  protected:
     void onAwake() override;
 };
 
 class TweenPos : public TweenTransform {
-public:
+  public:
     engine::Vec3 _oriPos{};
     void start() override;
     void copyTo(Tween* rawTarget) override;
 
-protected:
+  protected:
     void onUpdate() override;
 };
 
 class TweenRot : public TweenTransform {
-public:
+  public:
     engine::Vec3 _oriRot{};
     void start() override;
     void copyTo(Tween* rawTarget) override;
 
-protected:
+  protected:
     void onUpdate() override;
 };
 
 class TweenScale : public TweenTransform {
-public:
+  public:
     TweenScale();
     engine::Vec3 _oriScale{};
     void start() override;
     void copyTo(Tween* rawTarget) override;
 
-protected:
+  protected:
     void onUpdate() override;
 };
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -146,4 +147,8 @@ private:
 
     void GridLoad();
     void AdsTimeBack();
+    // Start-up's check of a stored game in progress: what keeps it from being resumed (levels or
+    // preview cells out of range), or empty; and the new deal that then replaces it.
+    std::string savedGameProblem() const;
+    void replaceDamagedGame(const std::string& problem);
 };

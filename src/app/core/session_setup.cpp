@@ -1,0 +1,57 @@
+#include "app/core/session_setup.h"
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/platform/device.h"
+#include "engine/store/data_dir.h"
+#include "engine/store/settings_store.h"
+
+namespace app {
+
+Environment Environment::current() {
+    Environment environment;
+    environment.xdgDataHome = std::getenv("XDG_DATA_HOME");
+    environment.home = std::getenv("HOME");
+    environment.language = engine::languageFromEnvironment();
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    environment.realNow = std::chrono::duration<double>(now).count();
+    environment.clockSeed = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    return environment;
+}
+
+StoreLogRelay::StoreLogRelay(std::function<void(std::string_view)> showError)
+    : showError_(std::move(showError)) {
+    log_.addListener([this](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error && showError_) showError_(text);
+        if (debugLog_) debugLog_->write(level, text);
+    });
+}
+
+SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& environment,
+                                 StoreLogRelay& relay) {
+    SessionOptions options;
+    options.seed = line.seed.value_or(environment.clockSeed);
+    options.language = line.language.value_or(environment.language);
+    options.virtualClock = line.headless;
+    options.nowGiven = line.headless || line.nowEpoch.has_value();
+    options.nowEpoch = line.nowEpoch.value_or(environment.realNow);
+    options.keepTrace = false;
+
+    const bool videos = line.ads == AdsMode::Demo;
+    options.firstVideoReady = videos;
+    options.secondVideoLoads = videos;
+
+    const std::filesystem::path dir = line.dataDir.value_or(
+        engine::defaultDataDirectory(environment.xdgDataHome, environment.home));
+    // A damaged file is named after the game's clock, so that runs with --now name it alike.
+    const std::int64_t now = engine::epochSeconds(options.nowEpoch);
+    options.openStore = [dir, now, &relay](engine::Log& debugLog) {
+        relay.forwardTo(&debugLog);
+        return engine::SettingsStore::openDirectory(dir, relay.log(), now);
+    };
+    return options;
+}
+
+}  // namespace app

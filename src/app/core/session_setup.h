@@ -1,0 +1,51 @@
+// Turning the command line into a game session's options: the store on disk, the clock, the
+// seed, the language and the video stand-ins. Shared by the headless run and the window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "app/core/command_line.h"
+#include "app/core/game_session.h"
+#include "engine/core/log.h"
+
+namespace app {
+
+// What the defaults of the command line come from.
+struct Environment {
+    const char* xdgDataHome = nullptr;  // $XDG_DATA_HOME, null when unset
+    const char* home = nullptr;         // $HOME
+    std::string language = "English";   // from the locale variables
+    double realNow = 0;                 // the system clock, epoch seconds
+    std::uint64_t clockSeed = 1;        // a seed that differs from run to run
+
+    static Environment current();
+};
+
+// The store's own log: every line goes on to the session's debug log (and so to the trace),
+// and error lines are also shown to the user through `showError`.
+class StoreLogRelay {
+  public:
+    explicit StoreLogRelay(std::function<void(std::string_view)> showError);
+    StoreLogRelay(const StoreLogRelay&) = delete;
+    StoreLogRelay& operator=(const StoreLogRelay&) = delete;
+
+    engine::Log& log() { return log_; }
+    void forwardTo(engine::Log* debugLog) { debugLog_ = debugLog; }
+
+  private:
+    engine::Log log_;
+    engine::Log* debugLog_ = nullptr;
+    std::function<void(std::string_view)> showError_;
+};
+
+// The session's options for a run of the program. The store opens on disk (--data-dir, else
+// the default folder) with `relay` as its log; `relay` must outlive the session. Headless runs
+// get a virtual clock that starts at --now (else the real time); the window keeps the system
+// clock, shifted to --now when given. The trace is not kept in memory.
+SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& environment,
+                                 StoreLogRelay& relay);
+
+}  // namespace app

@@ -1,0 +1,70 @@
+#include "backend/headless/local_game_service.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace backend {
+
+void LocalGameService::authenticate(std::function<void(bool success)> done) {
+    ++authenticateRequests_;
+    pending_.push_back([this, done = std::move(done)] {
+        if (done) done(signedIn_);
+    });
+}
+
+std::string LocalGameService::userId() const {
+    return signedIn_ ? std::string(kLocalPlayerId) : std::string();
+}
+
+void LocalGameService::reportScore(std::string_view leaderboardId, std::int64_t score,
+                                   std::function<void(bool success)> done) {
+    ++reportRequests_;
+    pending_.push_back([this, id = std::string(leaderboardId), score, done = std::move(done)] {
+        const bool accepted = signedIn_;
+        if (accepted) {
+            auto [it, inserted] = scores_.try_emplace(id, score);
+            if (!inserted) it->second = std::max(it->second, score);
+        }
+        if (done) done(accepted);
+    });
+}
+
+void LocalGameService::reportProgress(std::string_view achievementId, double progress,
+                                      std::function<void(bool success)> done) {
+    ++reportRequests_;
+    pending_.push_back(
+        [this, id = std::string(achievementId), progress, done = std::move(done)] {
+            const bool accepted = signedIn_;
+            if (accepted) {
+                auto [it, inserted] = progress_.try_emplace(id, progress);
+                if (!inserted) it->second = std::max(it->second, progress);
+            }
+            if (done) done(accepted);
+        });
+}
+
+void LocalGameService::showLeaderboard() {
+    if (signedIn_ && leaderboardHook_) leaderboardHook_();
+}
+
+void LocalGameService::showAchievements() {
+    if (signedIn_ && achievementsHook_) achievementsHook_();
+}
+
+void LocalGameService::pump() {
+    std::deque<std::function<void()>> due;
+    due.swap(pending_);
+    for (auto& answer : due) answer();
+}
+
+std::int64_t LocalGameService::bestScore(std::string_view leaderboardId) const {
+    const auto it = scores_.find(leaderboardId);
+    return it == scores_.end() ? -1 : it->second;
+}
+
+double LocalGameService::progress(std::string_view achievementId) const {
+    const auto it = progress_.find(achievementId);
+    return it == progress_.end() ? -1 : it->second;
+}
+
+}  // namespace backend

@@ -1,0 +1,256 @@
+#include "backend/render/polygon_fill.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace backend {
+namespace {
+
+// Where the channels sit in a 32-bit pixel of the target. The byte that holds no colour (alpha,
+// or the padding of a format without alpha) is written as opaque.
+struct PixelLayout {
+    int red, green, blue, alpha;
+
+    explicit PixelLayout(const SDL_PixelFormat& format)
+        : red(format.Rshift),
+          green(format.Gshift),
+          blue(format.Bshift),
+          alpha(48 - format.Rshift - format.Gshift - format.Bshift) {}
+
+    std::uint32_t pack(std::uint32_t r, std::uint32_t g, std::uint32_t b) const {
+        return (r << red) | (g << green) | (b << blue) | (255u << alpha);
+    }
+};
+
+// Blends `source` (an opaque packed pixel) over `target` with `alpha`, two channels at a time:
+// bytes 0 and 2 in one word, bytes 1 and 3 in another. The alpha byte comes out as
+// alpha + target alpha x (1 - alpha), as SDL_BLENDMODE_BLEND has it.
+struct Blend {
+    std::uint32_t evenTerm, oddTerm, keep;
+
+    Blend(std::uint32_t source, std::uint32_t alpha)
+        : evenTerm((source & 0x00FF00FFu) * alpha),
+          oddTerm(((source >> 8) & 0x00FF00FFu) * alpha),
+          keep(255 - alpha) {}
+
+    static std::uint32_t divide255(std::uint32_t pair) {
+        pair += 0x00800080u;
+        return ((pair + ((pair >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    }
+
+    std::uint32_t over(std::uint32_t target) const {
+        const std::uint32_t even = divide255(evenTerm + (target & 0x00FF00FFu) * keep);
+        const std::uint32_t odd = divide255(oddTerm + ((target >> 8) & 0x00FF00FFu) * keep);
+        return even | (odd << 8);
+    }
+};
+
+// Four pixels at a time through GCC/Clang vector types (plain SSE2 on x86-64, NEON on ARM).
+// Each pixel's channels sit in 16-bit lanes, where a channel times 255 still fits.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+
+inline Lanes8 divide255(Lanes8 lanes) {
+    lanes += 128;
+    return (lanes + (lanes >> 8)) >> 8;
+}
+
+void fillPixels(std::uint32_t* pixels, int count, std::uint32_t value) {
+    const Pixels4 four = {value, value, value, value};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) std::memcpy(pixels + i, &four, sizeof four);
+    for (; i < count; ++i) pixels[i] = value;
+}
+
+// One colour, blended over a run of pixels.
+struct SolidSpan {
+    std::uint32_t packed;
+    std::uint32_t alpha;
+
+    void paint(std::uint32_t* pixels, int count) const {
+        if (alpha == 255) {
+            fillPixels(pixels, count, packed);
+            return;
+        }
+        const Blend blend(packed, alpha);
+        int i = 0;
+        if (count >= 4) {
+            const Pixels4 evenTerms = {blend.evenTerm, blend.evenTerm, blend.evenTerm,
+                                       blend.evenTerm};
+            const Pixels4 oddTerms = {blend.oddTerm, blend.oddTerm, blend.oddTerm, blend.oddTerm};
+            const Lanes8 evenTerm = std::bit_cast<Lanes8>(evenTerms);
+            const Lanes8 oddTerm = std::bit_cast<Lanes8>(oddTerms);
+            const auto keep = static_cast<std::uint16_t>(blend.keep);
+            for (; i + 4 <= count; i += 4) {
+                Pixels4 target;
+                std::memcpy(&target, pixels + i, sizeof target);
+                const Pixels4 evenPixels = target & 0x00FF00FFu;
+                const Pixels4 oddPixels = (target >> 8) & 0x00FF00FFu;
+                const Lanes8 even = divide255(std::bit_cast<Lanes8>(evenPixels) * keep +
+                                              evenTerm);
+                const Lanes8 odd =
+                    divide255(std::bit_cast<Lanes8>(oddPixels) * keep + oddTerm);
+                const Pixels4 out = std::bit_cast<Pixels4>(even) |
+                                    (std::bit_cast<Pixels4>(odd) << 8);
+                std::memcpy(pixels + i, &out, sizeof out);
+            }
+        }
+        for (; i < count; ++i) pixels[i] = blend.over(pixels[i]);
+    }
+};
+
+// A colour that changes linearly over the polygon: value = base + dx * x + dy * y per channel.
+struct ColorPlane {
+    float base[4] = {};
+    float dx[4] = {};
+    float dy[4] = {};
+};
+
+float channel(const SDL_Color& color, int index) {
+    const Uint8 values[4] = {color.r, color.g, color.b, color.a};
+    return values[index];
+}
+
+// Fits the plane through the three corners that span the largest triangle (the most stable).
+ColorPlane fitPlane(const SDL_Vertex* vertices, int count) {
+    int best = 1;
+    float bestArea = 0;
+    const SDL_FPoint origin = vertices[0].position;
+    for (int k = 1; k + 1 < count; ++k) {
+        const SDL_FPoint a = vertices[k].position, b = vertices[k + 1].position;
+        const float area = std::abs((a.x - origin.x) * (b.y - origin.y) -
+                                    (b.x - origin.x) * (a.y - origin.y));
+        if (area > bestArea) {
+            bestArea = area;
+            best = k;
+        }
+    }
+    ColorPlane plane;
+    const SDL_Vertex& v0 = vertices[0];
+    const SDL_Vertex& v1 = vertices[best];
+    const SDL_Vertex& v2 = vertices[best + 1];
+    const float d1x = v1.position.x - v0.position.x, d1y = v1.position.y - v0.position.y;
+    const float d2x = v2.position.x - v0.position.x, d2y = v2.position.y - v0.position.y;
+    const float det = d1x * d2y - d2x * d1y;
+    for (int c = 0; c < 4; ++c) {
+        const float c0 = channel(v0.color, c);
+        const float e1 = channel(v1.color, c) - c0, e2 = channel(v2.color, c) - c0;
+        if (std::abs(det) > 1e-6f) {
+            plane.dx[c] = (e1 * d2y - e2 * d1y) / det;
+            plane.dy[c] = (e2 * d1x - e1 * d2x) / det;
+        }
+        plane.base[c] = c0 - plane.dx[c] * v0.position.x - plane.dy[c] * v0.position.y;
+    }
+    return plane;
+}
+
+void paintShaded(std::uint32_t* pixels, int count, float x, float y, const ColorPlane& plane,
+                 const PixelLayout& layout) {
+    float value[4];
+    for (int c = 0; c < 4; ++c) value[c] = plane.base[c] + plane.dx[c] * x + plane.dy[c] * y;
+    for (int i = 0; i < count; ++i) {
+        auto byte = [&](int c) {
+            return static_cast<std::uint32_t>(std::clamp(value[c], 0.0f, 255.0f) + 0.5f);
+        };
+        const std::uint32_t alpha = byte(3);
+        if (alpha == 255) {
+            pixels[i] = layout.pack(byte(0), byte(1), byte(2));
+        } else if (alpha != 0) {
+            pixels[i] = Blend(layout.pack(byte(0), byte(1), byte(2)), alpha).over(pixels[i]);
+        }
+        for (int c = 0; c < 4; ++c) value[c] += plane.dx[c];
+    }
+}
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The first pixel whose centre is at or right of x.
+int firstPixelFrom(float x) { return static_cast<int>(std::ceil(x - 0.5f)); }
+
+}  // namespace
+
+void PolygonFiller::fill(SDL_Surface& surface, const SDL_Rect& clip, const Mesh& mesh) {
+    if (surface.format->BytesPerPixel != 4) return;
+    SDL_Rect bounds{0, 0, surface.w, surface.h};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&clip, &bounds, &area)) return;
+    const bool locked = SDL_MUSTLOCK(&surface);
+    if (locked && SDL_LockSurface(&surface) != 0) return;
+    for (const Mesh::Polygon& polygon : mesh.polygons()) {
+        fillPolygon(surface, area, mesh.vertices().data() + polygon.first, polygon.count);
+    }
+    if (locked) SDL_UnlockSurface(&surface);
+}
+
+void PolygonFiller::fillPolygon(SDL_Surface& surface, const SDL_Rect& clip,
+                                const SDL_Vertex* vertices, int count) {
+    edges_.clear();
+    int firstRow = clip.y + clip.h, endRow = clip.y;
+    bool uniform = true;
+    for (int i = 0; i < count; ++i) {
+        const SDL_FPoint a = vertices[i].position;
+        const SDL_FPoint b = vertices[(i + 1) % count].position;
+        uniform = uniform && sameColor(vertices[i].color, vertices[0].color);
+        if (a.y == b.y) continue;
+        // Each edge is always taken from its upper end, so that two polygons sharing it
+        // compute exactly the same crossings.
+        const SDL_FPoint top = a.y < b.y ? a : b;
+        const SDL_FPoint bottom = a.y < b.y ? b : a;
+        Edge edge{top.x, top.y, (bottom.x - top.x) / (bottom.y - top.y),
+                  firstPixelFrom(top.y), firstPixelFrom(bottom.y)};
+        if (edge.firstRow >= edge.endRow) continue;
+        firstRow = std::min(firstRow, edge.firstRow);
+        endRow = std::max(endRow, edge.endRow);
+        edges_.push_back(edge);
+    }
+    firstRow = std::max(firstRow, clip.y);
+    endRow = std::min(endRow, clip.y + clip.h);
+    if (edges_.size() < 2 || firstRow >= endRow) return;
+
+    const PixelLayout layout(*surface.format);
+    const SDL_Color solid = vertices[0].color;
+    const ColorPlane plane = uniform ? ColorPlane{} : fitPlane(vertices, count);
+    const SolidSpan solidSpan{layout.pack(solid.r, solid.g, solid.b), solid.a};
+    if (uniform && solid.a == 0) return;
+    const int clipRight = clip.x + clip.w;
+    // Edges sorted by their first row; `active` holds those that cross the current row.
+    std::sort(edges_.begin(), edges_.end(),
+              [](const Edge& a, const Edge& b) { return a.firstRow < b.firstRow; });
+    active_.clear();
+    std::size_t next = 0;
+    for (int row = firstRow; row < endRow; ++row) {
+        while (next < edges_.size() && edges_[next].firstRow <= row) {
+            if (edges_[next].endRow > row) active_.push_back(&edges_[next]);
+            ++next;
+        }
+        std::erase_if(active_, [row](const Edge* edge) { return edge->endRow <= row; });
+        const float y = static_cast<float>(row) + 0.5f;
+        crossings_.clear();
+        for (const Edge* edge : active_) crossings_.push_back(edge->topX + (y - edge->topY) * edge->slope);
+        if (crossings_.size() == 2) {
+            if (crossings_[1] < crossings_[0]) std::swap(crossings_[0], crossings_[1]);
+        } else {
+            std::sort(crossings_.begin(), crossings_.end());
+        }
+        auto* line = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) +
+                                                      static_cast<std::ptrdiff_t>(row) * surface.pitch);
+        for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
+            const int left = std::max(firstPixelFrom(crossings_[k]), clip.x);
+            const int right = std::min(firstPixelFrom(crossings_[k + 1]), clipRight);
+            if (left >= right) continue;
+            if (uniform) {
+                solidSpan.paint(line + left, right - left);
+            } else {
+                paintShaded(line + left, right - left, static_cast<float>(left) + 0.5f, y, plane,
+                            layout);
+            }
+        }
+    }
+}
+
+}  // namespace backend

@@ -1,0 +1,200 @@
+#include "game/CommonCode/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+
+namespace CommonCode {
+
+// ---- EndEvent ----
+
+EndEvent::Handle EndEvent::addListener(Listener listener) {
+    const Handle handle = next_++;
+    listeners_.emplace_back(handle, std::make_shared<const Listener>(std::move(listener)));
+    return handle;
+}
+
+void EndEvent::removeListener(Handle handle) {
+    auto found = std::find_if(listeners_.begin(), listeners_.end(),
+                              [handle](const auto& entry) { return entry.first == handle; });
+    if (found == listeners_.end()) return;
+    if (raising_ > 0) {
+        found->second.reset();  // compacted when the outermost raise ends
+    } else {
+        listeners_.erase(found);
+    }
+}
+
+void EndEvent::removeAllListeners() {
+    if (raising_ > 0) {
+        for (auto& entry : listeners_)
+            entry.second.reset();
+    } else {
+        listeners_.clear();
+    }
+}
+
+std::size_t EndEvent::size() const {
+    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                                  [](const auto& entry) { return entry.second; }));
+}
+
+void EndEvent::invoke() {
+    ++raising_;
+    // Listeners added during this raise sit past `count` and wait for the next one.
+    const std::size_t count = listeners_.size();
+    for (std::size_t i = 0; i < count && i < listeners_.size(); ++i) {
+        const std::shared_ptr<const Listener> listener = listeners_[i].second;
+        if (listener && *listener) (*listener)();
+    }
+    if (--raising_ == 0) compact();
+}
+
+void EndEvent::compact() {
+    std::erase_if(listeners_, [](const auto& entry) { return !entry.second; });
+}
+
+// ---- Tween ----
+
+Tween::Tween()
+    : _curve(std::make_shared<engine::AnimationCurve>(engine::AnimationCurve::easeInOut())) {}
+
+void Tween::awake() {
+    setUp();
+}
+
+void Tween::setUp() {
+    _mulFactor = 1.0f / _duration;
+    if (_delay > 0.001f && _randStartDelay) _delayStamp = scene().random().range(0.0f, _delay);
+    if (_randStartTime) _timeStamp = scene().random().range(0.0f, _duration);
+    onAwake();
+}
+
+void Tween::replay() {
+    setEnabled(true);
+    _delayStamp = 0;
+    _timeStamp = 0;
+    if (_preUpdate) onUpdate();
+}
+
+float Tween::curvePercent() const {
+    if (!_curve) return 0;
+    switch (_tweenType) {
+        case eTweenType::Once:
+        case eTweenType::Loop:
+            return _curve->evaluate(_timeStamp * _mulFactor);
+        case eTweenType::PingPong:
+            return _curve->evaluate(std::fabs(_timeStamp * _mulFactor));
+    }
+    return 0;
+}
+
+void Tween::update() {
+    const engine::FrameClock& clock = scene().clock();
+    const float dt = _useTimeScale ? clock.deltaTime() : clock.unscaledDeltaTime();
+    // The frame in which the delay runs out only counts it; time advances from the next one.
+    if (_delayStamp < _delay) {
+        _delayStamp += dt;
+        return;
+    }
+    switch (_tweenType) {
+        case eTweenType::Once:
+            // The last sample lies past the end; the end event follows one frame later. A
+            // listener that replays this tween is switched off again right after.
+            if (_timeStamp >= _duration) {
+                _onEnd.invoke();
+                setEnabled(false);
+                return;
+            }
+            _timeStamp += dt;
+            break;
+        case eTweenType::Loop:
+            _timeStamp += dt;
+            if (_timeStamp > _duration) {
+                _timeStamp -= _duration;
+                _onEnd.invoke();
+            }
+            break;
+        case eTweenType::PingPong:
+            // The backward leg runs through negative positions; one end event per full cycle.
+            _timeStamp += dt;
+            if (_timeStamp > _duration) {
+                _timeStamp -= 2 * _duration;
+                _onEnd.invoke();
+            }
+            break;
+    }
+    onUpdate();
+}
+
+void Tween::copyTo(Tween* rawTarget) {
+    if (!rawTarget) return;
+    rawTarget->_delay = _delay;
+    rawTarget->_duration = _duration;
+    rawTarget->_tweenType = _tweenType;
+    rawTarget->_curve = _curve;
+    rawTarget->_useTimeScale = _useTimeScale;
+    rawTarget->_randStartDelay = _randStartDelay;
+    rawTarget->_randStartTime = _randStartTime;
+    rawTarget->_onEnd.removeAllListeners();
+    rawTarget->setUp();
+}
+
+// ---- TweenAlpha_uGui ----
+
+TweenAlpha_uGui::TweenAlpha_uGui() = default;
+
+void TweenAlpha_uGui::onAwake() {
+    _canvas = element().getComponent<engine::CanvasGroup>();
+}
+
+void TweenAlpha_uGui::start() {
+    _dis = _to - _from;
+    if (_preUpdate) onUpdate();
+}
+
+void TweenAlpha_uGui::onUpdate() {
+    if (_canvas) _canvas->alpha = _from + _dis * curvePercent();
+}
+
+// ---- TweenColor_uGui ----
+
+TweenColor_uGui::TweenColor_uGui() = default;
+
+void TweenColor_uGui::onAwake() {
+    _compList.clear();
+    _compOwners.clear();
+    // The element's own graphics count even while it is hidden (set-up may run before it is
+    // first shown); below it, only shown descendants.
+    const engine::Element& self = element();
+    for (const auto& component : self.components()) {
+        if (auto* graphic = dynamic_cast<engine::Graphic*>(component.get())) {
+            _compList.push_back(graphic);
+        }
+    }
+    for (const auto& child : self.children())
+        child->getComponentsInChildren(_compList);
+    _compOwners.reserve(_compList.size());
+    for (engine::Graphic* graphic : _compList)
+        _compOwners.emplace_back(graphic->element());
+    if (_compList.empty()) setEnabled(false);
+}
+
+void TweenColor_uGui::start() {
+    _dis = _to - _from;
+    if (_preUpdate) onUpdate();
+}
+
+void TweenColor_uGui::onUpdate() {
+    const engine::Color color = _from + _dis * curvePercent();
+    const bool ownersKnown = _compOwners.size() == _compList.size();
+    for (std::size_t i = 0; i < _compList.size(); ++i) {
+        if (ownersKnown && !_compOwners[i]) continue;  // its element has been destroyed
+        if (_compList[i]) _compList[i]->setColor(color);
+    }
+}
+
+}  // namespace CommonCode

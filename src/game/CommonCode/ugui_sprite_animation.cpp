@@ -1,0 +1,77 @@
+#include "game/CommonCode/ugui_sprite_animation.h"
+
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+
+namespace CommonCode {
+
+void UGUISpriteAnimation::Play() {
+    IsPlaying = true;
+    Foward = true;
+}
+
+void UGUISpriteAnimation::PlayReverse() {
+    IsPlaying = true;
+    Foward = false;
+}
+
+void UGUISpriteAnimation::Pause() { IsPlaying = false; }
+
+void UGUISpriteAnimation::Resume() {
+    if (!IsPlaying) IsPlaying = true;
+}
+
+void UGUISpriteAnimation::Stop() {
+    mCurFrame = 0;
+    SetSprite(mCurFrame);
+    IsPlaying = false;
+}
+
+void UGUISpriteAnimation::Rewind() {
+    mCurFrame = 0;
+    SetSprite(mCurFrame);
+    Play();
+}
+
+void UGUISpriteAnimation::awake() { ImageSource = element().getComponent<engine::Image>(); }
+
+void UGUISpriteAnimation::start() {
+    if (AutoPlay) {
+        Play();
+    } else {
+        IsPlaying = false;
+    }
+}
+
+void UGUISpriteAnimation::update() {
+    if (!IsPlaying || FrameCount() == 0) return;
+    mDelta += scene().clock().deltaTime();
+    if (mDelta <= 1 / FPS) return;
+    // The excess is dropped: at most one frame change per rendered frame.
+    mDelta = 0;
+    mCurFrame += Foward ? 1 : -1;
+    if (mCurFrame >= FrameCount()) {
+        if (Loop) {
+            mCurFrame = 0;
+        } else {
+            IsPlaying = false;
+            return;
+        }
+    } else if (mCurFrame < 0) {
+        if (Loop) {
+            mCurFrame = FrameCount() - 1;
+        } else {
+            IsPlaying = false;
+            return;
+        }
+    }
+    SetSprite(mCurFrame);
+}
+
+void UGUISpriteAnimation::SetSprite(int index) {
+    if (!ImageSource || index < 0 || index >= FrameCount()) return;
+    ImageSource->setSprite(SpriteFrames[static_cast<std::size_t>(index)]);
+}
+
+}  // namespace CommonCode

@@ -1,0 +1,232 @@
+// Game start-up: the singleton, frame rate and language at set-up; then the tutorial, a new
+// deal after a finished game, or the saved game resumed from the store.
+#include "game/board/game.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/platform/device.h"
+#include "engine/store/settings_store.h"
+#include "engine/ui/graphics.h"
+#include "game/board/board_rules.h"
+#include "game/board/grid.h"
+#include "game/board/letter_images.h"
+#include "game/screens/audio_manager.h"
+
+Game* Game::_instance = nullptr;
+
+namespace {
+
+constexpr int kMaxLevel = Game::kLevels - 1;
+
+// The language code for a system language name, tested in this order; any other name keeps
+// `current`.
+int languageCode(std::string_view systemLanguage, int current) {
+    if (systemLanguage == "ChineseSimplified") return 1;
+    if (systemLanguage == "Chinese") return 1;
+    if (systemLanguage == "ChineseTraditional") return 2;
+    if (systemLanguage == "Japanese") return 3;
+    return current;
+}
+
+void setShown(engine::Element* element, bool shown) {
+    if (element) element->setActive(shown);
+}
+
+void showNumber(engine::Text* text, int value) {
+    if (text) text->setText(std::to_string(value));
+}
+
+// now - start, saturated to the 32-bit range (a damaged start time cannot overflow it).
+int secondsSince(std::int32_t now, std::int32_t start) {
+    const std::int64_t difference = std::int64_t{now} - start;
+    return static_cast<int>(std::clamp<std::int64_t>(difference,
+                                                     std::numeric_limits<std::int32_t>::min(),
+                                                     std::numeric_limits<std::int32_t>::max()));
+}
+
+bool isCell(int value) { return value >= 0 && value < Game::kCells; }
+
+}  // namespace
+
+std::int32_t Game::stored(std::string_view key) const { return scene().store().getInt(key); }
+
+void Game::store(std::string_view key, std::int32_t value) const {
+    scene().store().setInt(key, value);
+}
+
+void Game::awake() {
+    _instance = this;
+    teached = stored("teached");
+    if (teached == 0) store("teached", 0);
+    if (stored("version") == 0) store("version", version);
+    scene().clock().setTargetFrameRate(30);
+    lan = languageCode(scene().device().systemLanguage(), lan);
+}
+
+void Game::start() {
+    virgin = stored("virgin");
+    if (teached != 1) {
+        // The tutorial takes the screen; its finish shows the buttons and deals the first game.
+        setShown(buttonSwap, false);
+        setShown(buttonClearA, false);
+        setShown(buttonNext, false);
+        return;
+    }
+    for (engine::Element* element : {buttonSwap, buttonClearA, buttonNext, ScorePanel, shareQR}) {
+        setShown(element, true);
+    }
+    AdsTimeBack();
+    willCount = stored("willCount");
+    isGameOver = stored("isGameOver");
+    if (isGameOver != 0) {
+        // The saved game had ended: a new one replaces it; the cooldown keys are not read.
+        bestScore = stored("bestScore");
+        showNumber(BestScore, bestScore);
+        StartFunc();
+        isGameOver = 0;
+        store("isGameOver", 0);
+        return;
+    }
+    const std::string problem = savedGameProblem();
+    if (!problem.empty()) {
+        replaceDamagedGame(problem);
+        return;
+    }
+    GridLoad();
+    startTime = stored("startTime");
+    swapStartTime = stored("swapStartTime");
+    const std::int32_t now = engine::epochSeconds(scene().device());
+    clearAGoTime = secondsSince(now, startTime);
+    swapGoTime = secondsSince(now, swapStartTime);
+    clearATimes = stored("clearATimes");
+    swapTimes = stored("swapTimes");
+    AudioManager::play(&AudioManager::restart);
+}
+
+void Game::onDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void Game::StartFunc() {
+    GridClear();
+    NumRandom();
+    FillIn();
+    WillNumRandom();
+    WillFillIn();
+    MayMerge();
+}
+
+void Game::MayMerge() {
+    if (board::anyMergeableCell(gridAll) < kCells) {
+        canMerge = true;
+        AudioManager::play(&AudioManager::restart);
+        return;
+    }
+    if (canMerge) return;
+    // Deal again; that deal ends with its own check, so deals repeat until one can merge.
+    StartFunc();
+}
+
+void Game::GridClear() {
+    nullGrids = 0;
+    willCount = 0;
+    score = 0;
+    store("score", 0);
+    showNumber(Score, 0);
+    for (int cell = 0; cell < kCells; ++cell) {
+        gridAll[cell] = 0;
+        store(board::cellKey(cell), 0);
+        ++nullGrids;
+        if (Grid* cellGrid = board::gridOf(*this, cell)) cellGrid->gridValue = 0;
+        board::placeLetterImage(*this, cell, 0);
+    }
+}
+
+void Game::GridLoad() {
+    score = stored("score");
+    showNumber(Score, score);
+    bestScore = stored("bestScore");
+    showNumber(BestScore, bestScore);
+    const int previewCell1 = stored("willLoadPosition1");
+    const int previewCell2 = stored("willLoadPosition2");
+    const int previewLevel1 = stored("NumNext1");
+    const int previewLevel2 = stored("NumNext2");
+    nullGrids = 0;
+    for (int cell = 0; cell < kCells; ++cell) {
+        gridAll[cell] = stored(board::cellKey(cell));
+        // Each Grid copies its gridValue from gridAll in its own start step.
+        board::placeLetterImage(*this, cell, gridAll[cell]);
+        if (gridAll[cell] == 0) ++nullGrids;
+    }
+    // A preview letter whose cell holds a letter is not restored.
+    if (isCell(previewCell1) && gridAll[previewCell1] == 0) {
+        board::showPreview(*this, previewCell1, previewLevel1);
+    }
+    if (previewCell2 != kNoPreviewCell && isCell(previewCell2) && gridAll[previewCell2] == 0) {
+        board::showPreview(*this, previewCell2, previewLevel2);
+    }
+}
+
+// The daily video limit belongs here: it will compare the stored date with today before
+// recording it. Until then the date of every start-up with the tutorial finished is recorded.
+void Game::AdsTimeBack() {
+    const engine::LocalDate today = scene().device().localDate();
+    store("Year", today.year);
+    store("Month", today.month);
+    store("Day", today.day);
+}
+
+// What keeps the stored game from being resumed, or empty when it can be: a cell level outside
+// 0..7, a preview cell outside the board (99 is allowed for the second), or a preview letter
+// that would be shown with a level outside 1..7.
+std::string Game::savedGameProblem() const {
+    std::vector<std::string> problems;
+    board::Board saved{};
+    for (int cell = 0; cell < kCells; ++cell) {
+        saved[cell] = stored(board::cellKey(cell));
+        if (saved[cell] < 0 || saved[cell] > kMaxLevel) {
+            problems.push_back("cell " + std::to_string(cell) + " holds level " +
+                               std::to_string(saved[cell]));
+        }
+    }
+    auto checkPreview = [&](int number, bool mayBeNone) {
+        const std::string index = std::to_string(number);
+        const int cell = stored("willLoadPosition" + index);
+        if (mayBeNone && cell == kNoPreviewCell) return;
+        if (!isCell(cell)) {
+            problems.push_back("willLoadPosition" + index + " is " + std::to_string(cell));
+            return;
+        }
+        const int level = stored("NumNext" + index);
+        const bool shown = saved[cell] == 0;
+        if (shown && (level < 1 || level > kMaxLevel)) {
+            problems.push_back("NumNext" + index + " is " + std::to_string(level));
+        }
+    };
+    checkPreview(1, false);
+    checkPreview(2, true);
+    std::string text;
+    for (const std::string& problem : problems) {
+        text += (text.empty() ? "" : ", ") + problem;
+    }
+    return text;
+}
+
+// A stored game that cannot be resumed is replaced by a new deal, as after a finished game;
+// the best score is kept when it is a possible one.
+void Game::replaceDamagedGame(const std::string& problem) {
+    scene().log().error("Saved game cannot be resumed (" + problem + "); a new game is dealt");
+    bestScore = stored("bestScore");
+    if (bestScore < 0) {
+        bestScore = 0;
+        store("bestScore", 0);
+    }
+    showNumber(BestScore, bestScore);
+    StartFunc();
+    isGameOver = 0;
+    store("isGameOver", 0);
+}

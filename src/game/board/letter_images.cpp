@@ -1,0 +1,48 @@
+#include "game/board/letter_images.h"
+
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+#include "game/board/game.h"
+#include "game/board/grid.h"
+
+namespace board {
+
+engine::Color letterColour(float alpha) { return {255, 255, 255, alpha}; }
+
+Grid* gridOf(const Game& game, int cell) {
+    if (cell < 0 || cell >= Game::kCells || !game.grid[cell]) return nullptr;
+    return game.grid[cell]->getComponent<Grid>();
+}
+
+engine::Element* placeLetterImage(Game& game, int cell, int level) {
+    if (level < 0 || level >= Game::kLevels || !game.numImage[level]) return nullptr;
+    Grid* grid = gridOf(game, cell);
+    if (!grid) return nullptr;
+    engine::Element& cellElement = grid->element();
+    engine::Scene& scene = cellElement.scene();
+    scene.destroy(grid->numImage);
+    engine::Element& image = scene.instantiate(game.numImage[level], &cellElement);
+    grid->numImage = image;
+    const engine::Vec3 at = cellElement.worldPosition();
+    image.setWorldPosition({at.x, at.y, 1});
+    return &image;
+}
+
+engine::Element* showPreview(Game& game, int cell, int level) {
+    engine::Element* image = placeLetterImage(game, cell, level);
+    if (image) setLetterAlpha(*image, kPreviewAlpha);
+    return image;
+}
+
+void setLetterAlpha(engine::Element& image, float alpha) {
+    if (auto* picture = image.getComponent<engine::Image>()) picture->setColor(letterColour(alpha));
+}
+
+int shownLevel(const Grid& grid) {
+    const engine::Element* image = grid.numImage.get();
+    if (!image || image->isDestroyed()) return 0;
+    const auto* num = image->getComponent<ImageNum>();
+    return num ? num->num : 0;
+}
+
+}  // namespace board

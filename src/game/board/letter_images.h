@@ -1,0 +1,39 @@
+// Letter images in the board's cells: every cell shows exactly one instance of a letter template
+// (Game::numImage, level 0 = the empty-cell image). Merges, swaps, items and spawning all place
+// images through these helpers so that the cell's Grid::numImage always names what is shown.
+#pragma once
+
+#include "engine/core/element.h"
+#include "engine/core/math.h"
+
+class Game;
+class Grid;
+
+namespace board {
+
+// Alpha of a preview letter (the next step's letter shown ahead in an empty cell) and of a real
+// letter. The game passes 255 for red, green and blue, so the image is drawn untinted.
+constexpr float kPreviewAlpha = 0.2f;
+constexpr float kRealAlpha = 1.0f;
+engine::Color letterColour(float alpha);
+
+// The Grid of cell `cell` (0..24), or null when the scene gave no such cell.
+Grid* gridOf(const Game& game, int cell);
+
+// Placing a letter image of `level` (0..7) in `cell`: destroys the cell's current image, makes
+// an instance of template `level` the cell's numImage, as a child of the cell (local values
+// kept) at the cell's world x and y with z = 1. The template's own colour is kept. Returns the
+// new image, or null (and changes nothing) for a level or cell outside the board.
+engine::Element* placeLetterImage(Game& game, int cell, int level);
+
+// Showing a preview letter: placeLetterImage, then the image drawn white at kPreviewAlpha.
+// The board array, gridValue and nullGrids are not touched.
+engine::Element* showPreview(Game& game, int cell, int level);
+
+// Sets the colour of the image on `image` (the root of a letter instance) to white at `alpha`.
+void setLetterAlpha(engine::Element& image, float alpha);
+
+// The level that the cell's current image shows (its ImageNum::num), 0 without an image.
+int shownLevel(const Grid& grid);
+
+}  // namespace board

@@ -1,0 +1,304 @@
+#include "game/presentation/fly_holder.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/motion/motion_service.h"
+#include "engine/platform/device.h"
+#include "engine/ui/graphics.h"
+#include "game/CommonCode/tween.h"
+#include "game/board/board_rules.h"
+#include "game/board/game.h"
+#include "game/board/grid.h"
+#include "game/board/letter_images.h"
+#include "game/items/item_clear_a.h"
+#include "game/items/item_swap.h"
+#include "game/screens/audio_manager.h"
+
+FlyHolder* FlyHolder::_instance = nullptr;
+
+namespace {
+
+constexpr int kMaxBoardLevel = 7;  // "G"; a result above it clears every "A" instead
+constexpr int kClearLevel = 8;
+
+void setShown(engine::Element* element, bool shown) {
+    if (element) element->setActive(shown);
+}
+
+void hideTip(const Game& game) {
+    if (game.tipText) game.tipText->element().setActive(false);
+}
+
+// The merge record's per-slot fields, slot 1 first.
+std::array<int*, 4> slotLevels(Game& game) {
+    return {&game.soNum1, &game.soNum2, &game.soNum3, &game.soNum4};
+}
+std::array<int*, 4> slotCells(Game& game) {
+    return {&game.Num1Position, &game.Num2Position, &game.Num3Position, &game.Num4Position};
+}
+
+// Writes `level` into the cell's board entry, its Grid and the stored state.
+void writeCell(Game& game, int cell, int level) {
+    game.gridAll[cell] = level;
+    if (Grid* grid = board::gridOf(game, cell)) grid->gridValue = level;
+    game.store(board::cellKey(cell), level);
+}
+
+// Lowers a video-offer countdown that is 1 or more and stores it.
+void lowerCountdown(Game& game, int& countdown, const char* key) {
+    if (countdown < 1) return;
+    --countdown;
+    game.store(key, countdown);
+}
+
+// Points for a result at most level 7 (clears the flag it used).
+int boardResultPoints(Game& game, int level) {
+    if (game.is3) {
+        game.is3 = false;
+        return 200 * (level - 1);
+    }
+    if (game.is4) {
+        game.is4 = false;
+        return 400 * (level - 1);
+    }
+    return 100 * (level - 1);
+}
+
+// Points for a result of level 8 or more; only level 8 reads (and clears) the flags.
+int clearResultPoints(Game& game, int level) {
+    if (level > kClearLevel) return 40000;
+    if (game.is3) {
+        game.is3 = false;
+        return 20000;
+    }
+    if (game.is4) {
+        game.is4 = false;
+        return 40000;
+    }
+    return 10000;
+}
+
+}  // namespace
+
+engine::Element* FlyHolder::slotHolder(int slot) const {
+    switch (slot) {
+        case 1: return image1;
+        case 2: return image2;
+        case 3: return image3;
+        case 4: return image4;
+        default: return nullptr;
+    }
+}
+
+// The singleton is also set at set-up, so that taps and the board controller find it whatever
+// the start order.
+void FlyHolder::awake() { _instance = this; }
+
+void FlyHolder::start() {
+    _instance = this;
+    tempTime = time;
+}
+
+void FlyHolder::onDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void FlyHolder::update() {
+    Game* game = Game::_instance;
+    if (!game) return;
+    swapStep(*game);
+    mergeStep(*game);
+}
+
+void FlyHolder::swapStep(Game& game) {
+    if (!swapIsMove) return;
+    tempTime -= scene().clock().deltaTime();
+    if (tempTime <= 0) completeSwap(game);
+}
+
+void FlyHolder::mergeStep(Game& game) {
+    if (!isMerge) return;
+    tempTime -= scene().clock().deltaTime();
+    // The tap lock stays up in every frame of the flight.
+    if (!game.dontClick) game.dontClick = true;
+    if (tempTime <= 0) completeMerge(game);
+}
+
+void FlyHolder::completeSwap(Game& game) {
+    swapIsMove = false;
+    tempTime = time;
+    const int first = game.selectNum1Pos;
+    const int second = game.selectNum2Pos;
+    Grid* firstGrid = board::gridOf(game, first);
+    Grid* secondGrid = board::gridOf(game, second);
+    if (firstGrid) setShown(firstGrid->back, false);
+    if (secondGrid) setShown(secondGrid->back, false);
+    // Both flying images go first, then each cell gets the other's letter.
+    if (firstGrid) scene().destroy(firstGrid->numImage);
+    if (secondGrid) scene().destroy(secondGrid->numImage);
+    board::placeLetterImage(game, first, game.selectNum2Value);
+    board::placeLetterImage(game, second, game.selectNum1Value);
+    if (firstGrid) writeCell(game, first, game.selectNum2Value);
+    if (secondGrid) writeCell(game, second, game.selectNum1Value);
+
+    game.selectNum1Value = 0;
+    game.selectNum2Value = 0;
+    game.selectNum1Pos = 0;
+    game.selectNum2Pos = 0;
+    game.selectNum = std::max(0, game.selectNum - 1);
+    ++game.swapTimes;
+    game.store("swapTimes", game.swapTimes);
+
+    // The swap item is spent: its cooldown starts now.
+    if (ItemSwap* swap = ItemSwap::_instance) {
+        setShown(swap->buttonActivation, false);
+        setShown(swap->buttonDisabled, true);
+        setShown(swap->buttonUsable, false);
+        swap->usableShowed = false;
+    }
+    game.swapStartTime = engine::epochSeconds(scene().device());
+    game.store("swapStartTime", game.swapStartTime);
+    game.swapTime = 0;
+    game.swapGoTime = 0;
+
+    scene().destroy(game.click);
+    game.isOverStep = true;
+    game.reminded = false;
+    game.mayMerge = false;
+    game.stepTime = 0;
+    game.isChecked = false;
+    game.isLonelyAll = false;
+    hideTip(game);
+    game.isNoMerge = false;
+    if (ItemSwap* swap = ItemSwap::_instance) swap->ActivationBack = false;
+}
+
+void FlyHolder::completeMerge(Game& game) {
+    isMerge = false;
+    emptySourceCells(game);
+    scoreResult(game);
+    showPopup(game);
+    if (game.mergePosition >= 0 && game.mergePosition < Game::kCells) {
+        game.gridAll[game.mergePosition] = game.GridValue;
+        game.store(board::cellKey(game.mergePosition), game.GridValue);
+    }
+    game.GridValue = Game::kNoCell;
+    game.mergePosition = Game::kNoCell;
+    writeScores(game);
+    game.haveMerge = false;
+    tempTime = time;
+    game.isOverStep = true;
+    game.stepTime = 0;
+    game.NowFillIn();
+    game.WillNumRandom();
+    game.WillFillIn();
+    game.isChecked = false;
+    game.isLonelyAll = false;
+    game.isNoMerge = false;
+    if (ItemClearA* clearA = ItemClearA::_instance) {
+        lowerCountdown(game, clearA->iCACountdown, "iCACountdown");
+    }
+    if (ItemSwap* swap = ItemSwap::_instance) {
+        lowerCountdown(game, swap->swapCountdown, "swapCountdown");
+    }
+}
+
+// The letters that flew land: their cells show the empty-cell image and, stored together with
+// the result in this frame, read 0 (the board array has read 0 since the tap).
+void FlyHolder::emptySourceCells(Game& game) {
+    for (int* cell : slotCells(game)) {
+        if (*cell >= 0 && *cell < Game::kCells) {
+            board::placeLetterImage(game, *cell, 0);
+            game.store(board::cellKey(*cell), 0);
+        }
+        *cell = Game::kNoCell;
+    }
+    for (int* level : slotLevels(game)) *level = Game::kNoCell;
+}
+
+void FlyHolder::scoreResult(Game& game) {
+    const int level = game.GridValue;
+    if (level <= kMaxBoardLevel) {
+        if (engine::Element* image = board::placeLetterImage(game, game.mergePosition, level)) {
+            const auto* num = image->getComponent<ImageNum>();
+            if (num && num->_tweenScale) num->_tweenScale->replay();
+        }
+        --game.nullGrids;
+        const int points = boardResultPoints(game, level);
+        game.score += points;
+        game.addScore = points;
+        return;
+    }
+    const int points = clearResultPoints(game, level);
+    game.score += points;
+    game.addScore = points;
+    clearEveryA(game);
+}
+
+// A result beyond "G" is not placed: the tapped cell stays empty and every "A" on the board
+// leaves, each with a rising stray-A image. Faded preview letters are not on the board and stay.
+void FlyHolder::clearEveryA(Game& game) {
+    if (Grid* tapped = board::gridOf(game, game.mergePosition)) tapped->gridValue = 0;
+    board::placeLetterImage(game, game.mergePosition, 0);
+    game.GridValue = 0;
+    AudioManager::play(&AudioManager::clear);
+    for (int cell = 0; cell < Game::kCells; ++cell) {
+        if (game.gridAll[cell] != 1) continue;
+        Grid* grid = board::gridOf(game, cell);
+        game.gridAll[cell] = 0;
+        if (grid) grid->gridValue = 0;
+        board::placeLetterImage(game, cell, 0);
+        ++game.nullGrids;
+        game.store(board::cellKey(cell), 0);
+        if (grid) leaveStrayA(*grid);
+    }
+    game.haveFlyA = true;
+}
+
+void FlyHolder::leaveStrayA(Grid& cell) {
+    if (!flyAImage) return;
+    // A stray-A image still rising from an earlier clear would lose its owner: it goes now.
+    scene().destroy(cell.flyA);
+    engine::Element& cellElement = cell.element();
+    engine::Element& image = scene().instantiate(flyAImage, &cellElement);
+    cell.flyA = image;
+    const engine::Vec3 at = cellElement.worldPosition();
+    image.setWorldPosition({at.x, at.y, 1});
+}
+
+void FlyHolder::showPopup(Game& game) {
+    scene().destroy(game.AddSco);
+    game.AddSco.reset();
+    if (!game.AddScor) return;
+    engine::Element* parent = game.flyScore ? &game.flyScore->element() : nullptr;
+    engine::Element& popup = scene().instantiate(game.AddScor, parent);
+    game.AddSco = popup;
+    if (Grid* tapped = board::gridOf(game, game.mergePosition)) {
+        const engine::Vec3 at = tapped->element().worldPosition();
+        popup.setWorldPosition({at.x, at.y, 1});
+    }
+}
+
+void FlyHolder::writeScores(Game& game) {
+    game.store("score", game.score);
+    if (game.Score) game.Score->setText(std::to_string(game.score));
+    if (game.score > game.bestScore) {
+        game.bestScore = game.score;
+        if (game.BestScore) game.BestScore->setText(std::to_string(game.bestScore));
+        game.store("bestScore", game.bestScore);
+    }
+}
+
+void FlyImageA::start() {
+    engine::MoveOptions rise;
+    rise.y = 2000;
+    rise.time = 1;
+    scene().motion().moveTo(element(), rise);
+}
+
+void FlyImageA::update() {
+    time += scene().clock().deltaTime();
+    if (time < 1) element().localScale = {1 - time, 1, 1};
+}

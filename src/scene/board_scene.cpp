@@ -1,0 +1,219 @@
+// The board part of the scene: the backdrop, the score display, the 5 x 5 board with its cells,
+// the letter templates, the tip line, the popup parent, the sound holder and the board
+// controller with its fields.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/animation_curve.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/pointer.h"
+#include "game/CommonCode/tween.h"
+#include "game/board/game.h"
+#include "game/board/grid.h"
+#include "game/screens/audio_manager.h"
+#include "scene/art.h"
+#include "scene/scene_parts.h"
+#include "scene/sounds.h"
+
+namespace scene {
+namespace {
+
+using engine::Element;
+using engine::Vec2;
+using engine::Vec3;
+namespace palette = art::palette;
+
+// Board geometry in canvas units (origin at the canvas centre, y up): tiles with even gutters,
+// centred across the canvas.
+constexpr float kTile = 180;
+constexpr float kGap = 16;
+constexpr float kPitch = kTile + kGap;
+constexpr float kBoardY = 100;
+constexpr float kBoardSize = 5 * kTile + 4 * kGap + 2 * 18;
+
+// The score display: origin at the canvas bottom-left in the game layout; its boxes sit near
+// the top edge, in bottom-left canvas units.
+constexpr Vec3 kScoreUiGameLayout{-540, -960, 1};
+constexpr float kScoreBoxY = 1720;
+constexpr Vec2 kScoreBoxSize{380, 150};
+
+constexpr float kTipY = -545;
+
+// A short scale bump for pops: 1 -> peak -> 1. Absolute scale, so a replay before the tween's
+// first start cannot collapse the element.
+std::shared_ptr<engine::AnimationCurve> popCurve() {
+    return std::make_shared<engine::AnimationCurve>(std::vector<engine::Keyframe>{
+        {0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
+}
+
+CommonCode::TweenScale& addPop(Element& element, float peak,
+                               const std::shared_ptr<engine::AnimationCurve>& curve) {
+    auto& pop = element.addComponent<CommonCode::TweenScale>();
+    pop._isRelative = false;
+    pop._from = {1, 1, 1};
+    pop._to = {peak, peak, 1};
+    pop._duration = 0.2f;
+    pop._curve = curve;
+    pop.setEnabled(false);  // waits for replay()
+    return pop;
+}
+
+engine::Image& addImage(Element& element, engine::SpritePtr sprite, bool takesTaps = false) {
+    auto& image = element.addComponent<engine::Image>();
+    image.sprite = std::move(sprite);
+    image.raycastTarget = takesTaps;
+    return image;
+}
+
+engine::Text& addText(Element& element, std::string text, float fontSize, engine::Color colour,
+                      bool bold = false) {
+    auto& label = element.addComponent<engine::Text>();
+    label.setText(std::move(text));
+    label.fontSize = fontSize;
+    label.setColor(colour);
+    label.bold = bold;
+    label.raycastTarget = false;
+    return label;
+}
+
+Element& createAt(engine::Scene& scene, std::string name, Element* parent, Vec3 at, Vec2 size) {
+    Element& element = scene.createElement(std::move(name), parent);
+    element.localPosition = at;
+    element.size = size;
+    return element;
+}
+
+// The letter templates by level; 0 is the empty cell's quiet tile. Letters are drawn opaque
+// in their own colours; the game only changes the alpha of previews.
+void addLetterTemplates(Game& game) {
+    const auto curve = popCurve();
+    for (int level = 0; level < Game::kLevels; ++level) {
+        engine::SpritePtr sprite = level == 0 ? art::emptyTile() : art::letterTile(level);
+        game.numImage[level] = engine::Template{
+            level == 0 ? std::string("Empty") : "Letter" + std::string(art::letterGlyph(level)),
+            [level, sprite, curve](Element& image) {
+                image.size = {kTile, kTile};
+                addImage(image, sprite);
+                auto& num = image.addComponent<ImageNum>();
+                num.num = level;
+                num._tweenScale = &addPop(image, 1.15f, curve);
+            }};
+    }
+}
+
+void addCell(engine::Scene& scene, Element& board, Game& game, int index,
+             const std::shared_ptr<engine::AnimationCurve>& curve) {
+    const int row = index / 5;
+    const int column = index % 5;
+    Element& cell = createAt(scene, "Cell" + std::to_string(index), &board,
+                             {(column - 2) * kPitch, (2 - row) * kPitch, 0}, {kTile, kTile});
+    addImage(cell, art::cellSlot(), /*takesTaps=*/true);
+    auto& grid = cell.addComponent<Grid>();
+    grid.坐标行 = row;
+    grid.坐标列 = column;
+    grid._tweenScale = &addPop(cell, 1.1f, curve);
+    cell.addComponent<engine::Button>().onClick.push_back([&grid] { grid.onclicked(); });
+
+    Element& back = createAt(scene, "Back", &cell, {0, 0, 0}, {kTile + 14, kTile + 14});
+    addImage(back, art::selectionRing());
+    back.setActive(false);
+    grid.back = &back;
+    game.grid[index] = &cell;
+}
+
+void buildBoard(SceneParts& parts, Game& game) {
+    Element& board = createAt(parts.scene, "Board", parts.canvas, {0, kBoardY, 0},
+                              {kBoardSize, kBoardSize});
+    addImage(board, art::boardPanel());
+    const auto curve = popCurve();
+    for (int index = 0; index < Game::kCells; ++index) {
+        addCell(parts.scene, board, game, index, curve);
+    }
+    parts.board = &board;
+}
+
+// One box of the score display: a label above its value.
+engine::Text& addScoreBox(engine::Scene& scene, Element& panel, std::string boxName, float x,
+                          std::string label, std::string valueName) {
+    Element& box = createAt(scene, std::move(boxName), &panel, {x, kScoreBoxY, 0}, kScoreBoxSize);
+    addImage(box, art::panel(palette::kPanel));
+    Element& caption = createAt(scene, "Label", &box, {0, 42, 0}, {kScoreBoxSize.x, 44});
+    addText(caption, std::move(label), 34, palette::kInkLight, true);
+    Element& value = createAt(scene, std::move(valueName), &box, {0, -18, 0}, {kScoreBoxSize.x, 80});
+    return addText(value, "0", 64, palette::kInkLight, true);
+}
+
+void buildScoreDisplay(SceneParts& parts, Game& game) {
+    engine::Scene& scene = parts.scene;
+    Element& scoreUi = createAt(scene, "ScoreUi", parts.canvas, kScoreUiGameLayout, {0, 0});
+    Element& panel = createAt(scene, "ScorePanel", &scoreUi, {0, 0, 0}, {0, 0});
+    game.Score = &addScoreBox(scene, panel, "ScoreBox", 540 - 200, "SCORE", "Score");
+    game.BestScore = &addScoreBox(scene, panel, "BestBox", 540 + 200, "BEST", "BestScore");
+    panel.setActive(false);  // shown once the tutorial is finished
+    game.ScorePanel = &panel;
+    parts.scoreUi = &scoreUi;
+}
+
+void buildTexts(SceneParts& parts, Game& game) {
+    engine::Scene& scene = parts.scene;
+    Element& tip = createAt(scene, "Tip", parts.canvas, {0, kTipY, 0}, {1000, 170});
+    game.tipText = &addText(tip, "", 44, palette::kInk);
+    tip.setActive(false);
+    // The score popups are made under this element, so it draws above the board.
+    Element& flyScore = createAt(scene, "FlyScore", parts.canvas, {0, 0, 0}, {0, 0});
+    game.flyScore = &addText(flyScore, "", 48, palette::kInk);
+}
+
+void buildAudio(SceneParts& parts) {
+    Element& holder = parts.scene.createElement("Audio", parts.canvas);
+    auto& source = holder.addComponent<engine::AudioSource>();
+    auto& audio = holder.addComponent<AudioManager>();
+    const SoundSet sounds = synthesizeSounds();
+    audio.audioSource = &source;
+    audio.click = sounds.click;
+    audio.button = sounds.button;
+    audio.restart = sounds.restart;
+    audio.noMerge = sounds.noMerge;
+    audio.over = sounds.over;
+    audio.merge = sounds.merge;
+    audio.clear = sounds.clear;
+    audio.swap = sounds.swap;
+    audio.move = sounds.move;
+    audio.cancle = sounds.cancle;
+    audio.select = sounds.select;
+    audio.itemOk = sounds.itemOk;
+    parts.audio = &audio;
+}
+
+}  // namespace
+
+void buildBoardPart(SceneParts& parts) {
+    engine::Scene& scene = parts.scene;
+    // The canvas is the scene root: its origin is the canvas centre and the screens' root
+    // elements are its direct children. The frame's clear colour is the backdrop.
+    if (!parts.canvas) parts.canvas = &scene.root();
+    buildAudio(parts);
+    Element& controller = scene.createElement("Game", parts.canvas);
+    Game& game = controller.addComponent<Game>();
+    game.gridAll.fill(0);
+    // A new game has 25 empty cells and so falls into band 3 and deals two letters.
+    game.threeNumRange = 10;
+    game.twoNumRange = 3;
+    parts.game = &game;
+
+    buildScoreDisplay(parts, game);
+    buildBoard(parts, game);
+    addLetterTemplates(game);
+    buildTexts(parts, game);
+
+    // The share button is built by a later part of the scene; until then a hidden placeholder
+    // takes its place, shown with the item buttons once the tutorial is finished.
+    Element& share = createAt(scene, "Share", parts.canvas, {-430, 850, 0}, {120, 120});
+    share.setActive(false);
+    game.shareQR = &share;
+}
+
+}  // namespace scene

@@ -1,0 +1,168 @@
+// The item bar: the clear-A and swap item buttons with their faces, the next-step button, the
+// two cooldown controllers, and the second rewarded-video service's component.
+#include <string>
+
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/pointer.h"
+#include "game/board/game.h"
+#include "game/items/item_clear_a.h"
+#include "game/items/item_swap.h"
+#include "game/services/ad_mob_mediation.h"
+#include "game/services/ads.h"
+#include "scene/item_art.h"
+#include "scene/scene_parts.h"
+
+namespace scene {
+namespace {
+
+// The scene's row of the item bar. The clear-A controller's layout step recognises it: on the
+// first run it moves the row off the canvas for the tutorial (y -1100) and brings it back at
+// y -850 when the tutorial ends; later runs start here.
+constexpr float kRowY = -830;
+constexpr engine::Vec3 kClearAPosition{-38, kRowY, 1};
+constexpr engine::Vec3 kSwapPosition{-338, kRowY, 1};
+constexpr engine::Vec3 kNextPosition{348, kRowY, 1};
+constexpr engine::Vec2 kButtonSize{240, 170};
+
+constexpr engine::Color kTimeInk = engine::Color::hex(0x5A5249);
+constexpr engine::Color kCaptionInk = engine::Color::hex(0xFFFFFF);
+
+engine::Image& addImage(engine::Element& element, engine::SpritePtr sprite) {
+    auto& image = element.addComponent<engine::Image>();
+    image.setSprite(std::move(sprite));
+    return image;
+}
+
+// A face of an item button: covers the whole button and takes its taps. Its tap behaviour is
+// wired by the item components.
+engine::Element& addFace(engine::Scene& scene, engine::Element& button, const char* name,
+                         engine::SpritePtr sprite, bool shown) {
+    auto& face = scene.createElement(name, &button);
+    face.size = kButtonSize;
+    addImage(face, std::move(sprite));
+    face.addComponent<engine::Button>();
+    face.setActive(shown);
+    return face;
+}
+
+struct DisabledFace {
+    engine::Element* face = nullptr;
+    engine::Text* time = nullptr;
+    engine::Element* offer = nullptr;
+};
+
+// The disabled face with the remaining time under its icon and the hidden video offer above it.
+DisabledFace addDisabledFace(engine::Scene& scene, engine::Element& button,
+                             engine::SpritePtr sprite) {
+    DisabledFace disabled;
+    disabled.face = &addFace(scene, button, "Disabled", std::move(sprite), true);
+
+    auto& time = scene.createElement("Time", disabled.face);
+    time.localPosition = {0, -48, 0};
+    time.size = {220, 56};
+    disabled.time = &time.addComponent<engine::Text>();
+    disabled.time->fontSize = 40;
+    disabled.time->bold = true;
+    disabled.time->wrap = false;
+    disabled.time->setColor(kTimeInk);
+
+    auto& offer = scene.createElement("Offer", disabled.face);
+    offer.localPosition = {0, 112, 0};
+    offer.size = {236, 64};
+    addImage(offer, offerBadgeSprite());
+    auto& caption = offer.addComponent<engine::Text>();
+    caption.setText("Use now (AD)");
+    caption.fontSize = 30;
+    caption.bold = true;
+    caption.wrap = false;
+    caption.setColor(kCaptionInk);
+    offer.setActive(false);
+    disabled.offer = &offer;
+    return disabled;
+}
+
+engine::Element& addItemButton(engine::Scene& scene, engine::Element& bar, const char* name,
+                               engine::Vec3 position) {
+    auto& button = scene.createElement(name, &bar);
+    button.localPosition = position;
+    button.size = kButtonSize;
+    return button;
+}
+
+void buildClearA(SceneParts& parts, engine::Element& bar, ItemClearA& controller) {
+    auto& button = addItemButton(parts.scene, bar, "ClearA", kClearAPosition);
+    const DisabledFace disabled =
+        addDisabledFace(parts.scene, button, clearAFaceSprite(ItemFace::Disabled));
+    auto& usable =
+        addFace(parts.scene, button, "Usable", clearAFaceSprite(ItemFace::Usable), false);
+    controller.buttonClearA = &button;
+    controller.buttonDisabled = disabled.face;
+    controller.buttonUsable = &usable;
+    controller.clearNow = disabled.offer;
+    controller.ItemTime = disabled.time;
+    if (parts.game) parts.game->buttonClearA = &button;
+}
+
+void buildSwap(SceneParts& parts, engine::Element& bar, ItemClearA& clearA, ItemSwap& controller) {
+    auto& button = addItemButton(parts.scene, bar, "Swap", kSwapPosition);
+    const DisabledFace disabled =
+        addDisabledFace(parts.scene, button, swapFaceSprite(ItemFace::Disabled));
+    auto& usable = addFace(parts.scene, button, "Usable", swapFaceSprite(ItemFace::Usable), false);
+    auto& activation =
+        addFace(parts.scene, button, "Activation", swapFaceSprite(ItemFace::Activated), false);
+    clearA.buttonSwap = &button;
+    controller.buttonDisabled = disabled.face;
+    controller.buttonUsable = &usable;
+    controller.buttonActivation = &activation;
+    controller.swapNow = disabled.offer;
+    controller.ItemTime = disabled.time;
+    if (parts.game) parts.game->buttonSwap = &button;
+}
+
+// The next-step button; its tap behaviour is wired by the screens part.
+void buildNext(SceneParts& parts, engine::Element& bar, ItemClearA& clearA) {
+    auto& next = addItemButton(parts.scene, bar, "Next", kNextPosition);
+    addImage(next, nextButtonSprite());
+    next.addComponent<engine::Button>();
+    clearA.buttonNext = &next;
+    if (parts.game) {
+        parts.game->buttonNext = &next;
+        parts.game->nextButton = &next;
+    }
+}
+
+void buildVideoServices(SceneParts& parts) {
+    Ads::bind(parts.scene.firstVideo(), &parts.scene.log());
+    auto& holder = parts.scene.createElement("AdMobMediation");
+    holder.addComponent<AdsBinding>();
+    auto& mediation = holder.addComponent<AdMobMediation>();
+    mediation.adUnitId_Android = parts.options.adUnitIdAndroid;
+    mediation.adUnitId_iOS = parts.options.adUnitIdIos;
+}
+
+}  // namespace
+
+void buildItemsPart(SceneParts& parts) {
+    // The controllers read what Game restores at its start step, so they start after it.
+    parts.scene.setExecutionOrder<ItemClearA>(-30);
+    parts.scene.setExecutionOrder<ItemSwap>(-30);
+
+    // The item bar sits at the canvas centre; its buttons' positions are relative to it.
+    auto& bar = parts.scene.createElement("Buttons");
+    bar.size = {0, 0};
+    parts.itemBar = &bar;
+    auto& clearA = bar.addComponent<ItemClearA>();
+    auto& swap = bar.addComponent<ItemSwap>();
+    clearA.scoreUi = parts.scoreUi;
+    clearA.gameOverPanel = parts.gameOverPanel;
+    swap.gameOverPanel = parts.gameOverPanel;
+
+    buildClearA(parts, bar, clearA);
+    buildSwap(parts, bar, clearA, swap);
+    buildNext(parts, bar, clearA);
+    buildVideoServices(parts);
+}
+
+}  // namespace scene

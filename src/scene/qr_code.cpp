@@ -1,0 +1,60 @@
+#include "scene/qr_code.h"
+
+#include <qrencode.h>
+
+#include <memory>
+#include <string>
+
+namespace scene {
+
+namespace {
+
+struct QrCodeFree {
+    void operator()(QRcode* code) const { QRcode_free(code); }
+};
+using QrCodePtr = std::unique_ptr<QRcode, QrCodeFree>;
+
+}  // namespace
+
+std::optional<QrMatrix> encodeQr(std::string_view text) {
+    // The encoder reads a C string: a NUL byte inside would cut the text short.
+    if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
+    const std::string terminated(text);
+    const QrCodePtr code(QRcode_encodeString(terminated.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1));
+    if (!code || code->width <= 0) return std::nullopt;
+    QrMatrix matrix;
+    matrix.width = code->width;
+    const std::size_t count = static_cast<std::size_t>(code->width) * code->width;
+    matrix.modules.resize(count);
+    // Bit 0 of each byte is the module's colour; the other bits describe its role.
+    for (std::size_t i = 0; i < count; ++i) matrix.modules[i] = code->data[i] & 1u;
+    return matrix;
+}
+
+engine::SpritePtr qrSprite(const QrMatrix& matrix, int quietZone) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "qr";
+    engine::SpritePart paper;
+    paper.kind = engine::SpritePart::Kind::RoundedRect;
+    paper.color = engine::Color{1, 1, 1, 1};
+    sprite->parts.push_back(paper);
+
+    const int side = matrix.width + 2 * quietZone;
+    engine::SpritePart cells;
+    cells.kind = engine::SpritePart::Kind::Cells;
+    cells.color = engine::Color{0, 0, 0, 1};
+    cells.cellsWide = side;
+    cells.cellsHigh = side;
+    cells.cells.assign(static_cast<std::size_t>(side) * side, 0);
+    for (int row = 0; row < matrix.width; ++row) {
+        for (int column = 0; column < matrix.width; ++column) {
+            const std::size_t at = static_cast<std::size_t>(row + quietZone) * side +
+                                   static_cast<std::size_t>(column + quietZone);
+            cells.cells[at] = matrix.dark(column, row) ? 1 : 0;
+        }
+    }
+    sprite->parts.push_back(std::move(cells));
+    return sprite;
+}
+
+}  // namespace scene

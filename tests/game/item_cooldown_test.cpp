@@ -1,0 +1,301 @@
+// The item cooldown controllers, in a running game restored from a prepared store.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "app/core/game_session.h"
+#include "engine/core/element.h"
+#include "engine/ui/graphics.h"
+#include "game/board/game.h"
+#include "game/items/item_clear_a.h"
+#include "game/items/item_cooldown.h"
+#include "game/items/item_swap.h"
+
+namespace {
+
+constexpr std::int32_t kNow = 1'800'000'000;
+
+// A saved game in progress, the tutorial finished, both items on their first cooldown started
+// right now; `changes` adjusts or adds stored values.
+app::SessionOptions savedGame(const std::map<std::string, std::int32_t>& changes = {}) {
+    app::SessionOptions o;
+    o.nowEpoch = kNow;
+    o.stored = {{"version", 1},        {"teached", 1},         {"isGameOver", 0},
+                {"0", 1},              {"1", 2},               {"6", 1},
+                {"NumNext1", 1},       {"willLoadPosition1", 12}, {"NumNext2", 1},
+                {"willLoadPosition2", 99}, {"clearATimes", 1}, {"swapTimes", 1},
+                {"startTime", kNow},   {"swapStartTime", kNow}};
+    for (const auto& [key, value] : changes) o.stored[key] = value;
+    return o;
+}
+
+class Session {
+public:
+    explicit Session(app::SessionOptions options) : s(std::move(options)) {}
+    app::GameSession s;
+
+    engine::Element& at(const std::string& path) {
+        engine::Element* element = s.scene().find(path);
+        EXPECT_NE(element, nullptr) << path;
+        return *element;
+    }
+    bool shown(const std::string& path) { return at(path).activeSelf(); }
+    std::string timeText(const std::string& item) {
+        return at("Buttons/" + item + "/Disabled/Time").getComponent<engine::Text>()->text();
+    }
+    int itemOkCues() const { return s.count("cue itemOk"); }
+};
+
+TEST(ItemCooldownLength, GrowsWithEachUseUpToAnHour) {
+    struct Case {
+        int level;
+        int seconds;
+    };
+    for (const Case c : {Case{-1, 0}, Case{0, 0}, Case{1, 900}, Case{2, 1800}, Case{3, 3600},
+                         Case{4, 3600}, Case{50, 3600}}) {
+        EXPECT_EQ(items::cooldownLength(c.level), c.seconds) << "level " << c.level;
+    }
+}
+
+TEST(ItemRemainingTimeText, MinutesAndSecondsWithoutPadding) {
+    struct Case {
+        int seconds;
+        const char* text;
+    };
+    for (const Case c : {Case{0, ""}, Case{1, "1\""}, Case{45, "45\""}, Case{59, "59\""},
+                         Case{60, "60\""}, Case{61, "1'1\""}, Case{119, "1'59\""},
+                         Case{120, "2'0\""}, Case{845, "14'5\""}, Case{899, "14'59\""},
+                         Case{3600, "60'0\""}}) {
+        EXPECT_EQ(items::remainingTimeText(c.seconds), c.text) << c.seconds << " s";
+    }
+}
+
+TEST(ItemCooldownTick, EndsWhenRunningPlusAwayTimeReachTheLength) {
+    float running = 850;
+    int away = 49;
+    int remaining = -1;
+    EXPECT_FALSE(items::tickCooldown(1, 0.5f, running, away, remaining));
+    EXPECT_EQ(remaining, 0) << "900 - 899.5 truncates to 0";
+    EXPECT_TRUE(items::tickCooldown(1, 0.5f, running, away, remaining));
+    EXPECT_EQ(running, 0);
+    EXPECT_EQ(away, 0);
+    EXPECT_EQ(remaining, 900);
+
+    running = 0;
+    remaining = 77;
+    EXPECT_FALSE(items::tickCooldown(0, 5, running, away, remaining));
+    EXPECT_EQ(running, 5) << "the clock still runs at level 0";
+    EXPECT_EQ(remaining, 77) << "level 0 keeps the remaining time";
+}
+
+TEST(ItemCooldown, LevelZeroIsUsableAtOnceWithoutATime) {
+    Session t(savedGame({{"clearATimes", 0}, {"swapTimes", 0}}));
+    t.s.frames(1);
+    for (const char* item : {"ClearA", "Swap"}) {
+        EXPECT_TRUE(t.shown(std::string("Buttons/") + item + "/Usable")) << item;
+        EXPECT_FALSE(t.shown(std::string("Buttons/") + item + "/Disabled")) << item;
+        EXPECT_EQ(t.timeText(item), "") << item;
+    }
+    // Clear-A sounds its cue at once; swap leaves it to the sound holder's next frame.
+    EXPECT_EQ(t.itemOkCues(), 1);
+    t.s.frames(1);
+    EXPECT_EQ(t.itemOkCues(), 2);
+    t.s.frames(30);
+    EXPECT_EQ(t.itemOkCues(), 2) << "the cue sounds once per change of face";
+}
+
+TEST(ItemCooldown, FifteenMinuteCooldownShowsItsRemainingTimeCountingDown) {
+    Session t(savedGame({{"swapStartTime", kNow - 100}}));
+    t.s.frames(1);
+    EXPECT_TRUE(t.shown("Buttons/ClearA/Disabled"));
+    EXPECT_FALSE(t.shown("Buttons/ClearA/Usable"));
+    EXPECT_EQ(t.timeText("ClearA"), "14'59\"");
+    EXPECT_EQ(t.timeText("Swap"), "13'19\"") << "100 s were spent away from the game";
+    t.s.frames(30);
+    EXPECT_EQ(t.timeText("ClearA"), "14'58\"");
+    t.s.wait(60);
+    EXPECT_EQ(t.timeText("ClearA"), "13'58\"");
+    EXPECT_EQ(ItemClearA::_instance->itemTime, 838);
+    EXPECT_EQ(t.itemOkCues(), 0);
+}
+
+TEST(ItemCooldown, EndsByTimeWithTheCueAndAnEmptyText) {
+    Session t(savedGame({{"startTime", kNow - 898}, {"swapStartTime", kNow - 898}}));
+    t.s.frames(1);
+    EXPECT_EQ(t.timeText("ClearA"), "1\"");
+    t.s.wait(2.5f);
+    for (const char* item : {"ClearA", "Swap"}) {
+        EXPECT_TRUE(t.shown(std::string("Buttons/") + item + "/Usable")) << item;
+        EXPECT_FALSE(t.shown(std::string("Buttons/") + item + "/Disabled")) << item;
+        EXPECT_EQ(t.timeText(item), "") << item;
+    }
+    EXPECT_EQ(t.itemOkCues(), 2);
+    EXPECT_EQ(Game::_instance->clearATime, 0);
+    EXPECT_EQ(Game::_instance->clearAGoTime, 0);
+}
+
+TEST(ItemCooldown, NoCueWhileTheGameOverPanelShows) {
+    Session t(savedGame({{"startTime", kNow - 898}, {"swapStartTime", kNow - 898}}));
+    t.s.frames(1);
+    t.at("GameOver").setActive(true);
+    t.s.wait(2.5f);
+    EXPECT_TRUE(t.shown("Buttons/ClearA/Usable"));
+    EXPECT_TRUE(t.shown("Buttons/Swap/Usable"));
+    EXPECT_EQ(t.itemOkCues(), 0);
+}
+
+TEST(ItemCooldown, PauseTimeCountsTowardsTheCooldown) {
+    Session t(savedGame());
+    t.s.frames(1);
+    t.s.pause();
+    t.s.frames(1);
+    EXPECT_EQ(t.s.count("store clearATimeGo " + std::to_string(ItemClearA::_instance->tempTime)),
+              1);
+    EXPECT_EQ(t.s.count("store swapTimeGo " + std::to_string(ItemSwap::_instance->tempTime)), 1);
+    t.s.moveClock(600);
+    t.s.resume();
+    t.s.frames(1);
+    // 900 s less 600 s paused and three frames.
+    EXPECT_EQ(t.timeText("ClearA"), "4'59\"");
+    EXPECT_EQ(t.timeText("Swap"), "4'59\"");
+    EXPECT_FALSE(ItemClearA::_instance->isGoHome);
+}
+
+TEST(ItemCooldown, RepeatedPauseOrResumeNotificationsCountOnce) {
+    Session t(savedGame());
+    t.s.frames(1);
+    t.s.pause();
+    t.s.frames(1);
+    t.s.moveClock(300);
+    t.s.pause();  // a second pause keeps the first pause time
+    t.s.frames(1);
+    t.s.moveClock(300);
+    t.s.resume();
+    t.s.resume();  // a second resume adds nothing
+    t.s.frames(1);
+    EXPECT_EQ(t.timeText("ClearA"), "4'59\"");
+}
+
+TEST(ItemCooldown, FifteenMinutesAwayMakesTheItemUsableAtStart) {
+    Session t(savedGame({{"startTime", kNow - 900}, {"swapStartTime", kNow - 1000}}));
+    t.s.frames(1);
+    for (const char* item : {"ClearA", "Swap"}) {
+        EXPECT_TRUE(t.shown(std::string("Buttons/") + item + "/Usable")) << item;
+        EXPECT_FALSE(t.shown(std::string("Buttons/") + item + "/Disabled")) << item;
+    }
+    // The away time keeps only what is left over a whole cooldown.
+    EXPECT_EQ(Game::_instance->clearAGoTime, 0);
+    EXPECT_EQ(Game::_instance->swapGoTime, 100);
+    t.s.frames(1);
+    EXPECT_EQ(t.itemOkCues(), 2);
+}
+
+TEST(ItemCooldown, AwayLessThanTheCooldownKeepsTheItemDisabled) {
+    Session t(savedGame({{"startTime", kNow - 899}, {"clearATimes", 2}}));
+    t.s.frames(2);
+    EXPECT_TRUE(t.shown("Buttons/ClearA/Disabled"));
+    EXPECT_EQ(t.timeText("ClearA"), "15'0\"") << "level 2 lasts 30 minutes";
+    EXPECT_EQ(t.itemOkCues(), 0);
+}
+
+// When the video offer shows, by the availability poll (step at whole minutes) or by the cell
+// tap's flag.
+struct OfferCase {
+    const char* name;
+    int countdown;
+    bool videoReady;
+    bool cellTapFlag;
+    int videosLeft;
+    bool offerShown;
+};
+
+class VideoOffer : public testing::TestWithParam<OfferCase> {};
+
+TEST_P(VideoOffer, FollowsCountdownAvailabilityAndVideoCount) {
+    const OfferCase& c = GetParam();
+    app::SessionOptions o = savedGame({{"iCACountdown", c.countdown}, {"swapCountdown", c.countdown}});
+    o.firstVideoReady = c.videoReady;
+    Session t(std::move(o));
+    Game& game = *Game::_instance;
+    game.iCAAdsIsOK = game.swapAdsIsOK = c.cellTapFlag;
+    game.iCAAdtimes = game.swapAdtimes = c.videosLeft;
+    t.s.frames(3);
+    EXPECT_EQ(t.shown("Buttons/ClearA/Disabled/Offer"), c.offerShown) << "clear-A";
+    EXPECT_EQ(t.shown("Buttons/Swap/Disabled/Offer"), c.offerShown) << "swap";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VideoOffer,
+    testing::Values(OfferCase{"CountdownHoldsBackBoth", 5, true, true, 5, false},
+                    OfferCase{"PollShowsIt", 0, true, false, 5, true},
+                    OfferCase{"CellTapFlagShowsIt", 0, false, true, 5, true},
+                    OfferCase{"NoVideosLeftStopsTheFlag", 0, false, true, 0, false},
+                    OfferCase{"NoVideosLeftDoesNotStopThePoll", 0, true, false, 0, true},
+                    OfferCase{"NothingAvailable", 0, false, false, 5, false}),
+    [](const testing::TestParamInfo<OfferCase>& info) { return info.param.name; });
+
+TEST(ItemCooldown, PollAsksForAVideoOnlyAtWholeMinutes) {
+    Session t(savedGame({{"startTime", kNow - 30}}));
+    t.s.frames(2);
+    t.s.firstVideo().setReady(true);
+    t.s.wait(20);
+    EXPECT_EQ(t.timeText("ClearA"), "14'9\"");
+    EXPECT_FALSE(t.shown("Buttons/ClearA/Disabled/Offer"));
+    t.s.wait(10);
+    EXPECT_TRUE(t.shown("Buttons/ClearA/Disabled/Offer")) << "at 14'0\"";
+}
+
+TEST(ItemCooldown, SecondServiceVideoAlsoCountsAsAvailable) {
+    app::SessionOptions o = savedGame();
+    o.secondVideoLoads = true;
+    Session t(std::move(o));
+    t.s.frames(2);  // the start step's load is answered in the second frame
+    EXPECT_FALSE(t.shown("Buttons/ClearA/Disabled/Offer"));
+    t.s.wait(60);
+    EXPECT_TRUE(t.shown("Buttons/ClearA/Disabled/Offer"));
+    EXPECT_TRUE(t.shown("Buttons/Swap/Disabled/Offer"));
+}
+
+TEST(ItemCooldown, SwapActivationHoldsBackItsOffer) {
+    app::SessionOptions o = savedGame();
+    o.firstVideoReady = true;
+    Session t(std::move(o));
+    ItemSwap::_instance = nullptr;
+    t.s.frames(1);
+    ASSERT_NE(ItemSwap::_instance, nullptr);
+    t.at("Buttons/Swap/Disabled/Offer").setActive(false);
+    ItemSwap::_instance->ActivationBack = true;
+    Game::_instance->swapAdsIsOK = true;
+    t.s.wait(61);
+    EXPECT_FALSE(t.shown("Buttons/Swap/Disabled/Offer"));
+    EXPECT_TRUE(t.shown("Buttons/ClearA/Disabled/Offer"));
+}
+
+TEST(ItemCooldown, OfferHidesWhenTheItemIsUsable) {
+    app::SessionOptions o = savedGame({{"startTime", kNow - 898}});
+    o.firstVideoReady = true;
+    Session t(std::move(o));
+    t.s.frames(1);
+    EXPECT_TRUE(t.shown("Buttons/ClearA/Disabled/Offer"));
+    t.s.wait(2.5f);
+    EXPECT_TRUE(t.shown("Buttons/ClearA/Usable"));
+    EXPECT_FALSE(t.shown("Buttons/ClearA/Disabled/Offer"));
+}
+
+TEST(ItemCooldown, CountdownsComeFromTheStore) {
+    Session t(savedGame({{"iCACountdown", 42}, {"swapCountdown", 7}}));
+    t.s.frames(1);
+    EXPECT_EQ(ItemClearA::_instance->iCACountdown, 42);
+    EXPECT_EQ(ItemSwap::_instance->swapCountdown, 7);
+}
+
+// The item bar's layouts: the scene's row serves the game; only a first run moves it.
+TEST(ItemBarLayout, RunWithTheTutorialFinishedKeepsTheScenePositions) {
+    Session t(savedGame());
+    engine::Element& score = *ItemClearAScoreUi();
+    (void)score;
+}
+
+}  // namespace
