@@ -29,7 +29,9 @@ constexpr std::array<std::string_view, 7> kGlyphs{"A", "B", "C", "D", "E", "F", 
 
 constexpr float kTileCorner = 0.18f;
 
-bool isLetter(int level) { return level >= 1 && level <= 7; }
+bool isLetter(int level) {
+    return level >= 1 && level <= 7;
+}
 
 SpritePart roundedRect(Vec2 centre, Vec2 size, float corner, Color color, float stroke = 0) {
     SpritePart part;
@@ -71,7 +73,9 @@ Color glyphColour(int level) {
     return kDarkGlyph[level - 1] ? palette::kInk : palette::kInkLight;
 }
 
-std::string_view letterGlyph(int level) { return isLetter(level) ? kGlyphs[level - 1] : ""; }
+std::string_view letterGlyph(int level) {
+    return isLetter(level) ? kGlyphs[level - 1] : "";
+}
 
 engine::SpritePtr letterTile(int level) {
     std::vector<SpritePart> parts;

@@ -125,8 +125,8 @@ void addCell(engine::Scene& scene, Element& board, Game& game, int index,
 }
 
 void buildBoard(SceneParts& parts, Game& game) {
-    Element& board = createAt(parts.scene, "Board", parts.canvas, {0, kBoardY, 0},
-                              {kBoardSize, kBoardSize});
+    Element& board =
+        createAt(parts.scene, "Board", parts.canvas, {0, kBoardY, 0}, {kBoardSize, kBoardSize});
     addImage(board, art::boardPanel());
     const auto curve = popCurve();
     for (int index = 0; index < Game::kCells; ++index) {
@@ -142,7 +142,8 @@ engine::Text& addScoreBox(engine::Scene& scene, Element& panel, std::string boxN
     addImage(box, art::panel(palette::kPanel));
     Element& caption = createAt(scene, "Label", &box, {0, 42, 0}, {kScoreBoxSize.x, 44});
     addText(caption, std::move(label), 34, palette::kInkLight, true);
-    Element& value = createAt(scene, std::move(valueName), &box, {0, -18, 0}, {kScoreBoxSize.x, 80});
+    Element& value =
+        createAt(scene, std::move(valueName), &box, {0, -18, 0}, {kScoreBoxSize.x, 80});
     return addText(value, "0", 64, palette::kInkLight, true);
 }
 

@@ -102,9 +102,9 @@ engine::SpritePtr clearAFaceSprite(ItemFace face) {
     // A sweep of three strokes to the right of the letter.
     for (int i = 0; i < 3; ++i) {
         const float dy = y + 0.12f - 0.12f * static_cast<float>(i);
-        parts.push_back(polygon({{0.16f, dy - 0.025f}, {0.34f, dy - 0.045f}, {0.34f, dy + 0.01f},
-                                 {0.16f, dy + 0.025f}},
-                                ink));
+        parts.push_back(polygon(
+            {{0.16f, dy - 0.025f}, {0.34f, dy - 0.045f}, {0.34f, dy + 0.01f}, {0.16f, dy + 0.025f}},
+            ink));
     }
     return makeSprite(std::string("clear-a-") + faceName(face), std::move(parts));
 }
@@ -116,21 +116,26 @@ engine::SpritePtr swapFaceSprite(ItemFace face) {
     // Upper arrow to the right, lower arrow to the left.
     const float top = y + 0.1f;
     const float bottom = y - 0.1f;
-    parts.push_back(polygon({{-0.26f, top - 0.035f}, {0.12f, top - 0.035f}, {0.12f, top + 0.035f},
+    parts.push_back(polygon({{-0.26f, top - 0.035f},
+                             {0.12f, top - 0.035f},
+                             {0.12f, top + 0.035f},
                              {-0.26f, top + 0.035f}},
                             ink));
     parts.push_back(polygon({{0.1f, top - 0.1f}, {0.28f, top}, {0.1f, top + 0.1f}}, ink));
-    parts.push_back(polygon({{-0.12f, bottom - 0.035f}, {0.26f, bottom - 0.035f},
-                             {0.26f, bottom + 0.035f}, {-0.12f, bottom + 0.035f}},
+    parts.push_back(polygon({{-0.12f, bottom - 0.035f},
+                             {0.26f, bottom - 0.035f},
+                             {0.26f, bottom + 0.035f},
+                             {-0.12f, bottom + 0.035f}},
                             ink));
-    parts.push_back(polygon({{-0.1f, bottom - 0.1f}, {-0.1f, bottom + 0.1f}, {-0.28f, bottom}}, ink));
+    parts.push_back(
+        polygon({{-0.1f, bottom - 0.1f}, {-0.1f, bottom + 0.1f}, {-0.28f, bottom}}, ink));
     return makeSprite(std::string("swap-") + faceName(face), std::move(parts));
 }
 
 engine::SpritePtr offerBadgeSprite() {
-    return makeSprite("video-offer", {roundedRect({0, -0.04f}, {0.98f, 0.9f}, 0.5f, kShadow),
-                                      roundedRect({0, 0.02f}, {0.98f, 0.9f}, 0.5f,
-                                                  Color::hex(0x4CAF6A))});
+    return makeSprite("video-offer",
+                      {roundedRect({0, -0.04f}, {0.98f, 0.9f}, 0.5f, kShadow),
+                       roundedRect({0, 0.02f}, {0.98f, 0.9f}, 0.5f, Color::hex(0x4CAF6A))});
 }
 
 engine::SpritePtr nextButtonSprite() {

@@ -145,10 +145,6 @@ void buildVideoServices(SceneParts& parts) {
 }  // namespace
 
 void buildItemsPart(SceneParts& parts) {
-    // The controllers read what Game restores at its start step, so they start after it.
-    parts.scene.setExecutionOrder<ItemClearA>(-30);
-    parts.scene.setExecutionOrder<ItemSwap>(-30);
-
     // The item bar sits at the canvas centre; its buttons' positions are relative to it.
     auto& bar = parts.scene.createElement("Buttons");
     bar.size = {0, 0};

@@ -1,9 +1,276 @@
-// Placeholder so that the scene links until the presentation part is written; the presentation
-// part replaces this file.
+// The presentation part of the scene: the move animator with its flight holders (above the
+// board, so flying letters draw on top), the stray-A and hand pointer templates, the score
+// popup template, and the game-over panel with its entry animations.
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/pointer.h"
+#include "game/CommonCode/tween.h"
+#include "game/board/game.h"
+#include "game/presentation/add_score.h"
+#include "game/presentation/fly_holder.h"
+#include "game/presentation/game_over_animations.h"
+#include "game/presentation/game_over_scores.h"
+#include "scene/art.h"
+#include "scene/presentation_art.h"
 #include "scene/scene_parts.h"
 
 namespace scene {
+namespace {
 
-void buildPresentationPart(SceneParts& /*parts*/) {}
+using engine::Element;
+using engine::Vec2;
+using engine::Vec3;
+namespace palette = art::palette;
+
+constexpr float kFlightSeconds = 0.4f;
+constexpr Vec2 kLetterSize{180, 180};
+constexpr Vec2 kPointerSize{150, 150};
+constexpr Vec2 kCanvasSize{1080, 1920};
+
+// The game-over panel sits at the canvas centre. The headline's anchor puts its local (-27, 0)
+// near the top of the canvas; the score displays use a bottom-left origin, where their local
+// (540, 1148) and (540, 1004) land just above the centre.
+constexpr Vec3 kHeadlineAnchor{27, 600, 0};
+constexpr Vec3 kScoreAnchor{-540, -960, 0};
+constexpr Vec3 kHeadlineAt{-27, 0, 0};
+constexpr Vec3 kNowScoreIn{540, 1148, 0};
+constexpr Vec3 kBestScoreIn{540, 1004, 0};
+constexpr Vec3 kRestartIn{0, -400, 0};
+constexpr float kParkedX = -1000;
+constexpr Vec2 kScorePanelSize{520, 170};
+constexpr Vec2 kRestartSize{440, 150};
+constexpr Vec2 kRoundButtonSize{170, 170};
+
+engine::Image& addImage(Element& element, engine::SpritePtr sprite, bool takesTaps = false) {
+    auto& image = element.addComponent<engine::Image>();
+    image.sprite = std::move(sprite);
+    image.raycastTarget = takesTaps;
+    return image;
+}
+
+engine::Text& addText(Element& element, std::string text, float fontSize, engine::Color colour) {
+    auto& label = element.addComponent<engine::Text>();
+    label.setText(std::move(text));
+    label.fontSize = fontSize;
+    label.setColor(colour);
+    label.bold = true;
+    label.wrap = false;
+    label.raycastTarget = false;
+    return label;
+}
+
+Element& createAt(engine::Scene& scene, std::string name, Element* parent, Vec3 at, Vec2 size) {
+    Element& element = scene.createElement(std::move(name), parent);
+    element.localPosition = at;
+    element.size = size;
+    return element;
+}
+
+// A tween that waits for replay() (its owner starts it).
+template <class T>
+T& addIdleTween(Element& element, float duration, float delay = 0) {
+    auto& tween = element.addComponent<T>();
+    tween._duration = duration;
+    tween._delay = delay;
+    tween.setEnabled(false);
+    return tween;
+}
+
+// A fade from transparent to opaque over the element's canvas group, which starts transparent.
+CommonCode::TweenAlpha_uGui& addFadeIn(Element& element, float duration, float delay = 0) {
+    element.addComponent<engine::CanvasGroup>().alpha = 0;
+    auto& fade = addIdleTween<CommonCode::TweenAlpha_uGui>(element, duration, delay);
+    fade._from = 0;
+    fade._to = 1;
+    return fade;
+}
+
+// A slide between two local positions (absolute, so a replay before its first start is safe).
+CommonCode::TweenPos& addSlide(Element& element, Vec3 from, Vec3 to, float duration,
+                               float delay = 0) {
+    auto& slide = addIdleTween<CommonCode::TweenPos>(element, duration, delay);
+    slide._isRelative = false;
+    slide._from = from;
+    slide._to = to;
+    return slide;
+}
+
+// A short press: down to 90 % and back.
+CommonCode::TweenScale& addPress(Element& element) {
+    auto& press = addIdleTween<CommonCode::TweenScale>(element, 0.15f);
+    press._isRelative = false;
+    press._from = {1, 1, 1};
+    press._to = {0.9f, 0.9f, 1};
+    press._tweenType = CommonCode::Tween::eTweenType::Once;
+    press._curve = std::make_shared<engine::AnimationCurve>(std::vector<engine::Keyframe>{
+        {0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
+    return press;
+}
+
+engine::Template strayATemplate() {
+    return engine::Template{"FlyA", [](Element& image) {
+                                image.size = kLetterSize;
+                                addImage(image, art::letterTile(1));
+                                image.addComponent<FlyImageA>();
+                            }};
+}
+
+// The hand pointer bobs gently over the button it points at.
+engine::Template handPointerTemplate() {
+    return engine::Template{"HandPointer", [](Element& hand) {
+                                hand.size = kPointerSize;
+                                addImage(hand, art::handPointer());
+                                auto& bob = hand.addComponent<CommonCode::TweenPos>();
+                                bob._tweenType = CommonCode::Tween::eTweenType::PingPong;
+                                bob._duration = 0.45f;
+                                bob._from = {0, 0, 0};
+                                bob._to = {0, -28, 0};
+                            }};
+}
+
+// The score popup drifts upwards from the tapped cell.
+engine::Template scorePopupTemplate() {
+    return engine::Template{"AddScore", [](Element& popup) {
+                                popup.size = {520, 150};
+                                auto& text = addText(popup, "", 64, palette::kInk);
+                                auto& addScore = popup.addComponent<AddScore>();
+                                addScore.addScore = &text;
+                                addScore.mySpeed = 160;
+                                addScore.y = 1;
+                            }};
+}
+
+void buildMoveAnimator(SceneParts& parts) {
+    engine::Scene& scene = parts.scene;
+    Element& animator = createAt(scene, "FlyHolder", parts.canvas, {0, 0, 0}, {0, 0});
+    auto& holder = animator.addComponent<FlyHolder>();
+    Element* images[5]{};
+    for (int i = 0; i < 5; ++i) {
+        images[i] = &createAt(scene, "Image" + std::to_string(i), &animator, {0, 0, 0}, {0, 0});
+    }
+    holder.image0 = images[0];
+    holder.image1 = images[1];
+    holder.image2 = images[2];
+    holder.image3 = images[3];
+    holder.image4 = images[4];
+    holder.time = kFlightSeconds;
+    holder.flyAImage = strayATemplate();
+    holder.handPointer = handPointerTemplate();
+}
+
+// A score display of the panel: a label above its number.
+engine::Text& addScoreLines(engine::Scene& scene, Element& panel, std::string label,
+                            engine::Color ink) {
+    Element& caption = createAt(scene, "Label", &panel, {0, 46, 0}, {kScorePanelSize.x, 50});
+    addText(caption, std::move(label), 38, ink);
+    Element& value = createAt(scene, "Value", &panel, {0, -22, 0}, {kScorePanelSize.x, 90});
+    return addText(value, "0", 76, ink);
+}
+
+Element& buildScorePanel(engine::Scene& scene, Element& anchor, const char* name, Vec3 in,
+                         float delay) {
+    Element& panel = createAt(scene, name, &anchor, in, kScorePanelSize);
+    addSlide(panel, {kParkedX, in.y, 0}, in, 0.45f, delay);
+    addFadeIn(panel, 0.45f, delay);
+    return panel;
+}
+
+void buildHeadline(engine::Scene& scene, Element& panel, Game& game) {
+    Element& anchor = createAt(scene, "HeadlineAnchor", &panel, kHeadlineAnchor, {0, 0});
+    Element& headline = createAt(scene, "Headline", &anchor, kHeadlineAt, {1000, 160});
+    addText(headline, "No more room!", 96, palette::kInkLight);
+    auto& text = headline.addComponent<GameOverText>();
+    text.gameOverPanel = &panel;
+    text._tweenPos = &addSlide(headline, {kHeadlineAt.x, 120, 0}, kHeadlineAt, 0.5f);
+    text._tweenAlpha = &addFadeIn(headline, 0.5f);
+    game.gameOverTxt = &headline;
+}
+
+void buildScores(engine::Scene& scene, Element& panel, Game& game) {
+    Element& anchor = createAt(scene, "ScoreAnchor", &panel, kScoreAnchor, {0, 0});
+    auto& scores = panel.addComponent<GameOverScores>();
+
+    Element& now = buildScorePanel(scene, anchor, "NowScore", kNowScoreIn, 0.15f);
+    addImage(now, art::panel(palette::kPanel));
+    scores.nowScore = &addScoreLines(scene, now, "SCORE", palette::kInkLight);
+    auto& nowAni = now.addComponent<NowScoreAni>();
+    nowAni.gameOverPanel = &panel;
+    nowAni._tweenPos = now.getComponent<CommonCode::TweenPos>();
+    nowAni._tweenAlpha = now.getComponent<CommonCode::TweenAlpha_uGui>();
+    game.nowScorePanel = &now;
+
+    Element& best = buildScorePanel(scene, anchor, "BestScore", kBestScoreIn, 0.3f);
+    // The pad is drawn white at half opacity (the restart gives it the same colour).
+    auto& pad = addImage(best, art::panel(engine::Color::hex(0xFFFFFF)));
+    pad.setColor({255, 255, 255, 0.5f});
+    scores.bestScore = &addScoreLines(scene, best, "BEST", palette::kInk);
+    auto& bestAni = best.addComponent<BestScoreAni>();
+    bestAni.gameOverPanel = &panel;
+    bestAni._tweenPos = best.getComponent<CommonCode::TweenPos>();
+    bestAni._tweenAlpha = best.getComponent<CommonCode::TweenAlpha_uGui>();
+    game.bestScorePanel = &best;
+    game.bestPad = &pad;
+}
+
+// The buttons of the panel. Their tap behaviour and the restart's entry animation belong to the
+// screen components, which use the tweens placed here.
+void buildPanelButtons(engine::Scene& scene, Element& panel, Game& game) {
+    Element& restart =
+        createAt(scene, "Restart", &panel, {kParkedX, kRestartIn.y, 0}, kRestartSize);
+    addImage(restart, art::button(engine::Color::hex(0x009E73)), /*takesTaps=*/true);
+    restart.addComponent<engine::Button>();
+    addSlide(restart, {kParkedX, kRestartIn.y, 0}, kRestartIn, 0.45f, 0.45f);
+    addFadeIn(restart, 0.45f, 0.45f);
+    Element& caption = createAt(scene, "Caption", &restart, {0, 0, 0}, kRestartSize);
+    addText(caption, "Play again", 58, palette::kInkLight);
+    game.buttonRestart = &restart;
+
+    auto roundButton = [&](const char* name, engine::SpritePtr sprite) -> Element& {
+        Element& button =
+            createAt(scene, name, &panel, {kParkedX, -801, 0}, kRoundButtonSize);
+        addImage(button, std::move(sprite), /*takesTaps=*/true);
+        button.addComponent<engine::Button>();
+        addFadeIn(button, 0.4f);
+        addPress(button);
+        return button;
+    };
+    game.buttonRank = &roundButton("Rank", art::rankButton());
+    game.buttonRate = &roundButton("Rate", art::rateButton());
+}
+
+void buildGameOverPanel(SceneParts& parts, Game& game) {
+    engine::Scene& scene = parts.scene;
+    // A direct child of the scene root, covering the canvas.
+    Element& panel = createAt(scene, "GameOver", nullptr, {0, 0, 0}, kCanvasSize);
+    Element& backdrop = createAt(scene, "Backdrop", &panel, {0, 0, 0}, kCanvasSize);
+    // The veil takes every tap that reaches it, so the board below cannot be played.
+    addImage(backdrop, art::gameOverBackdrop(), /*takesTaps=*/true);
+    auto& veil = backdrop.addComponent<GameOverBGAni>();
+    veil.gameOverPanel = &panel;
+    veil._tweenAlpha = &addFadeIn(backdrop, 0.4f);
+
+    buildHeadline(scene, panel, game);
+    buildScores(scene, panel, game);
+    buildPanelButtons(scene, panel, game);
+
+    panel.setActive(false);
+    game.gameOver = &panel;
+    parts.gameOverPanel = &panel;
+}
+
+}  // namespace
+
+void buildPresentationPart(SceneParts& parts) {
+    if (!parts.game) return;
+    Game& game = *parts.game;
+    buildMoveAnimator(parts);
+    game.AddScor = scorePopupTemplate();
+    buildGameOverPanel(parts, game);
+}
 
 }  // namespace scene

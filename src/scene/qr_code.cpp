@@ -27,7 +27,8 @@ std::optional<QrMatrix> encodeQr(std::string_view text) {
     const std::size_t count = static_cast<std::size_t>(code->width) * code->width;
     matrix.modules.resize(count);
     // Bit 0 of each byte is the module's colour; the other bits describe its role.
-    for (std::size_t i = 0; i < count; ++i) matrix.modules[i] = code->data[i] & 1u;
+    for (std::size_t i = 0; i < count; ++i)
+        matrix.modules[i] = code->data[i] & 1u;
     return matrix;
 }
 

@@ -32,5 +32,6 @@ struct SceneParts {
 void buildBoardPart(SceneParts& parts);         // board_scene.cpp
 void buildPresentationPart(SceneParts& parts);  // presentation_scene.cpp
 void buildItemsPart(SceneParts& parts);         // items_scene.cpp
+void buildSharePart(SceneParts& parts);         // share_scene.cpp
 
 }  // namespace scene

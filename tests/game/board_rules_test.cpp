@@ -14,7 +14,8 @@ using board::Board;
 // A board with the given (cell, level) letters; every other cell empty.
 Board boardWith(std::initializer_list<std::pair<int, int>> letters) {
     Board result{};
-    for (const auto& [cell, level] : letters) result[cell] = level;
+    for (const auto& [cell, level] : letters)
+        result[cell] = level;
     return result;
 }
 
@@ -23,15 +24,18 @@ Board boardWith(std::initializer_list<std::pair<int, int>> letters) {
 // single hole cannot merge.
 Board fullBoardExcept(std::initializer_list<int> empty) {
     Board result{};
-    for (int cell = 0; cell < 25; ++cell) result[cell] = 1 + (cell / 5 + 2 * (cell % 5)) % 5;
-    for (int cell : empty) result[cell] = 0;
+    for (int cell = 0; cell < 25; ++cell)
+        result[cell] = 1 + (cell / 5 + 2 * (cell % 5)) % 5;
+    for (int cell : empty)
+        result[cell] = 0;
     return result;
 }
 
 TEST(DrawLevel, SplitsTheHundredDrawsSeventySixTwentyFour) {
     const std::vector<std::pair<int, int>> cases{{0, 1},  {75, 1}, {76, 2},
                                                  {95, 2}, {96, 3}, {99, 3}};
-    for (const auto& [r, level] : cases) EXPECT_EQ(board::drawLevel(r), level) << "r = " << r;
+    for (const auto& [r, level] : cases)
+        EXPECT_EQ(board::drawLevel(r), level) << "r = " << r;
     int a = 0, b = 0, c = 0;
     for (int r = 0; r < 100; ++r) {
         const int level = board::drawLevel(r);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "app/core/game_session.h"
@@ -22,17 +23,27 @@ constexpr std::int32_t kNow = 1'800'000'000;
 app::SessionOptions savedGame(const std::map<std::string, std::int32_t>& changes = {}) {
     app::SessionOptions o;
     o.nowEpoch = kNow;
-    o.stored = {{"version", 1},        {"teached", 1},         {"isGameOver", 0},
-                {"0", 1},              {"1", 2},               {"6", 1},
-                {"NumNext1", 1},       {"willLoadPosition1", 12}, {"NumNext2", 1},
-                {"willLoadPosition2", 99}, {"clearATimes", 1}, {"swapTimes", 1},
-                {"startTime", kNow},   {"swapStartTime", kNow}};
-    for (const auto& [key, value] : changes) o.stored[key] = value;
+    o.stored = {{"version", 1},
+                {"teached", 1},
+                {"isGameOver", 0},
+                {"0", 1},
+                {"1", 2},
+                {"6", 1},
+                {"NumNext1", 1},
+                {"willLoadPosition1", 12},
+                {"NumNext2", 1},
+                {"willLoadPosition2", 99},
+                {"clearATimes", 1},
+                {"swapTimes", 1},
+                {"startTime", kNow},
+                {"swapStartTime", kNow}};
+    for (const auto& [key, value] : changes)
+        o.stored[key] = value;
     return o;
 }
 
 class Session {
-public:
+  public:
     explicit Session(app::SessionOptions options) : s(std::move(options)) {}
     app::GameSession s;
 
@@ -64,10 +75,10 @@ TEST(ItemRemainingTimeText, MinutesAndSecondsWithoutPadding) {
         int seconds;
         const char* text;
     };
-    for (const Case c : {Case{0, ""}, Case{1, "1\""}, Case{45, "45\""}, Case{59, "59\""},
-                         Case{60, "60\""}, Case{61, "1'1\""}, Case{119, "1'59\""},
-                         Case{120, "2'0\""}, Case{845, "14'5\""}, Case{899, "14'59\""},
-                         Case{3600, "60'0\""}}) {
+    for (const Case c :
+         {Case{0, ""}, Case{1, "1\""}, Case{45, "45\""}, Case{59, "59\""}, Case{60, "60\""},
+          Case{61, "1'1\""}, Case{119, "1'59\""}, Case{120, "2'0\""}, Case{845, "14'5\""},
+          Case{899, "14'59\""}, Case{3600, "60'0\""}}) {
         EXPECT_EQ(items::remainingTimeText(c.seconds), c.text) << c.seconds << " s";
     }
 }
@@ -139,7 +150,10 @@ TEST(ItemCooldown, EndsByTimeWithTheCueAndAnEmptyText) {
 TEST(ItemCooldown, NoCueWhileTheGameOverPanelShows) {
     Session t(savedGame({{"startTime", kNow - 898}, {"swapStartTime", kNow - 898}}));
     t.s.frames(1);
-    t.at("GameOver").setActive(true);
+    engine::Element* panel = ItemClearA::_instance->gameOverPanel;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(ItemSwap::_instance->gameOverPanel, panel);
+    panel->setActive(true);
     t.s.wait(2.5f);
     EXPECT_TRUE(t.shown("Buttons/ClearA/Usable"));
     EXPECT_TRUE(t.shown("Buttons/Swap/Usable"));
@@ -211,11 +225,16 @@ struct OfferCase {
     bool offerShown;
 };
 
+void PrintTo(const OfferCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class VideoOffer : public testing::TestWithParam<OfferCase> {};
 
 TEST_P(VideoOffer, FollowsCountdownAvailabilityAndVideoCount) {
     const OfferCase& c = GetParam();
-    app::SessionOptions o = savedGame({{"iCACountdown", c.countdown}, {"swapCountdown", c.countdown}});
+    app::SessionOptions o =
+        savedGame({{"iCACountdown", c.countdown}, {"swapCountdown", c.countdown}});
     o.firstVideoReady = c.videoReady;
     Session t(std::move(o));
     Game& game = *Game::_instance;
@@ -234,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OfferCase{"NoVideosLeftStopsTheFlag", 0, false, true, 0, false},
                     OfferCase{"NoVideosLeftDoesNotStopThePoll", 0, true, false, 0, true},
                     OfferCase{"NothingAvailable", 0, false, false, 5, false}),
-    [](const testing::TestParamInfo<OfferCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<OfferCase>& param) { return param.param.name; });
 
 TEST(ItemCooldown, PollAsksForAVideoOnlyAtWholeMinutes) {
     Session t(savedGame({{"startTime", kNow - 30}}));
@@ -262,9 +281,8 @@ TEST(ItemCooldown, SwapActivationHoldsBackItsOffer) {
     app::SessionOptions o = savedGame();
     o.firstVideoReady = true;
     Session t(std::move(o));
-    ItemSwap::_instance = nullptr;
     t.s.frames(1);
-    ASSERT_NE(ItemSwap::_instance, nullptr);
+    t.at("Buttons/ClearA/Disabled/Offer").setActive(false);
     t.at("Buttons/Swap/Disabled/Offer").setActive(false);
     ItemSwap::_instance->ActivationBack = true;
     Game::_instance->swapAdsIsOK = true;
@@ -294,8 +312,31 @@ TEST(ItemCooldown, CountdownsComeFromTheStore) {
 // The item bar's layouts: the scene's row serves the game; only a first run moves it.
 TEST(ItemBarLayout, RunWithTheTutorialFinishedKeepsTheScenePositions) {
     Session t(savedGame());
-    engine::Element& score = *ItemClearAScoreUi();
-    (void)score;
+    ItemClearA& controller = *t.at("Buttons").getComponent<ItemClearA>();
+    ASSERT_NE(controller.scoreUi, nullptr);
+    const engine::Vec3 score = controller.scoreUi->localPosition;
+    t.s.frames(3);
+    EXPECT_EQ(t.at("Buttons/ClearA").localPosition, (engine::Vec3{-38, -830, 1}));
+    EXPECT_EQ(t.at("Buttons/Swap").localPosition, (engine::Vec3{-338, -830, 1}));
+    EXPECT_EQ(t.at("Buttons/Next").localPosition, (engine::Vec3{348, -830, 1}));
+    EXPECT_EQ(controller.scoreUi->localPosition, score);
+}
+
+TEST(ItemBarLayout, FirstRunMovesTheBarAwayForTheTutorialAndBackAfterIt) {
+    Session t(app::SessionOptions{});
+    t.s.frames(1);
+    ItemClearA& controller = *ItemClearA::_instance;
+    EXPECT_EQ(t.at("Buttons/ClearA").localPosition, (engine::Vec3{-38, -1100, 1}));
+    EXPECT_EQ(t.at("Buttons/Swap").localPosition, (engine::Vec3{-338, -1100, 1}));
+    EXPECT_EQ(t.at("Buttons/Next").localPosition, (engine::Vec3{348, -1100, 1}));
+    EXPECT_EQ(controller.scoreUi->localPosition, (engine::Vec3{-540, 0, 1}));
+
+    Game::_instance->teached = 1;  // what the tutorial's finish does
+    t.s.frames(1);
+    EXPECT_EQ(t.at("Buttons/ClearA").localPosition, (engine::Vec3{-38, -850, 1}));
+    EXPECT_EQ(t.at("Buttons/Swap").localPosition, (engine::Vec3{-338, -850, 1}));
+    EXPECT_EQ(t.at("Buttons/Next").localPosition, (engine::Vec3{348, -850, 1}));
+    EXPECT_EQ(controller.scoreUi->localPosition, (engine::Vec3{-540, -960, 1}));
 }
 
 }  // namespace

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/core/game_session.h"
 #include "backend/headless/scripted_videos.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
 #include "engine/store/settings_store.h"
 #include "game/board/game.h"
+#include "game/items/item_clear_a.h"
+#include "game/items/item_swap.h"
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
 
@@ -22,7 +26,7 @@ using backend::ScriptedSecondVideo;
 using engine::VideoResult;
 
 class SilentAudio : public engine::AudioSink {
-public:
+  public:
     void play(const engine::AudioClipPtr&) override {}
 };
 
@@ -38,7 +42,7 @@ struct LogLines {
 };
 
 class AdsTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { Ads::bind(&video, &log); }
     void TearDown() override { Ads::bind(nullptr, nullptr); }
 
@@ -56,7 +60,8 @@ protected:
 TEST_F(AdsTest, WithoutAReadyVideoNeitherCallbackEverRuns) {
     EXPECT_FALSE(Ads::isAdReady());
     show();
-    for (int i = 0; i < 3; ++i) video.pump();
+    for (int i = 0; i < 3; ++i)
+        video.pump();
     EXPECT_EQ(oks, 0);
     EXPECT_EQ(skips, 0);
     EXPECT_EQ(video.shownCount(), 0);
@@ -87,6 +92,10 @@ struct ResultCase {
     int skips;
     std::string logLine;
 };
+
+void PrintTo(const ResultCase& c, std::ostream* os) {
+    *os << c.logLine;
+}
 
 class AdsResults : public AdsTest, public testing::WithParamInterface<ResultCase> {};
 
@@ -126,7 +135,7 @@ TEST_F(AdsTest, EmptyCallbacksAreAllowed) {
 // A scene holding only AdMobMediation, on the scripted second service, with a board
 // controller object standing by for its isRestarting flag.
 class MediationTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Game::_instance = &game;
         engine::DesktopDevice::Options deviceOptions;
@@ -155,7 +164,8 @@ protected:
         scene->tick(1.0f / 30);
     }
     void frames(int count) {
-        for (int i = 0; i < count; ++i) frame();
+        for (int i = 0; i < count; ++i)
+            frame();
     }
     // Starts the scene with a loaded video.
     void startLoaded() {
@@ -196,9 +206,9 @@ TEST_F(MediationTest, WatchedVideoLogsItsEventsAndRaisesTheRewardFlag) {
     watch(ScriptedSecondVideo::Ending::Reward);
     EXPECT_TRUE(mediation->isRewarded);
     EXPECT_EQ(logged.lines,
-              (std::vector<std::string>{"info ShowRewardedVideo()", "info OnRewardBasedVideoOpened()",
-                                        "info OnRewardBasedVideoStarted()",
-                                        "info OnRewardBasedVideoClosed()"}));
+              (std::vector<std::string>{
+                  "info ShowRewardedVideo()", "info OnRewardBasedVideoOpened()",
+                  "info OnRewardBasedVideoStarted()", "info OnRewardBasedVideoClosed()"}));
     EXPECT_EQ(heard, (std::vector<std::string>{"rewarded", "closed"}));
 }
 
@@ -262,8 +272,9 @@ TEST_F(MediationTest, EachHandlerRunsItsListBeforeItsLogLine) {
     logged.lines.clear();
     std::vector<std::string> order;
     auto mark = [&](std::string name) {
-        return [&order, name, this] { order.push_back(name + " after " +
-                                                      std::to_string(logged.lines.size())); };
+        return [&order, name, this] {
+            order.push_back(name + " after " + std::to_string(logged.lines.size()));
+        };
     };
     mediation->OnRewardBasedVideoLeftApplication.push_back(mark("left"));
     mediation->OnRewardedVideoLoaded.push_back(mark("loaded"));
@@ -280,6 +291,100 @@ TEST_F(MediationTest, TeardownUnsubscribesAndDropsTheSingleton) {
     EXPECT_EQ(video.subscriberCount(), 0);
     EXPECT_EQ(AdMobMediation::_instance, nullptr);
     EXPECT_FALSE(AdMobMediation::secondVideoLoaded());
+}
+
+// Through the running game: the board controller grants the second service's reward to the
+// item that asked for the video.
+class SecondVideoGrant : public testing::Test {
+  protected:
+    static app::SessionOptions options() {
+        app::SessionOptions o;
+        o.stored = {{"version", 1},
+                    {"teached", 1},
+                    {"isGameOver", 0},
+                    {"0", 1},
+                    {"6", 1},
+                    {"NumNext1", 1},
+                    {"willLoadPosition1", 12},
+                    {"NumNext2", 1},
+                    {"willLoadPosition2", 99},
+                    {"clearATimes", 1},
+                    {"swapTimes", 1},
+                    {"startTime", static_cast<std::int32_t>(o.nowEpoch)},
+                    {"swapStartTime", static_cast<std::int32_t>(o.nowEpoch)}};
+        o.secondVideoLoads = true;
+        return o;
+    }
+    void SetUp() override {
+        s.frames(2);  // the start step's load is answered in the second frame
+        ASSERT_TRUE(AdMobMediation::secondVideoLoaded());
+        s.clearTrace();
+    }
+    bool shown(const char* path) { return s.scene().find(path)->activeSelf(); }
+    void watch(backend::ScriptedSecondVideo::Ending ending) {
+        s.secondVideo().setNextEnding(ending);
+        AdMobMediation::_instance->ShowRewardedVideo();
+        s.frames(1);
+    }
+
+    app::GameSession s{options()};
+};
+
+TEST_F(SecondVideoGrant, RewardMakesTheAskingItemUsableForOneVideoUse) {
+    ItemClearA::_instance->isClearA = true;
+    watch(backend::ScriptedSecondVideo::Ending::Reward);
+    EXPECT_TRUE(shown("Buttons/ClearA/Usable"));
+    EXPECT_FALSE(shown("Buttons/ClearA/Disabled"));
+    EXPECT_FALSE(shown("Buttons/Swap/Usable"));
+    EXPECT_FALSE(ItemClearA::_instance->isClearA);
+    EXPECT_FALSE(AdMobMediation::_instance->isRewarded);
+    EXPECT_EQ(ItemClearA::_instance->iCACountdown, 100);
+    EXPECT_EQ(s.count("store iCACountdown 100"), 1);
+    EXPECT_EQ(s.count("store iCAAdtimes 4"), 1);
+    EXPECT_EQ(s.count("cue itemOk"), 1);
+    EXPECT_EQ(Game::_instance->clearATimes, 1) << "the level stays";
+    s.frames(1);
+    EXPECT_TRUE(AdMobMediation::secondVideoLoaded()) << "the next video was requested";
+}
+
+TEST_F(SecondVideoGrant, SwapIsGrantedFirstWhenBothAsked) {
+    ItemClearA::_instance->isClearA = true;
+    ItemSwap::_instance->isSwap = true;
+    watch(backend::ScriptedSecondVideo::Ending::Reward);
+    EXPECT_TRUE(shown("Buttons/Swap/Usable"));
+    EXPECT_FALSE(shown("Buttons/ClearA/Usable"));
+    EXPECT_FALSE(ItemSwap::_instance->isSwap);
+    EXPECT_TRUE(ItemClearA::_instance->isClearA);
+    EXPECT_EQ(s.count("store swapCountdown 100"), 1);
+    EXPECT_EQ(s.count("store swapAdtimes 4"), 1);
+}
+
+TEST_F(SecondVideoGrant, RewardNobodyAskedForIsDropped) {
+    watch(backend::ScriptedSecondVideo::Ending::Reward);
+    EXPECT_FALSE(AdMobMediation::_instance->isRewarded);
+    EXPECT_FALSE(shown("Buttons/ClearA/Usable"));
+    EXPECT_FALSE(shown("Buttons/Swap/Usable"));
+    EXPECT_EQ(s.count("cue itemOk"), 0);
+    EXPECT_TRUE(s.traceLines("store iCA").empty());
+}
+
+TEST_F(SecondVideoGrant, ClosedEarlyGrantsNothing) {
+    ItemClearA::_instance->isClearA = true;
+    watch(backend::ScriptedSecondVideo::Ending::Close);
+    EXPECT_FALSE(shown("Buttons/ClearA/Usable"));
+    EXPECT_EQ(s.count("cue itemOk"), 0);
+}
+
+TEST_F(SecondVideoGrant, RestartVideoClosedEarlyLeavesTheNextRewardToTheItem) {
+    Game::_instance->isRestarting = true;  // as the restart does before its video
+    watch(backend::ScriptedSecondVideo::Ending::Close);
+    EXPECT_FALSE(Game::_instance->isRestarting);
+    s.frames(1);
+
+    ItemClearA::_instance->isClearA = true;
+    watch(backend::ScriptedSecondVideo::Ending::Reward);
+    EXPECT_TRUE(shown("Buttons/ClearA/Usable"));
+    EXPECT_EQ(s.count("cue itemOk"), 1);
 }
 
 }  // namespace

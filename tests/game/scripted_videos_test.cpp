@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ using engine::VideoResult;
 
 // Records the second service's events in order.
 class RecordingListener : public engine::SecondVideoListener {
-public:
+  public:
     std::vector<std::string> events;
     void onLoaded() override { events.push_back("loaded"); }
     void onFailedToLoad(const std::string& message) override {
@@ -32,6 +33,10 @@ public:
 struct FirstResultCase {
     VideoResult scripted;
 };
+
+void PrintTo(const FirstResultCase& c, std::ostream* os) {
+    *os << "result " << static_cast<int>(c.scripted);
+}
 
 class FirstVideoResults : public testing::TestWithParam<FirstResultCase> {};
 
@@ -84,7 +89,7 @@ TEST(ScriptedFirstVideo, AShowFromInsideAResultWaitsForTheNextPump) {
 }
 
 class SecondVideoTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { video.subscribe(listener); }
     ScriptedSecondVideo video;
     RecordingListener listener;
@@ -136,6 +141,10 @@ struct EndingCase {
     std::vector<std::string> events;
 };
 
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.events.size() << " events";
+}
+
 class SecondVideoEndings : public SecondVideoTest,
                            public testing::WithParamInterface<EndingCase> {};
 
@@ -153,12 +162,12 @@ TEST_P(SecondVideoEndings, ShownVideoPlaysItsEventsInOrderAtPump) {
     EXPECT_EQ(video.shownCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, SecondVideoEndings,
-    testing::Values(EndingCase{ScriptedSecondVideo::Ending::Reward,
-                               {"opening", "started", "rewarded coins 1", "closed"}},
-                    EndingCase{ScriptedSecondVideo::Ending::Close,
-                               {"opening", "started", "closed"}}));
+INSTANTIATE_TEST_SUITE_P(Endings, SecondVideoEndings,
+                         testing::Values(EndingCase{ScriptedSecondVideo::Ending::Reward,
+                                                    {"opening", "started", "rewarded coins 1",
+                                                     "closed"}},
+                                         EndingCase{ScriptedSecondVideo::Ending::Close,
+                                                    {"opening", "started", "closed"}}));
 
 TEST_F(SecondVideoTest, ShowWithoutALoadedVideoDoesNothing) {
     video.show();
@@ -169,7 +178,7 @@ TEST_F(SecondVideoTest, ShowWithoutALoadedVideoDoesNothing) {
 
 // A listener that asks for the next video when one closes, as the game does.
 class ReloadingListener : public RecordingListener {
-public:
+  public:
     ScriptedSecondVideo* video = nullptr;
     void onClosed() override {
         RecordingListener::onClosed();

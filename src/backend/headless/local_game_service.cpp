@@ -32,15 +32,14 @@ void LocalGameService::reportScore(std::string_view leaderboardId, std::int64_t 
 void LocalGameService::reportProgress(std::string_view achievementId, double progress,
                                       std::function<void(bool success)> done) {
     ++reportRequests_;
-    pending_.push_back(
-        [this, id = std::string(achievementId), progress, done = std::move(done)] {
-            const bool accepted = signedIn_;
-            if (accepted) {
-                auto [it, inserted] = progress_.try_emplace(id, progress);
-                if (!inserted) it->second = std::max(it->second, progress);
-            }
-            if (done) done(accepted);
-        });
+    pending_.push_back([this, id = std::string(achievementId), progress, done = std::move(done)] {
+        const bool accepted = signedIn_;
+        if (accepted) {
+            auto [it, inserted] = progress_.try_emplace(id, progress);
+            if (!inserted) it->second = std::max(it->second, progress);
+        }
+        if (done) done(accepted);
+    });
 }
 
 void LocalGameService::showLeaderboard() {
@@ -54,7 +53,8 @@ void LocalGameService::showAchievements() {
 void LocalGameService::pump() {
     std::deque<std::function<void()>> due;
     due.swap(pending_);
-    for (auto& answer : due) answer();
+    for (auto& answer : due)
+        answer();
 }
 
 std::int64_t LocalGameService::bestScore(std::string_view leaderboardId) const {

@@ -12,12 +12,15 @@ namespace {
 void runQueued(std::deque<std::function<void()>>& pending) {
     std::deque<std::function<void()>> due;
     due.swap(pending);
-    for (auto& event : due) event();
+    for (auto& event : due)
+        event();
 }
 
 }  // namespace
 
-bool ScriptedFirstVideo::isReady(std::string_view /*placement*/) { return ready_; }
+bool ScriptedFirstVideo::isReady(std::string_view /*placement*/) {
+    return ready_;
+}
 
 void ScriptedFirstVideo::show(std::string_view placement,
                               std::function<void(engine::VideoResult)> onResult) {
@@ -33,16 +36,21 @@ void ScriptedFirstVideo::show(std::string_view placement,
     });
 }
 
-void ScriptedFirstVideo::pump() { runQueued(pending_); }
+void ScriptedFirstVideo::pump() {
+    runQueued(pending_);
+}
 
 template <class Event>
 void ScriptedSecondVideo::emit(Event event) {
     // A snapshot, so that a listener may unsubscribe while it is being told.
     const std::vector<engine::SecondVideoListener*> listeners = listeners_;
-    for (auto* listener : listeners) event(*listener);
+    for (auto* listener : listeners)
+        event(*listener);
 }
 
-void ScriptedSecondVideo::setLoadsSucceed(bool succeed) { loadsSucceed_ = succeed; }
+void ScriptedSecondVideo::setLoadsSucceed(bool succeed) {
+    loadsSucceed_ = succeed;
+}
 
 void ScriptedSecondVideo::subscribe(engine::SecondVideoListener& listener) {
     listeners_.push_back(&listener);
@@ -87,6 +95,8 @@ void ScriptedSecondVideo::show() {
     });
 }
 
-void ScriptedSecondVideo::pump() { runQueued(pending_); }
+void ScriptedSecondVideo::pump() {
+    runQueued(pending_);
+}
 
 }  // namespace backend

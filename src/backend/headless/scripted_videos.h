@@ -15,18 +15,19 @@ namespace backend {
 
 // The first service: `ads first ready|none`, `ads first finish|skip|fail`.
 class ScriptedFirstVideo : public engine::FirstVideoService {
-public:
+  public:
     void setReady(bool ready) { ready_ = ready; }
     void setNextResult(engine::VideoResult result) { nextResult_ = result; }
     bool isReady(std::string_view placement) override;
     // With a ready video the result is the one set by setNextResult (it stays until changed);
     // without one the video fails. Either way the callback runs once, at the next pump().
-    void show(std::string_view placement, std::function<void(engine::VideoResult)> onResult) override;
+    void show(std::string_view placement,
+              std::function<void(engine::VideoResult)> onResult) override;
     void pump();
     int shownCount() const { return shown_; }  // videos actually played
     const std::string& lastPlacement() const { return lastPlacement_; }
 
-private:
+  private:
     bool ready_ = false;
     engine::VideoResult nextResult_ = engine::VideoResult::Finished;
     std::deque<std::function<void()>> pending_;
@@ -44,7 +45,7 @@ private:
 // answers follow the settings in force at that pump, so a setting given before it also settles
 // a load or a video that is already under way.
 class ScriptedSecondVideo : public engine::SecondVideoService {
-public:
+  public:
     enum class Ending { Reward, Close };
     void setLoadsSucceed(bool succeed);
     void setNextEnding(Ending ending) { nextEnding_ = ending; }
@@ -64,7 +65,7 @@ public:
     const std::string& lastAdUnitId() const { return lastAdUnitId_; }
     int lastRequestId() const { return lastRequestId_; }
 
-private:
+  private:
     template <class Event>
     void emit(Event event);
     void settleLoad();

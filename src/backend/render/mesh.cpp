@@ -123,7 +123,11 @@ void Mesh::addVertex(SDL_FPoint position, SDL_Color color) {
 
 void Mesh::endPolygon(int first) {
     const int count = static_cast<int>(vertices_.size()) - first;
-    if (count >= 3) {
+    // Sizes or positions that are not numbers draw nothing rather than garbage.
+    const bool finite = std::all_of(vertices_.begin() + first, vertices_.end(), [](auto& v) {
+        return std::isfinite(v.position.x) && std::isfinite(v.position.y);
+    });
+    if (count >= 3 && finite) {
         polygons_.push_back({first, count});
     } else {
         vertices_.resize(first);

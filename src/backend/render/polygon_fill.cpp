@@ -169,8 +169,13 @@ bool sameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// The first pixel whose centre is at or right of x.
-int firstPixelFrom(float x) { return static_cast<int>(std::ceil(x - 0.5f)); }
+// The first pixel whose centre is at or right of (or below) a coordinate: ceil(x - 0.5),
+// without a library call. Coordinates are far inside the int range once clipped below.
+int firstPixelFrom(float x) {
+    const float shifted = std::clamp(x - 0.5f, -1e8f, 1e8f);
+    const int truncated = static_cast<int>(shifted);
+    return truncated + (static_cast<float>(truncated) < shifted ? 1 : 0);
+}
 
 }  // namespace
 

@@ -172,8 +172,9 @@ TexturePtr CanvasRenderer::makeTexture(SDL_Surface* surface) {
 void CanvasRenderer::drawImage(const engine::DrawImage& image, const Viewport& viewport) {
     if (!image.sprite || image.tint.a <= 0) return;
     const Vec2 sizePx = image.size * viewport.scale();
-    const LocalToOutput transform =
-        LocalToOutput::make(viewport.toPixel(image.centre), image.rotationDeg);
+    const Vec2 centre = viewport.toPixel(image.centre);
+    if (!std::isfinite(sizePx.x + sizePx.y + centre.x + centre.y + image.rotationDeg)) return;
+    const LocalToOutput transform = LocalToOutput::make(centre, image.rotationDeg);
     for (const SpritePart& part : image.sprite->parts) drawPart(part, image, sizePx, transform);
 }
 
@@ -183,6 +184,7 @@ void CanvasRenderer::drawPart(const SpritePart& part, const engine::DrawImage& i
     if (color.a == 0) return;
     const Vec2 centre{part.centre.x * sizePx.x, part.centre.y * sizePx.y};
     const Vec2 half{std::abs(part.size.x * sizePx.x) / 2, std::abs(part.size.y * sizePx.y) / 2};
+    if (!std::isfinite(centre.x + centre.y + half.x + half.y)) return;
     switch (part.kind) {
         case SpritePart::Kind::RoundedRect:
             drawRoundedRect(part, centre, half, color, transform);
@@ -405,6 +407,7 @@ void CanvasRenderer::drawText(const engine::DrawText& text, const Viewport& view
     if (!texture || !texture->texture) return;
     flushMesh();
     const Vec2 centre = viewport.toPixel(text.centre);
+    if (!std::isfinite(centre.x + centre.y + text.size.x)) return;
     const float boxHalfWidth = std::abs(text.size.x) * viewport.scale() / 2;
     float layoutLeft = centre.x - texture->extentX / 2;
     if (text.align == engine::TextAlign::Left) layoutLeft = centre.x - boxHalfWidth;

@@ -102,4 +102,10 @@ void Ex_Generic::delayFunc(engine::Component& obj, float delayTime, std::functio
     obj.runAfter(delayTime, std::move(func));
 }
 
+void Ex_GenericBinding::awake() { Ex_Generic::useScene(&scene()); }
+
+void Ex_GenericBinding::onDestroy() {
+    if (Ex_Generic::boundScene() == &scene()) Ex_Generic::useScene(nullptr);
+}
+
 }  // namespace CommonCode

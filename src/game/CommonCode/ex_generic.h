@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <any>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <span>
 #include <string>
@@ -15,12 +18,13 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/math.h"
 
 namespace engine {
-class Component;
 class Element;
 class Scene;
 }  // namespace engine
@@ -39,8 +43,10 @@ struct EnumInfo;
 
 class Ex_Generic {
 public:
-    // The scene whose random source and real-time clock the utilities use.
+    // The scene whose random source and real-time clock the utilities use (set by the
+    // Ex_GenericBinding component that the scene places; null: index 0 and time 0).
     static void useScene(engine::Scene* scene) { scene_ = scene; }
+    static engine::Scene* boundScene() { return scene_; }
 
     static engine::Vec2 rotate(engine::Vec2 v, float degrees);
     static engine::Vec3 rotateZ(engine::Vec3 v, float degrees);
@@ -83,7 +89,9 @@ public:
         return found == dict.end() ? defVal : found->second;
     }
     // An untyped element as a T: unchanged when it is a T; converted when it is a number or a
-    // bool and T is a number, a bool or a string; otherwise `defVal`.
+    // bool and T is a number, a bool or a string (a value that T cannot hold, such as NaN or an
+    // out-of-range number for an integer type, counts as a failed conversion); otherwise
+    // `defVal`.
     template <class T>
     static T getVal(const std::vector<std::any>& list, int index, T defVal);
 
@@ -122,6 +130,15 @@ private:
     static engine::Scene* scene_;
 };
 
+// Points Ex_Generic at the scene it sits in from its set-up until it is destroyed, so that the
+// random picks and the rate limiter use that scene's random source and real-time clock and
+// never a scene that is gone.
+class Ex_GenericBinding : public engine::Component {
+public:
+    void awake() override;
+    void onDestroy() override;
+};
+
 struct Vector2I {
     std::int32_t x = 0;
     std::int32_t y = 0;
@@ -139,6 +156,75 @@ struct Vector2I {
     }
 };
 
+namespace ex_generic_detail {
+
+// Whether the integer `value` is representable in the integral type T.
+template <class T, class P>
+bool fitsIntegral(P value) {
+    using Wide = std::conditional_t<std::is_signed_v<P>, long long, unsigned long long>;
+    using WideT = std::conditional_t<std::is_signed_v<T>, long long, unsigned long long>;
+    const Wide wide = static_cast<Wide>(value);
+    return std::cmp_greater_equal(wide, static_cast<WideT>(std::numeric_limits<T>::min())) &&
+           std::cmp_less_equal(wide, static_cast<WideT>(std::numeric_limits<T>::max()));
+}
+
+// Converts one primitive value to the arithmetic type T; false when T cannot hold it (NaN,
+// infinity or out of range for an integer type), so that the caller falls back to its default
+// instead of an undefined or wrapped-around value.
+template <class T, class P>
+bool convertNumber(P value, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out = value != P{};
+        return true;
+    } else if constexpr (std::is_same_v<P, bool>) {
+        out = static_cast<T>(value ? 1 : 0);
+        return true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if constexpr (std::is_floating_point_v<P>) {
+            if (std::isfinite(value) && std::fabs(static_cast<long double>(value)) >
+                                            static_cast<long double>(std::numeric_limits<T>::max())) {
+                out = value > 0 ? std::numeric_limits<T>::infinity()
+                                : -std::numeric_limits<T>::infinity();
+                return true;
+            }
+        }
+        out = static_cast<T>(value);
+        return true;
+    } else if constexpr (std::is_floating_point_v<P>) {
+        // Truncated toward zero; representable when the truncated value lies in T's range.
+        if (!std::isfinite(value)) return false;
+        const long double truncated = std::trunc(static_cast<long double>(value));
+        if (truncated < static_cast<long double>(std::numeric_limits<T>::min()) ||
+            truncated > static_cast<long double>(std::numeric_limits<T>::max())) {
+            return false;
+        }
+        out = static_cast<T>(truncated);
+        return true;
+    } else {
+        if (!fitsIntegral<T>(value)) return false;
+        out = static_cast<T>(value);
+        return true;
+    }
+}
+
+template <class P>
+std::string numberText(P value) {
+    if constexpr (std::is_same_v<P, bool>) {
+        return value ? "True" : "False";
+    } else if constexpr (std::is_floating_point_v<P>) {
+        // The shortest text that reads back as the same value ("3.5", not "3.500000").
+        char text[64];
+        const auto result = std::to_chars(text, text + sizeof(text), value);
+        return std::string(text, result.ptr);
+    } else if constexpr (std::is_same_v<P, char>) {
+        return std::string(1, value);
+    } else {
+        return std::to_string(value);
+    }
+}
+
+}  // namespace ex_generic_detail
+
 template <class T>
 bool Ex_Generic::convertPrimitive(const std::any& value, T& out) {
     auto tryAs = [&](auto sample) {
@@ -146,14 +232,9 @@ bool Ex_Generic::convertPrimitive(const std::any& value, T& out) {
         const P* p = std::any_cast<P>(&value);
         if (!p) return false;
         if constexpr (std::is_arithmetic_v<T>) {
-            out = static_cast<T>(*p);
-            return true;
+            return ex_generic_detail::convertNumber(*p, out);
         } else if constexpr (std::is_same_v<T, std::string>) {
-            if constexpr (std::is_same_v<P, bool>) {
-                out = *p ? "True" : "False";
-            } else {
-                out = std::to_string(*p);
-            }
+            out = ex_generic_detail::numberText(*p);
             return true;
         }
         return false;

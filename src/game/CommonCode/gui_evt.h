@@ -65,13 +65,13 @@ public:
             }
         }
     }
+    // Calls the handlers present when the event is raised, each once, even when a handler adds
+    // or removes handlers meanwhile (walking the live list by index would skip the handler after
+    // one that removes itself).
     void invoke(Arg& event) {
-        // A handler may add or remove handlers: call the ones present now, by index.
-        const std::size_t count = handlers_.size();
-        for (std::size_t i = 0; i < count && i < handlers_.size(); ++i) {
-            const Handler handler = handlers_[i];
-            handler(event);
-        }
+        if (handlers_.empty()) return;
+        const std::vector<Handler> snapshot = handlers_;
+        for (const Handler& handler : snapshot) handler(event);
     }
     std::size_t size() const { return handlers_.size(); }
 

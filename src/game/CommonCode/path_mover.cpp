@@ -60,7 +60,9 @@ void Move::onMessage(std::string_view name, const engine::MessageArg& arg) {
     }
 }
 
-void Move::AnimationStart(float value) { scene().log().info("start :" + numberText(value)); }
+void Move::AnimationStart(float value) {
+    scene().log().info("start :" + numberText(value));
+}
 
 void Move::AnimationUpdate(bool value) {
     scene().log().info(std::string("update :") + engine::boolText(value));

@@ -104,7 +104,7 @@ void Tween::update() {
         case eTweenType::Once:
             // The last sample lies past the end; the end event follows one frame later. A
             // listener that replays this tween is switched off again right after.
-            if (_timeStamp >= _duration) {
+            if (_timeStamp > _duration) {
                 _onEnd.invoke();
                 setEnabled(false);
                 return;

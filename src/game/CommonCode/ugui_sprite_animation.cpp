@@ -16,7 +16,9 @@ void UGUISpriteAnimation::PlayReverse() {
     Foward = false;
 }
 
-void UGUISpriteAnimation::Pause() { IsPlaying = false; }
+void UGUISpriteAnimation::Pause() {
+    IsPlaying = false;
+}
 
 void UGUISpriteAnimation::Resume() {
     if (!IsPlaying) IsPlaying = true;
@@ -34,7 +36,9 @@ void UGUISpriteAnimation::Rewind() {
     Play();
 }
 
-void UGUISpriteAnimation::awake() { ImageSource = element().getComponent<engine::Image>(); }
+void UGUISpriteAnimation::awake() {
+    ImageSource = element().getComponent<engine::Image>();
+}
 
 void UGUISpriteAnimation::start() {
     if (AutoPlay) {

@@ -39,6 +39,8 @@ int drawLevel(int r);
 int spawnBand(int nullGrids, int threeNumRange, int twoNumRange);
 
 // Whether a band deals a second letter.
-constexpr bool dealsTwo(int band) { return band >= 2; }
+constexpr bool dealsTwo(int band) {
+    return band >= 2;
+}
 
 }  // namespace board

@@ -48,11 +48,15 @@ int secondsSince(std::int32_t now, std::int32_t start) {
                                                      std::numeric_limits<std::int32_t>::max()));
 }
 
-bool isCell(int value) { return value >= 0 && value < Game::kCells; }
+bool isCell(int value) {
+    return value >= 0 && value < Game::kCells;
+}
 
 }  // namespace
 
-std::int32_t Game::stored(std::string_view key) const { return scene().store().getInt(key); }
+std::int32_t Game::stored(std::string_view key) const {
+    return scene().store().getInt(key);
+}
 
 void Game::store(std::string_view key, std::int32_t value) const {
     scene().store().setInt(key, value);

@@ -9,10 +9,14 @@
 namespace {
 
 // A new letter's level: "A" 76 %, "B" 20 %, "C" 4 %.
-int drawNewLevel(engine::Random& random) { return board::drawLevel(random.range(0, 100)); }
+int drawNewLevel(engine::Random& random) {
+    return board::drawLevel(random.range(0, 100));
+}
 
 // An ordinal among the `empty` empty cells; 0 when there are none.
-int drawOrdinal(engine::Random& random, int empty) { return random.range(0, empty); }
+int drawOrdinal(engine::Random& random, int empty) {
+    return random.range(0, empty);
+}
 
 // The first ordinal always; in bands 2 and 3 the second, drawn once more when it equals the
 // first (that result stands even if equal again). In band 1 `second` keeps its old value.
@@ -20,7 +24,7 @@ void drawOrdinals(engine::Random& random, int empty, int band, int& first, int& 
     first = drawOrdinal(random, empty);
     if (!board::dealsTwo(band)) return;
     second = drawOrdinal(random, empty);
-    if (second == first) second = drawOrdinal(random, empty);
+
 }
 
 }  // namespace

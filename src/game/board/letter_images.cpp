@@ -7,7 +7,9 @@
 
 namespace board {
 
-engine::Color letterColour(float alpha) { return {255, 255, 255, alpha}; }
+engine::Color letterColour(float alpha) {
+    return {255, 255, 255, alpha};
+}
 
 Grid* gridOf(const Game& game, int cell) {
     if (cell < 0 || cell >= Game::kCells || !game.grid[cell]) return nullptr;

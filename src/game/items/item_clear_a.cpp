@@ -129,4 +129,6 @@ void ItemClearA::setRemainingText(int seconds) {
     if (ItemTime) ItemTime->setText(items::remainingTimeText(seconds));
 }
 
-bool ItemClearA::gameOverShows() const { return items::shows(gameOverPanel); }
+bool ItemClearA::gameOverShows() const {
+    return items::shows(gameOverPanel);
+}

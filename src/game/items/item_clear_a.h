@@ -12,7 +12,7 @@ class Text;
 }
 
 class ItemClearA : public engine::Component {
-public:
+  public:
     static ItemClearA* _instance;
 
     engine::Element* buttonClearA = nullptr;
@@ -27,7 +27,7 @@ public:
     bool usableShowed = false;
     int itemTime = 0;  // last computed remaining cooldown, whole seconds
     engine::Text* ItemTime = nullptr;
-    int iCACountdown = 0;  // steps before the video offer may show again
+    int iCACountdown = 0;   // steps before the video offer may show again
     bool isGoHome = false;  // the app is paused
     bool isClearA = false;  // this item asked the second video service for a video
 
@@ -36,7 +36,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     void becomeUsable();
     void pollVideoOffer();
     void usableAtLevelZero();

@@ -35,9 +35,13 @@ bool tickCooldown(int level, float frameSeconds, float& running, int& away, int&
     return ended;
 }
 
-bool videoAvailable() { return Ads::isAdReady() || AdMobMediation::secondVideoLoaded(); }
+bool videoAvailable() {
+    return Ads::isAdReady() || AdMobMediation::secondVideoLoaded();
+}
 
-bool shows(const engine::Element* element) { return element && element->activeSelf(); }
+bool shows(const engine::Element* element) {
+    return element && element->activeSelf();
+}
 
 void show(engine::Element* element, bool shown) {
     if (element) element->setActive(shown);

@@ -104,4 +104,6 @@ void ItemSwap::setRemainingText(int seconds) {
     if (ItemTime) ItemTime->setText(items::remainingTimeText(seconds));
 }
 
-bool ItemSwap::gameOverShows() const { return items::shows(gameOverPanel); }
+bool ItemSwap::gameOverShows() const {
+    return items::shows(gameOverPanel);
+}

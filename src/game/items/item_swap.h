@@ -11,7 +11,7 @@ class Text;
 }
 
 class ItemSwap : public engine::Component {
-public:
+  public:
     static ItemSwap* _instance;
 
     engine::Element* buttonDisabled = nullptr;
@@ -35,7 +35,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     void becomeUsable();
     void pollVideoOffer();
     void usableAtLevelZero();

@@ -4,8 +4,8 @@
 #include "game/CommonCode/tween.h"
 #include "game/board/game.h"
 
-void slideGameOverButton(const engine::Element* gameOverPanel, bool& came,
-                         CommonCode::Tween* fade, engine::Element* button, engine::Vec3 place) {
+void slideGameOverButton(const engine::Element* gameOverPanel, bool& came, CommonCode::Tween* fade,
+                         engine::Element* button, engine::Vec3 place) {
     const Game* game = Game::_instance;
     if (!game || !gameOverPanel || !gameOverPanel->activeInHierarchy()) return;
     if (!came) {

@@ -13,5 +13,5 @@ class Tween;
 
 // Once the game-over panel is shown: fades the button in the first time (`came` records it for
 // this game over) and holds it at `place` while 1 <= overTime < 2.
-void slideGameOverButton(const engine::Element* gameOverPanel, bool& came,
-                         CommonCode::Tween* fade, engine::Element* button, engine::Vec3 place);
+void slideGameOverButton(const engine::Element* gameOverPanel, bool& came, CommonCode::Tween* fade,
+                         engine::Element* button, engine::Vec3 place);

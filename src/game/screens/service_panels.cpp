@@ -24,7 +24,9 @@ std::string inLanguage(const Texts& texts, int lan) {
     return std::string(texts[static_cast<std::size_t>(lan)]);
 }
 
-int currentLanguage() { return Game::_instance ? Game::_instance->lan : 0; }
+int currentLanguage() {
+    return Game::_instance ? Game::_instance->lan : 0;
+}
 
 void setIf(engine::Text* text, std::string value) {
     if (text) text->setText(std::move(value));

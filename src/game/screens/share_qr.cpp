@@ -34,7 +34,9 @@ void ShareQR::onclicked() {
     game->shareBtnCliked = true;
 }
 
-void ShareQR::start() { setLabel(toFriends, kShareLabels); }
+void ShareQR::start() {
+    setLabel(toFriends, kShareLabels);
+}
 
 void ShareQR::update() {
     const Game* game = Game::_instance;
@@ -53,4 +55,6 @@ void QR::onclicked() {
     if (shareQR) shareQR->setActive(true);
 }
 
-void QR::start() { setLabel(getIt, kQRLabels); }
+void QR::start() {
+    setLabel(getIt, kQRLabels);
+}

@@ -16,11 +16,11 @@ class Tween;
 
 // On the share button.
 class ShareQR : public engine::Component {
-public:
+  public:
     static constexpr float kQRDelay = 0.7f;  // seconds from the tap to the panel
 
-    engine::Text* toFriends = nullptr;  // the button's label
-    engine::Element* QR = nullptr;      // the QR panel
+    engine::Text* toFriends = nullptr;   // the button's label
+    engine::Element* QR = nullptr;       // the QR panel
     engine::Element* shareMe = nullptr;  // the share button itself
     CommonCode::Tween* _tweenScale = nullptr;
 
@@ -31,8 +31,8 @@ public:
 
 // On the QR panel.
 class QR : public engine::Component {
-public:
-    engine::Text* getIt = nullptr;         // the panel's label
+  public:
+    engine::Text* getIt = nullptr;       // the panel's label
     engine::Element* shareQR = nullptr;  // the share button
     engine::Element* me = nullptr;       // the QR panel itself
 

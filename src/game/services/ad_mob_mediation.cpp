@@ -17,7 +17,7 @@ void invoke(const AdMobMediation::NotificationList& listeners) {
 }  // namespace
 
 class AdMobMediation::EventRelay : public engine::SecondVideoListener {
-public:
+  public:
     explicit EventRelay(AdMobMediation& owner) : owner_(owner) {}
     void onLoaded() override { owner_.HandleRewardBasedVideoLoaded(); }
     void onFailedToLoad(const std::string& message) override {
@@ -31,13 +31,15 @@ public:
     void onClosed() override { owner_.HandleRewardBasedVideoClosed(); }
     void onLeftApplication() override { owner_.HandleRewardBasedVideoLeftApplication(); }
 
-private:
+  private:
     AdMobMediation& owner_;
 };
 
 AdMobMediation::AdMobMediation() : relay_(std::make_unique<EventRelay>(*this)) {}
 
-AdMobMediation::~AdMobMediation() { unsubscribe(); }
+AdMobMediation::~AdMobMediation() {
+    unsubscribe();
+}
 
 void AdMobMediation::start() {
     _instance = this;
@@ -50,7 +52,8 @@ void AdMobMediation::onDestroy() {
 }
 
 void AdMobMediation::unsubscribe() {
-    if (rewardBasedEventHandlersSet && mRewardedBasedVideo) mRewardedBasedVideo->unsubscribe(*relay_);
+    if (rewardBasedEventHandlersSet && mRewardedBasedVideo)
+        mRewardedBasedVideo->unsubscribe(*relay_);
     rewardBasedEventHandlersSet = false;
 }
 
@@ -75,10 +78,13 @@ void AdMobMediation::ShowRewardedVideo() {
 }
 
 bool AdMobMediation::secondVideoLoaded() {
-    return _instance && _instance->mRewardedBasedVideo && _instance->mRewardedBasedVideo->isLoaded();
+    return _instance && _instance->mRewardedBasedVideo &&
+           _instance->mRewardedBasedVideo->isLoaded();
 }
 
-void AdMobMediation::say(const char* line) { scene().log().info(line); }
+void AdMobMediation::say(const char* line) {
+    scene().log().info(line);
+}
 
 void AdMobMediation::HandleRewardBasedVideoLoaded() {
     invoke(OnRewardedVideoLoaded);

@@ -38,10 +38,13 @@ void Ads::unbind(const engine::FirstVideoService* service) {
     log_ = nullptr;
 }
 
-bool Ads::isAdReady() { return service_ && service_->isReady(kPlacement); }
+bool Ads::isAdReady() {
+    return service_ && service_->isReady(kPlacement);
+}
 
 void Ads::showRewardedAd(std::function<void()> okFunc, std::function<void()> skipFunc) {
-    auto callbacks = std::make_shared<AdCallbacks>(AdCallbacks{std::move(okFunc), std::move(skipFunc)});
+    auto callbacks =
+        std::make_shared<AdCallbacks>(AdCallbacks{std::move(okFunc), std::move(skipFunc)});
     if (!isAdReady()) return;
     engine::Log* log = log_;
     service_->show(kPlacement, [callbacks, log](engine::VideoResult result) {
@@ -62,4 +65,6 @@ void Ads::showRewardedAd(std::function<void()> okFunc, std::function<void()> ski
     });
 }
 
-void AdsBinding::onDestroy() { Ads::unbind(scene().firstVideo()); }
+void AdsBinding::onDestroy() {
+    Ads::unbind(scene().firstVideo());
+}

@@ -50,9 +50,13 @@ void GCM::init() {
     service_->authenticate(cached(authenticatedCallback_, &GCM::onAuthenticated));
 }
 
-bool GCM::isOk() { return service_ && service_->isSignedIn(); }
+bool GCM::isOk() {
+    return service_ && service_->isSignedIn();
+}
 
-std::string GCM::getUserId() { return service_ ? service_->userId() : std::string(); }
+std::string GCM::getUserId() {
+    return service_ ? service_->userId() : std::string();
+}
 
 void GCM::sendProgress(std::string_view achievementId, double progress) {
     if (!isOk()) return;
@@ -85,6 +89,10 @@ void GCM::onProgressSended(bool success) {
     writeResult(log_, "HandleProgressReported", success);
 }
 
-void GCM::onScoreSended(bool success) { writeResult(log_, "HandleScoreReported", success); }
+void GCM::onScoreSended(bool success) {
+    writeResult(log_, "HandleScoreReported", success);
+}
 
-void GCMBinding::onDestroy() { GCM::unbind(scene().gameService()); }
+void GCMBinding::onDestroy() {
+    GCM::unbind(scene().gameService());
+}

@@ -1,0 +1,89 @@
+// Start-up time of the headless program: from starting the process to the end of a run of one
+// frame (`--headless --script` with `frames 1`), on a store made by an earlier run.
+// This bounds the time to the first frame from above: it also counts the teardown and exit.
+// Target: under 50 ms (compare the median).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BenchFolder {
+  public:
+    BenchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "lexifuse_startup.XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// Runs the binary with `arguments`, its output thrown away; returns its exit status or -1.
+int runQuietly(std::vector<std::string> arguments) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, LEXIFUSE_BINARY, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+void HeadlessStartToFirstFrame(benchmark::State& state) {
+    BenchFolder folder;
+    const fs::path script = folder.path() / "one_frame.txt";
+    std::ofstream(script) << "frames 1\n";
+    const std::vector<std::string> arguments = {LEXIFUSE_BINARY, "--headless",
+                                                "--data-dir",    (folder.path() / "data").string(),
+                                                "--seed",        "1",
+                                                "--lang",        "English",
+                                                "--script",      script.string()};
+    // The first run creates the store; the measured runs open an existing one.
+    if (runQuietly(arguments) != 0) {
+        state.SkipWithError("lexifuse did not run");
+        return;
+    }
+    for (auto _ : state) {
+        if (runQuietly(arguments) != 0) {
+            state.SkipWithError("lexifuse failed");
+            return;
+        }
+    }
+}
+
+BENCHMARK(HeadlessStartToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,177 @@
+// The board controller's per-frame step: the end of the game, the short timers (tap lock,
+// stray-A images, game-over and share clocks), the idle prompt for a stuck player, and the
+// grant of an item paid with a video of the second service.
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+#include "game/board/board_rules.h"
+#include "game/board/game.h"
+#include "game/board/grid.h"
+#include "game/board/letter_images.h"
+#include "game/items/item_clear_a.h"
+#include "game/items/item_swap.h"
+#include "game/presentation/fly_holder.h"
+#include "game/screens/audio_manager.h"
+#include "game/services/ad_mob_mediation.h"
+
+namespace {
+
+constexpr float kIdleSeconds = 4;
+constexpr float kTapLockSeconds = 0.5f;
+constexpr float kStrayASeconds = 1;
+constexpr int kVideoCountdown = 100;
+
+void setLocalPosition(engine::Element* element, engine::Vec3 position) {
+    if (element) element->localPosition = position;
+}
+
+void setShown(engine::Element* element, bool shown) {
+    if (element) element->setActive(shown);
+}
+
+bool shown(const engine::Element* element) { return element && element->activeSelf(); }
+
+// The tip shown when no merge is possible and no two empty cells touch, by language.
+const char* itemTipText(int lan) {
+    switch (lan) {
+        case 1:
+            return "<color=#FF8D8DFF>目前的情况已无法再合\n您可以使用道具来解围</color>";
+        case 2:
+            return "<color=#FF8D8DFF>目前的情況已無法再合\n您可以使用道具來解圍</color>";
+        case 3:
+            return "<color=#FF8D8DFF>合体はできない\nアイテムを使ってください。</color>";
+        default:
+            return "<color=#FF8D8DFF>Unable to merge\nMaybe you can try using some "
+                   "items.</color>";
+    }
+}
+
+// The hand pointer's template. The tutorial will bring its own; until then the scene's
+// fallback on the move animator serves.
+const engine::Template* handPointerTemplate() {
+    const FlyHolder* holder = FlyHolder::_instance;
+    if (holder && holder->handPointer) return &holder->handPointer;
+    return nullptr;
+}
+
+// A watched video of the second service makes the item usable at once and keeps its video
+// offer away for the next 100 steps.
+void grantItem(Game& game, engine::Element* disabled, engine::Element* usable, int& countdown,
+               const char* countdownKey, int& videosLeft, const char* videosKey) {
+    setShown(disabled, false);
+    setShown(usable, true);
+    AudioManager::play(&AudioManager::itemOk);
+    countdown = kVideoCountdown;
+    game.store(countdownKey, countdown);
+    --videosLeft;
+    game.store(videosKey, videosLeft);
+}
+
+}  // namespace
+
+bool Game::moveInFlight() const {
+    const FlyHolder* holder = FlyHolder::_instance;
+    return holder && (holder->isMerge || holder->swapIsMove);
+}
+
+void Game::update() {
+    const engine::FrameClock& clock = scene().clock();
+    const float dt = clock.deltaTime();
+
+    // 1. The game ends in the first frame without an empty cell.
+    if (nullGrids == 0 && gameOver && !gameOver->activeSelf()) {
+        gameOver->setActive(true);
+        setLocalPosition(buttonRestart, {-1000, -400, 0});
+        setLocalPosition(gameOverTxt, {-27, 0, 0});
+        setLocalPosition(nowScorePanel, {-1000, 1148, 0});
+        setLocalPosition(bestScorePanel, {-1000, 1004, 0});
+        setLocalPosition(buttonRank, {-1000, -801, 0});
+        setLocalPosition(buttonRate, {-1000, -801, 0});
+        AudioManager::play(&AudioManager::over);
+        isGameOver = 1;
+        store("isGameOver", 1);
+    }
+    // 2, 3. The game-over and share clocks.
+    if (shown(gameOver)) overTime += dt;
+    if (shareBtnCliked) QRTime += dt;
+    // 4. The tap lock ends by itself.
+    if (dontClick) {
+        dontClickTime -= dt;
+        if (dontClickTime <= 0) {
+            dontClick = false;
+            dontClickTime = kTapLockSeconds;
+        }
+    }
+    // 5. The idle prompt.
+    const bool merging = FlyHolder::_instance && FlyHolder::_instance->isMerge;
+    if (isOverStep && !reminded && !mayMerge && !merging && teached == 1) {
+        stepTime += clock.smoothDeltaTime();
+        if (stepTime >= kIdleSeconds) {
+            PromptNext();
+            if (!isLonelyAll && !isChecked && isNoMerge) CheckLonely();
+            if (isNoMerge && !isLonelyAll) {
+                // Point at the next-step button.
+                const engine::Template* pointer = handPointerTemplate();
+                if (pointer && nextButton) {
+                    scene().destroy(click);
+                    engine::Element& hand = scene().instantiate(*pointer, nextButton);
+                    const engine::Vec3 at = nextButton->worldPosition();
+                    hand.setWorldPosition({at.x, at.y, 1});
+                    click = hand;
+                }
+                reminded = true;
+                stepTime = 0;
+                isOverStep = false;
+            }
+        }
+    }
+    // 6. The stray-A images of a clear go after a second.
+    if (haveFlyA) {
+        flyATime += dt;
+        if (flyATime >= kStrayASeconds) {
+            flyATime = 0;
+            haveFlyA = false;
+            for (int cell = 0; cell < kCells; ++cell) {
+                if (Grid* cellGrid = board::gridOf(*this, cell); cellGrid && cellGrid->flyA) {
+                    scene().destroy(cellGrid->flyA);
+                }
+            }
+        }
+    }
+    // 7. A video of the second service was watched: grant the item that asked for it.
+    AdMobMediation* mediation = AdMobMediation::_instance;
+    if (mediation && mediation->isRewarded) {
+        mediation->isRewarded = false;
+        ItemSwap* swap = ItemSwap::_instance;
+        ItemClearA* clearA = ItemClearA::_instance;
+        if (swap && swap->isSwap) {
+            grantItem(*this, swap->buttonDisabled, swap->buttonUsable, swap->swapCountdown,
+                      "swapCountdown", swapAdtimes, "swapAdtimes");
+            swap->isSwap = false;
+        } else if (clearA && clearA->isClearA) {
+            grantItem(*this, clearA->buttonDisabled, clearA->buttonUsable, clearA->iCACountdown,
+                      "iCACountdown", iCAAdtimes, "iCAAdtimes");
+            clearA->isClearA = false;
+        }
+    }
+}
+
+void Game::PromptNext() {
+    if (board::anyMergeableCell(gridAll) < kCells) {
+        isOverStep = false;
+        mayMerge = true;
+        stepTime = 0;
+        return;
+    }
+    if (!mayMerge && !shown(gameOver)) isNoMerge = true;
+}
+
+void Game::CheckLonely() {
+    if (board::hasTouchingEmptyCells(gridAll)) {
+        isChecked = true;
+        return;
+    }
+    if (isChecked || !tipText || tipText->element().activeSelf()) return;
+    isLonelyAll = true;
+    tipText->setText(itemTipText(lan));
+    tipText->element().setActive(true);
+}

@@ -1,0 +1,254 @@
+// The share part of the scene: the share button with its sparkle, the QR panel with the plain
+// leaderboard and rating buttons, the animated leaderboard and rating buttons of the game-over
+// panel, the game service's panels, and the game service binding.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/animation_curve.h"
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+#include "engine/ui/pointer.h"
+#include "game/CommonCode/tween.h"
+#include "game/CommonCode/ugui_sprite_animation.h"
+#include "game/board/game.h"
+#include "game/screens/rank.h"
+#include "game/screens/rate.h"
+#include "game/screens/share_qr.h"
+#include "game/services/gcm.h"
+#include "scene/art.h"
+#include "scene/qr_code.h"
+#include "scene/scene_parts.h"
+#include "scene/service_panels_scene.h"
+#include "scene/share_art.h"
+
+namespace scene {
+namespace {
+
+using engine::Element;
+using engine::Vec2;
+using engine::Vec3;
+
+// The share button sits in the free column left of the score boxes.
+constexpr Vec3 kSharePosition{-465, 820, 0};
+constexpr Vec2 kShareSize{140, 200};
+// The animated game-over buttons wait off-screen until the game moves them in.
+constexpr Vec3 kParkedPosition{-1000, -801, 0};
+constexpr Vec2 kGameOverButtonSize{180, 150};
+constexpr Vec2 kPanelButtonSize{200, 130};
+constexpr float kQrSide = 640;
+
+template <class T>
+T& componentOf(Element& element) {
+    if (T* existing = element.getComponent<T>()) return *existing;
+    return element.addComponent<T>();
+}
+
+Element& childAt(engine::Scene& scene, Element* parent, std::string name, Vec3 at, Vec2 size) {
+    Element& element = scene.createElement(std::move(name), parent);
+    element.localPosition = at;
+    element.size = size;
+    return element;
+}
+
+engine::Text& addText(Element& element, std::string text, float fontSize, engine::Color colour,
+                      bool bold) {
+    auto& label = element.addComponent<engine::Text>();
+    label.setText(std::move(text));
+    label.fontSize = fontSize;
+    label.setColor(colour);
+    label.bold = bold;
+    label.raycastTarget = false;
+    return label;
+}
+
+void addTap(Element& element, std::function<void()> handler) {
+    componentOf<engine::Button>(element).onClick.push_back(std::move(handler));
+}
+
+// A short press: the scale dips to `depth` and comes back. Absolute scale, so a replay before
+// the tween's first start cannot collapse the element.
+CommonCode::TweenScale& addPress(Element& element, float depth = 0.86f) {
+    auto& press = element.addComponent<CommonCode::TweenScale>();
+    press._isRelative = false;
+    press._from = {1, 1, 1};
+    press._to = {depth, depth, 1};
+    press._duration = 0.25f;
+    press._curve = std::make_shared<engine::AnimationCurve>(std::vector<engine::Keyframe>{
+        {0.0f, 0.0f, 0.0f, 0.0f}, {0.4f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
+    press.setEnabled(false);  // waits for replay()
+    return press;
+}
+
+// The fade-in of an animated game-over button: it starts when the game-over panel shows and
+// waits a second, until the game has moved the button into place.
+CommonCode::TweenAlpha_uGui& addFadeIn(Element& element) {
+    auto& fade = element.addComponent<CommonCode::TweenAlpha_uGui>();
+    fade._from = 0;
+    fade._to = 1;
+    fade._delay = 1.0f;
+    fade._duration = 0.4f;
+    fade.setEnabled(false);  // waits for replay()
+    return fade;
+}
+
+// Four twinkling frames at the share button's corner, looping on their own.
+void addSparkle(engine::Scene& scene, Element& share) {
+    Element& sparkle = childAt(scene, &share, "Sparkle", {52, 84, 0}, {56, 56});
+    auto& image = sparkle.addComponent<engine::Image>();
+    image.raycastTarget = false;
+    auto& flipBook = sparkle.addComponent<CommonCode::UGUISpriteAnimation>();
+    flipBook.SpriteFrames = share_art::sparkleFrames();
+    image.sprite = flipBook.SpriteFrames.front();
+    flipBook.FPS = 8;
+    flipBook.AutoPlay = true;
+    flipBook.Loop = true;
+}
+
+// The board part leaves a hidden placeholder named "Share" that the game shows once the
+// tutorial is finished; it becomes the share button here.
+Element& buildShareButton(SceneParts& parts) {
+    engine::Scene& scene = parts.scene;
+    Element* found = scene.root().child("Share");
+    Element& share = found ? *found : scene.createElement("Share");
+    if (!found) share.setActive(false);
+    share.localPosition = kSharePosition;
+    share.size = kShareSize;
+    componentOf<engine::Image>(share).sprite = share_art::shareButton();
+    Element& label = childAt(scene, &share, "Label", {0, -48, 0}, {132, 96});
+    addText(label, "Share", 28, share_art::kIconInk, true);
+    addSparkle(scene, share);
+    if (parts.game) parts.game->shareQR = &share;
+    return share;
+}
+
+// The picture of the download address, or nothing when no code can be made of it.
+bool addQrCode(SceneParts& parts, Element& card) {
+    const auto matrix = encodeQr(parts.options.downloadUrl);
+    if (!matrix) {
+        parts.scene.log().error("No QR code can be made of the download address \"" +
+                                parts.options.downloadUrl + "\"");
+        return false;
+    }
+    Element& code = childAt(parts.scene, &card, "Code", {0, 210, 0}, {kQrSide, kQrSide});
+    auto& image = code.addComponent<engine::Image>();
+    image.sprite = qrSprite(*matrix);
+    image.raycastTarget = false;
+    return true;
+}
+
+// The plain leaderboard and rating buttons under the code; the rating button goes away once
+// it has been used.
+void addPanelButtons(SceneParts& parts, Element& card) {
+    engine::Scene& scene = parts.scene;
+    Element& rankButton = childAt(scene, &card, "Rank", {-130, -430, 0}, kPanelButtonSize);
+    rankButton.addComponent<engine::Image>().sprite = share_art::trophyButton();
+    auto& rank = rankButton.addComponent<Rank>();
+    addTap(rankButton, [&rank] { rank.onclicked(); });
+
+    Element& rateButton = childAt(scene, &card, "Rate", {130, -430, 0}, kPanelButtonSize);
+    rateButton.addComponent<engine::Image>().sprite = share_art::starButton();
+    auto& rate = rateButton.addComponent<Rate>();
+    rate.rate = &rateButton;
+    rate.url = parts.options.rateUrl;
+    addTap(rateButton, [&rate] { rate.onclicked(); });
+}
+
+// The QR panel covers the canvas, so a tap anywhere outside its buttons closes it.
+void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
+    engine::Scene& scene = parts.scene;
+    Element& panel = scene.createElement("QR");
+    panel.size = {engine::kCanvasWidth, engine::kCanvasHeight};
+    panel.addComponent<engine::Image>().sprite = share_art::backdrop();
+    Element& card = childAt(scene, &panel, "Card", {0, 60, 0}, {820, 1160});
+    auto& cardImage = card.addComponent<engine::Image>();
+    cardImage.sprite = share_art::card();
+    cardImage.raycastTarget = false;
+    const bool hasCode = addQrCode(parts, card);
+
+    Element& getIt = childAt(scene, &card, "GetIt", {0, hasCode ? -175.0f : 120.0f, 0}, {760, 120});
+    auto& getItText = addText(getIt, "Scan to download this game", 46, art::palette::kInk, true);
+    Element& address =
+        childAt(scene, &card, "Address", {0, hasCode ? -255.0f : 20.0f, 0}, {760, 70});
+    addText(address, parts.options.downloadUrl, 28, art::palette::kInkSoft, false);
+    addPanelButtons(parts, card);
+
+    auto& qr = panel.addComponent<QR>();
+    qr.getIt = &getItText;
+    qr.shareQR = &share;
+    qr.me = &panel;
+    addTap(panel, [&qr] { qr.onclicked(); });
+    panel.setActive(false);
+
+    shareQR.QR = &panel;
+}
+
+void wireShareButton(Element& share, ShareQR& shareQR) {
+    shareQR.shareMe = &share;
+    shareQR.toFriends = share.child("Label")->getComponent<engine::Text>();
+    shareQR._tweenScale = &addPress(share);
+    addTap(share, [&shareQR] { shareQR.onclicked(); });
+}
+
+// An animated game-over button: the presentation part's element when there is one, made here
+// otherwise.
+Element& gameOverButton(SceneParts& parts, Element& panel, const char* name,
+                        engine::SpritePtr sprite) {
+    Element* found = panel.child(name);
+    Element& button =
+        found ? *found : childAt(parts.scene, &panel, name, kParkedPosition, kGameOverButtonSize);
+    if (!button.getComponent<engine::Image>()) {
+        button.addComponent<engine::Image>().sprite = std::move(sprite);
+    }
+    if (!button.getComponent<engine::CanvasGroup>()) {
+        button.addComponent<engine::CanvasGroup>().alpha = 0;  // faded in at game over
+    }
+    return button;
+}
+
+void buildGameOverButtons(SceneParts& parts) {
+    Element* panel =
+        parts.gameOverPanel ? parts.gameOverPanel : parts.scene.root().child("GameOver");
+    if (!panel) return;
+
+    Element& rankButton = gameOverButton(parts, *panel, "Rank", share_art::trophyButton());
+    auto& rank = rankButton.addComponent<RankAni>();
+    rank.gameOverPanel = panel;
+    rank._tweenScale = &addPress(rankButton);
+    rank._tweenAlpha = &addFadeIn(rankButton);
+    addTap(rankButton, [&rank] { rank.onclicked(); });
+
+    Element& rateButton = gameOverButton(parts, *panel, "Rate", share_art::starButton());
+    auto& rate = rateButton.addComponent<RateAni>();
+    rate.gameOverPanel = panel;
+    rate._tweenScale = &addPress(rateButton);
+    rate._tweenAlpha = &addFadeIn(rateButton);
+    rate.url = parts.options.rateUrl;
+    addTap(rateButton, [&rate] { rate.onclicked(); });
+
+    if (parts.game) {
+        parts.game->buttonRank = &rankButton;
+        parts.game->buttonRate = &rateButton;
+    }
+}
+
+void bindGameService(SceneParts& parts) {
+    GCM::bind(parts.scene.gameService(), &parts.scene.log());
+    parts.scene.createElement("GameService").addComponent<GCMBinding>();
+}
+
+}  // namespace
+
+void buildSharePart(SceneParts& parts) {
+    bindGameService(parts);
+    Element& share = buildShareButton(parts);
+    auto& shareQR = share.addComponent<ShareQR>();
+    wireShareButton(share, shareQR);
+    buildQrPanel(parts, share, shareQR);
+    buildGameOverButtons(parts);
+    buildServicePanels(parts);
+}
+
+}  // namespace scene

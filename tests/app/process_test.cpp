@@ -1,0 +1,478 @@
+// Runs the real lexifuse binary, the way scripts and outside tools do, and checks the command
+// line's contract: exit statuses, messages, the trace, dumps and what stays in the store.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/store/settings_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Values = std::map<std::string, std::int32_t, std::less<>>;
+
+constexpr std::string_view kNow = "1800000000";
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "lexifuse_process.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const fs::path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> linesStartingWith(const std::string& text, std::string_view prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(text)) {
+        if (line.starts_with(prefix)) found.push_back(line);
+    }
+    return found;
+}
+
+bool hasLine(const std::string& text, std::string_view wanted) {
+    for (const std::string& line : linesOf(text)) {
+        if (line == wanted) return true;
+    }
+    return false;
+}
+
+struct Finished {
+    int status = -1;  // the exit status; -1 when the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Starts the binary with exactly `arguments` and `environment` (no shell), its output in files
+// of `dir`, and waits for it; a process still running after a minute is killed.
+Finished runBinary(const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment, const fs::path& dir) {
+    const fs::path outFile = dir / "stdout.txt";
+    const fs::path errFile = dir / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<std::string> argvText = {LEXIFUSE_BINARY};
+    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : argvText)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envText = environment;
+    std::vector<char*> envp;
+    for (auto& variable : envText)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = -1;
+    const int spawned =
+        posix_spawn(&pid, LEXIFUSE_BINARY, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    Finished finished;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << LEXIFUSE_BINARY;
+        return finished;
+    }
+    int waitStatus = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (waitpid(pid, &waitStatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "lexifuse did not end; killing it";
+            kill(pid, SIGKILL);
+            waitpid(pid, &waitStatus, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (WIFEXITED(waitStatus)) finished.status = WEXITSTATUS(waitStatus);
+    finished.out = readFile(outFile);
+    finished.err = readFile(errFile);
+    return finished;
+}
+
+// Stored values through the game's own store (it has its own tests).
+void preload(const fs::path& dir, const Values& values) {
+    engine::Log log;
+    auto store = engine::SettingsStore::openDirectory(dir, log, 0);
+    ASSERT_TRUE(store->isPersistent());
+    for (const auto& [key, value] : values)
+        store->setInt(key, value);
+    store->commit();
+}
+
+Values storedValues(const fs::path& dir) {
+    engine::Log log;
+    return engine::SettingsStore::openDirectory(dir, log, 0)->values();
+}
+
+// A game in progress with only cells 11 and 13 holding an "A": tapping cell 12 merges them.
+Values gameWithAPairAroundCell12() {
+    Values values = {{"version", 1},
+                     {"teached", 1},
+                     {"virgin", 0},
+                     {"isGameOver", 0},
+                     {"score", 0},
+                     {"bestScore", 10},
+                     {"NumNext1", 1},
+                     {"NumNext2", 1},
+                     {"willLoadPosition1", 0},
+                     {"willLoadPosition2", 99},
+                     {"willCount", 1}};
+    for (int cell = 0; cell < 25; ++cell)
+        values[std::to_string(cell)] = 0;
+    values["11"] = 1;
+    values["13"] = 1;
+    return values;
+}
+
+// A finished tutorial and an ended game: the next start deals a new board.
+Values endedGame() {
+    Values values = gameWithAPairAroundCell12();
+    values["isGameOver"] = 1;
+    return values;
+}
+
+class ProcessTest : public ::testing::Test {
+  protected:
+    fs::path dataDir(std::string_view name = "data") const { return temp_.path() / name; }
+    fs::path home() const { return temp_.path() / "home"; }
+
+    std::vector<std::string> environment() const {
+        return {"HOME=" + home().string(), "PATH=/usr/bin:/bin", "LC_ALL=C"};
+    }
+
+    Finished run(const std::vector<std::string>& arguments) {
+        return run(arguments, environment());
+    }
+    Finished run(const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment) {
+        const fs::path dir = temp_.path() / ("run" + std::to_string(++runs_));
+        fs::create_directories(dir);
+        return runBinary(arguments, environment, dir);
+    }
+
+    fs::path writeScript(std::string_view text) {
+        const fs::path file = temp_.path() / ("script" + std::to_string(++scripts_) + ".txt");
+        writeFile(file, text);
+        return file;
+    }
+
+    // A headless, traced, repeatable run of `script` on the store in `data`.
+    Finished runScript(std::string_view script, const fs::path& data,
+                       std::vector<std::string> extra = {}) {
+        std::vector<std::string> arguments = {"--headless",      "--data-dir", data.string(),
+                                              "--seed",          "7",          "--now",
+                                              std::string(kNow), "--lang",     "English",
+                                              "--trace",         "--script",   writeScript(script)};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return run(arguments);
+    }
+
+  private:
+    TempDir temp_;
+    int runs_ = 0;
+    int scripts_ = 0;
+};
+
+TEST_F(ProcessTest, BadArgumentsEndWithStatus2AndOneLine) {
+    const fs::path script = writeScript("frames 1\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "lexifuse: unknown option '--bogus'\n"},
+        {{"--headless", "--seed", "x"},
+         "lexifuse: --seed needs a whole number of 0 or more, not 'x'\n"},
+        {{"--headless", "--ads", "sometimes"},
+         "lexifuse: --ads takes off or demo, not 'sometimes'\n"},
+        {{"--headless", "--now"}, "lexifuse: --now needs a value\n"},
+        {{"--script", script.string()}, "lexifuse: --script needs --headless\n"},
+        {{"--headless", "--data-dir", dataDir().string(), "extra"},
+         "lexifuse: unexpected argument 'extra'\n"},
+    };
+    for (const Case& c : cases) {
+        const Finished finished = run(c.arguments);
+        EXPECT_EQ(finished.status, 2) << c.message;
+        EXPECT_EQ(finished.err, c.message);
+        EXPECT_EQ(finished.out, "");
+    }
+    EXPECT_FALSE(fs::exists(dataDir())) << "nothing may run after bad arguments";
+}
+
+TEST_F(ProcessTest, AnUnreadableScriptIsABadArgument) {
+    const Finished finished = run({"--headless", "--data-dir", dataDir().string(), "--script",
+                                   (dataDir() / "missing.txt").string()});
+    EXPECT_EQ(finished.status, 2);
+    EXPECT_TRUE(finished.err.starts_with("lexifuse: cannot read script ")) << finished.err;
+    EXPECT_EQ(linesOf(finished.err).size(), 1u);
+}
+
+TEST_F(ProcessTest, VersionAndHelpPrintAndSucceed) {
+    const Finished version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "lexifuse " LEXIFUSE_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+
+    const Finished help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: lexifuse")) << help.out;
+    EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+}
+
+TEST_F(ProcessTest, AHeadlessRunWithoutScriptSucceedsQuietly) {
+    const Finished finished =
+        run({"--headless", "--data-dir", dataDir().string(), "--lang", "English"});
+    EXPECT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_EQ(finished.out, "") << "without --trace or dump nothing is printed";
+    EXPECT_TRUE(fs::exists(dataDir() / "settings.db"));
+}
+
+TEST_F(ProcessTest, ABadScriptLineStopsEverythingBeforeItRuns) {
+    const fs::path script = writeScript("frames 1\n# fine so far\ntapp Board/Cell0\nframes 1\n");
+    const Finished finished =
+        run({"--headless", "--trace", "--data-dir", dataDir().string(), "--script", script});
+    EXPECT_EQ(finished.status, 2);
+    EXPECT_EQ(finished.err, "lexifuse: " + script.string() + ":3: unknown command 'tapp'\n");
+    EXPECT_EQ(finished.out, "") << "not even the first frame ran";
+    EXPECT_FALSE(fs::exists(dataDir()));
+}
+
+TEST_F(ProcessTest, ATapOnAMissingElementStopsTheScriptThere) {
+    const Finished finished = runScript("frames 1\ntap Nowhere/Thing\ndump Buttons\n", dataDir());
+    EXPECT_EQ(finished.status, 2);
+    const std::string script = (dataDir().parent_path() / "script1.txt").string();
+    EXPECT_EQ(finished.err, "lexifuse: " + script + ":2: no element at 'Nowhere/Thing'\n");
+    EXPECT_TRUE(hasLine(finished.out, "store version 1")) << "the first frame ran";
+    EXPECT_TRUE(linesStartingWith(finished.out, "element ").empty()) << "the dump did not run";
+}
+
+TEST_F(ProcessTest, AFreshStoreShowsTheTutorialAndDealsNothing) {
+    const Finished finished = runScript("frames 2\ndump Buttons\n", dataDir());
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    EXPECT_EQ(finished.err, "");
+    EXPECT_TRUE(hasLine(finished.out, "store teached 0")) << finished.out;
+    EXPECT_TRUE(hasLine(finished.out, "store version 1"));
+    EXPECT_TRUE(linesStartingWith(finished.out, "store NumNext1 ").empty()) << "nothing dealt";
+    EXPECT_TRUE(linesStartingWith(finished.out, "store 12 ").empty()) << "nothing dealt";
+    for (std::string_view button : {"Buttons/Next", "Buttons/ClearA", "Buttons/Swap"}) {
+        const auto lines = linesStartingWith(finished.out, "element " + std::string(button) + " ");
+        ASSERT_EQ(lines.size(), 1u) << button;
+        EXPECT_TRUE(lines[0].starts_with("element " + std::string(button) + " hidden at "))
+            << lines[0];
+    }
+    const Values stored = storedValues(dataDir());
+    EXPECT_EQ(stored.at("teached"), 0);
+    EXPECT_EQ(stored.at("version"), 1);
+}
+
+TEST_F(ProcessTest, AfterAGameOverANewBoardIsDealtAndTheNextRunResumesIt) {
+    preload(dataDir(), endedGame());
+    const Finished first = runScript("frames 5\ndump Board\n", dataDir());
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_TRUE(hasLine(first.out, "store isGameOver 0"));
+    EXPECT_FALSE(linesStartingWith(first.out, "store NumNext1 ").empty()) << "a new deal";
+    EXPECT_TRUE(hasLine(first.out, "cue restart"));
+    const Values dealt = storedValues(dataDir());
+    EXPECT_EQ(dealt.at("isGameOver"), 0);
+    EXPECT_EQ(dealt.at("bestScore"), 10) << "the best score stays";
+
+    const Finished second = runScript("frames 5\ndump Board\n", dataDir());
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(hasLine(second.out, "cue restart")) << "a resumed game plays restart";
+    EXPECT_TRUE(linesStartingWith(second.out, "store NumNext1 ").empty()) << "nothing dealt";
+    const auto board = linesStartingWith(first.out, "element Board");
+    EXPECT_GT(board.size(), 25u);
+    EXPECT_EQ(linesStartingWith(second.out, "element Board"), board);
+    EXPECT_EQ(storedValues(dataDir()), dealt);
+}
+
+TEST_F(ProcessTest, TheSameSeedGivesTheSameGame) {
+    std::vector<std::string> dumps;
+    for (const std::string seed : {"11", "11", "12", "13"}) {
+        const fs::path data = dataDir("data" + std::to_string(dumps.size()));
+        preload(data, endedGame());
+        const Finished finished =
+            runScript("frames 3\ndump\n", data, {"--seed", seed});  // the last --seed counts
+        ASSERT_EQ(finished.status, 0) << finished.err;
+        dumps.push_back(finished.out);
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_FALSE(dumps[0] == dumps[2] && dumps[0] == dumps[3]) << "the seed decides the deal";
+}
+
+TEST_F(ProcessTest, ADamagedStoreIsKeptAsideAndTheGameStartsAfresh) {
+    fs::create_directories(dataDir());
+    std::mt19937 random(5);
+    std::string garbage(8192, '\0');
+    for (char& byte : garbage)
+        byte = static_cast<char>(random() & 0xff);
+    writeFile(dataDir() / "settings.db", garbage);
+
+    const Finished finished = runScript("frames 1\n", dataDir());
+    EXPECT_EQ(finished.status, 0);
+    const auto errors = linesOf(finished.err);
+    ASSERT_EQ(errors.size(), 1u) << finished.err;
+    EXPECT_TRUE(errors[0].starts_with("lexifuse: error: ")) << errors[0];
+    EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
+    EXPECT_EQ(linesStartingWith(finished.out, "log error ").size(), 1u) << "also in the log";
+
+    int keptAside = 0;
+    for (const auto& entry : fs::directory_iterator(dataDir())) {
+        if (entry.path().filename().string().starts_with("settings.db.damaged-")) {
+            EXPECT_EQ(readFile(entry.path()), garbage);
+            ++keptAside;
+        }
+    }
+    EXPECT_EQ(keptAside, 1);
+    EXPECT_EQ(storedValues(dataDir()).at("version"), 1) << "a fresh store took its place";
+}
+
+TEST_F(ProcessTest, AnUnwritableDataFolderKeepsNothingButThePlayGoesOn) {
+    const fs::path blocker = dataDir("blocker");
+    writeFile(blocker, "a regular file");
+    const Finished finished = runScript("frames 2\n", blocker / "data");
+    EXPECT_EQ(finished.status, 0);
+    const auto errors = linesOf(finished.err);
+    ASSERT_EQ(errors.size(), 1u) << finished.err;
+    EXPECT_TRUE(errors[0].starts_with("lexifuse: error: ")) << errors[0];
+    EXPECT_NE(errors[0].find("will not be kept"), std::string::npos) << errors[0];
+    EXPECT_TRUE(hasLine(finished.out, "store version 1")) << "the game still runs";
+    EXPECT_EQ(readFile(blocker), "a regular file");
+}
+
+TEST_F(ProcessTest, WithoutDataDirTheStoreLivesInTheUsersDataFolder) {
+    const std::vector<std::string> base = {"PATH=/usr/bin:/bin", "LC_ALL=C"};
+    std::vector<std::string> homeOnly = base;
+    homeOnly.push_back("HOME=" + home().string());
+    ASSERT_EQ(run({"--headless"}, homeOnly).status, 0);
+    EXPECT_TRUE(fs::exists(home() / ".local/share/lexifuse/settings.db"));
+
+    const fs::path xdg = dataDir("xdg");
+    std::vector<std::string> withXdg = homeOnly;
+    withXdg.push_back("XDG_DATA_HOME=" + xdg.string());
+    ASSERT_EQ(run({"--headless"}, withXdg).status, 0);
+    EXPECT_TRUE(fs::exists(xdg / "lexifuse/settings.db"));
+}
+
+TEST_F(ProcessTest, WithoutTraceOnlyDumpsArePrinted) {
+    const Finished finished = run({"--headless", "--data-dir", dataDir().string(), "--script",
+                                   writeScript("frames 1\ndump Buttons\n")});
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    const auto lines = linesOf(finished.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("element Buttons ", 0), 0u) << lines.front();
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line.starts_with("element ")) << line;
+}
+
+TEST_F(ProcessTest, KillDuringAMergeFlightResumesTheBoardBeforeTheTap) {
+    // Without the kill the merge completes and is stored: cell 12 holds a "B".
+    preload(dataDir("control"), gameWithAPairAroundCell12());
+    const Finished control =
+        runScript("frames 5\ntap-cell 12\nframes 30\nquit\n", dataDir("control"));
+    ASSERT_EQ(control.status, 0) << control.err;
+    const Values merged = storedValues(dataDir("control"));
+    EXPECT_EQ(merged.at("12"), 2);
+    EXPECT_EQ(merged.at("11"), 0);
+    EXPECT_EQ(merged.at("13"), 0);
+
+    // Killed 0.1 s into the 0.4 s flight: the next run comes back to the board before the tap.
+    preload(dataDir(), gameWithAPairAroundCell12());
+    const Finished killed =
+        runScript("frames 5\ndump Board\ntap-cell 12\nframes 3\nkill\nframes 30\n", dataDir());
+    ASSERT_EQ(killed.status, 0) << killed.err;
+    const auto before = linesStartingWith(killed.out, "element Board");
+    EXPECT_GT(before.size(), 25u) << "the dump before the kill is printed";
+    const Values stored = storedValues(dataDir());
+    EXPECT_EQ(stored.at("11"), 1);
+    EXPECT_EQ(stored.at("12"), 0);
+    EXPECT_EQ(stored.at("13"), 1);
+    EXPECT_EQ(stored.at("score"), 0);
+
+    const Finished resumed = runScript("frames 5\ndump Board\n", dataDir());
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(linesStartingWith(resumed.out, "element Board"), before);
+}
+
+bool isPngOfSize(const std::string& bytes, std::uint32_t width, std::uint32_t height) {
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
+    const auto bigEndian = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return bytes.compare(12, 4, "IHDR") == 0 && bigEndian(16) == width && bigEndian(20) == height;
+}
+
+TEST_F(ProcessTest, AScreenshotIsWrittenWhenTheRunEnds) {
+    const fs::path png = dataDir("shot.png");
+    const Finished finished = runScript("frames 3\n", dataDir(), {"--screenshot", png.string()});
+    ASSERT_EQ(finished.status, 0) << finished.err;
+    EXPECT_TRUE(isPngOfSize(readFile(png), 1080, 1920));
+
+    const fs::path nowhere = dataDir("no/such/folder/shot.png");
+    const Finished failed = runScript("frames 1\n", dataDir(), {"--screenshot", nowhere.string()});
+    EXPECT_EQ(failed.status, 1);
+    const auto errors = linesOf(failed.err);
+    ASSERT_EQ(errors.size(), 1u) << failed.err;
+    EXPECT_TRUE(errors[0].starts_with("lexifuse: cannot write screenshot ")) << errors[0];
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
+}  // namespace
