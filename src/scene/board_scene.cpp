@@ -1,9 +1,10 @@
-// The board part of the scene: the backdrop, the score display, the 5 x 5 board with its cells,
-// the letter templates, the tip line, the popup parent, the sound holder and the board
-// controller with its fields.
+// The board part of the scene: the score display, the 5 x 5 board with its cells, the letter
+// templates, the tip line, the popup parent, the sound holder and the board controller with
+// its fields.
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/animation_curve.h"

@@ -14,9 +14,10 @@ using engine::Vec2;
 
 constexpr Color kDisabledFill = Color::hex(0xC9C1B6);
 constexpr Color kDisabledInk = Color::hex(0x8E857A);
-constexpr Color kClearAFill = Color::hex(0x4F9FDB);
-constexpr Color kSwapFill = Color::hex(0xEE9A3A);
-constexpr Color kActivatedFill = Color::hex(0xD9702A);
+// The item bar shares the warm brown of the screen's other icon buttons, so that no button
+// reads as a letter tile; the armed swap takes the blue of the swap selection ring.
+constexpr Color kButtonFill = Color::hex(0x8F7A66);
+constexpr Color kActivatedFill = Color::hex(0x0072B2);
 constexpr Color kInk = Color::hex(0xFFFFFF);
 constexpr Color kShadow = Color::hex(0x000000, 0.12f);
 
@@ -95,7 +96,7 @@ const char* faceName(ItemFace face) {
 
 engine::SpritePtr clearAFaceSprite(ItemFace face) {
     const Color ink = face == ItemFace::Disabled ? kDisabledInk : kInk;
-    auto parts = tile(face, kClearAFill);
+    auto parts = tile(face, kButtonFill);
     // The disabled face shows its remaining time below the icon, so the icon sits higher there.
     const float y = face == ItemFace::Disabled ? 0.14f : 0.02f;
     parts.push_back(glyph("A", {-0.06f, y}, 0.5f, ink));
@@ -111,7 +112,7 @@ engine::SpritePtr clearAFaceSprite(ItemFace face) {
 
 engine::SpritePtr swapFaceSprite(ItemFace face) {
     const Color ink = face == ItemFace::Disabled ? kDisabledInk : kInk;
-    auto parts = tile(face, kSwapFill);
+    auto parts = tile(face, kButtonFill);
     const float y = face == ItemFace::Disabled ? 0.14f : 0.02f;
     // Upper arrow to the right, lower arrow to the left.
     const float top = y + 0.1f;
@@ -139,7 +140,7 @@ engine::SpritePtr offerBadgeSprite() {
 }
 
 engine::SpritePtr nextButtonSprite() {
-    auto parts = tile(ItemFace::Usable, Color::hex(0x6DBE8C));
+    auto parts = tile(ItemFace::Usable, kButtonFill);
     parts.push_back(polygon({{-0.22f, -0.17f}, {0.02f, 0.02f}, {-0.22f, 0.21f}}, kInk));
     parts.push_back(polygon({{0.0f, -0.17f}, {0.24f, 0.02f}, {0.0f, 0.21f}}, kInk));
     return makeSprite("next-step", std::move(parts));

@@ -33,5 +33,7 @@ void buildBoardPart(SceneParts& parts);         // board_scene.cpp
 void buildPresentationPart(SceneParts& parts);  // presentation_scene.cpp
 void buildItemsPart(SceneParts& parts);         // items_scene.cpp
 void buildSharePart(SceneParts& parts);         // share_scene.cpp
+// Runs last: it finds the buttons the other parts made and adds their animations.
+void buildButtonAnimationPart(SceneParts& parts);  // button_animation_scene.cpp
 
 }  // namespace scene

@@ -39,6 +39,9 @@ constexpr Vec3 kParkedPosition{-1000, -801, 0};
 constexpr Vec2 kGameOverButtonSize{180, 150};
 constexpr Vec2 kPanelButtonSize{200, 130};
 constexpr float kQrSide = 640;
+// The fade-in of an animated game-over button starts when the panel shows and waits until the
+// game has moved the button into place, one second later.
+constexpr float kFadeDelay = 1.0f;
 
 template <class T>
 T& componentOf(Element& element) {
@@ -82,13 +85,12 @@ CommonCode::TweenScale& addPress(Element& element, float depth = 0.86f) {
     return press;
 }
 
-// The fade-in of an animated game-over button: it starts when the game-over panel shows and
-// waits a second, until the game has moved the button into place.
+// The fade-in of an animated game-over button.
 CommonCode::TweenAlpha_uGui& addFadeIn(Element& element) {
     auto& fade = element.addComponent<CommonCode::TweenAlpha_uGui>();
     fade._from = 0;
     fade._to = 1;
-    fade._delay = 1.0f;
+    fade._delay = kFadeDelay;
     fade._duration = 0.4f;
     fade.setEnabled(false);  // waits for replay()
     return fade;
@@ -192,10 +194,16 @@ void wireShareButton(Element& share, ShareQR& shareQR) {
     addTap(share, [&shareQR] { shareQR.onclicked(); });
 }
 
-// An animated game-over button: the presentation part's element when there is one, made here
-// otherwise.
-Element& gameOverButton(SceneParts& parts, Element& panel, const char* name,
-                        engine::SpritePtr sprite) {
+// An animated game-over button with its press and fade-in tweens: the presentation part's
+// element and tweens when there are some, made here otherwise.
+struct GameOverButton {
+    Element* element = nullptr;
+    CommonCode::Tween* press = nullptr;
+    CommonCode::Tween* fade = nullptr;
+};
+
+GameOverButton gameOverButton(SceneParts& parts, Element& panel, const char* name,
+                              engine::SpritePtr sprite) {
     Element* found = panel.child(name);
     Element& button =
         found ? *found : childAt(parts.scene, &panel, name, kParkedPosition, kGameOverButtonSize);
@@ -205,7 +213,13 @@ Element& gameOverButton(SceneParts& parts, Element& panel, const char* name,
     if (!button.getComponent<engine::CanvasGroup>()) {
         button.addComponent<engine::CanvasGroup>().alpha = 0;  // faded in at game over
     }
-    return button;
+    GameOverButton result{&button, button.getComponent<CommonCode::TweenScale>(),
+                          button.getComponent<CommonCode::TweenAlpha_uGui>()};
+    if (!result.press) result.press = &addPress(button);
+    if (!result.fade) result.fade = &addFadeIn(button);
+    // The game moves the button in one second after the panel shows: the fade waits for it.
+    result.fade->_delay = kFadeDelay;
+    return result;
 }
 
 void buildGameOverButtons(SceneParts& parts) {
@@ -213,24 +227,26 @@ void buildGameOverButtons(SceneParts& parts) {
         parts.gameOverPanel ? parts.gameOverPanel : parts.scene.root().child("GameOver");
     if (!panel) return;
 
-    Element& rankButton = gameOverButton(parts, *panel, "Rank", share_art::trophyButton());
-    auto& rank = rankButton.addComponent<RankAni>();
+    const GameOverButton rankButton =
+        gameOverButton(parts, *panel, "Rank", share_art::trophyButton());
+    auto& rank = rankButton.element->addComponent<RankAni>();
     rank.gameOverPanel = panel;
-    rank._tweenScale = &addPress(rankButton);
-    rank._tweenAlpha = &addFadeIn(rankButton);
-    addTap(rankButton, [&rank] { rank.onclicked(); });
+    rank._tweenScale = rankButton.press;
+    rank._tweenAlpha = rankButton.fade;
+    addTap(*rankButton.element, [&rank] { rank.onclicked(); });
 
-    Element& rateButton = gameOverButton(parts, *panel, "Rate", share_art::starButton());
-    auto& rate = rateButton.addComponent<RateAni>();
+    const GameOverButton rateButton =
+        gameOverButton(parts, *panel, "Rate", share_art::starButton());
+    auto& rate = rateButton.element->addComponent<RateAni>();
     rate.gameOverPanel = panel;
-    rate._tweenScale = &addPress(rateButton);
-    rate._tweenAlpha = &addFadeIn(rateButton);
+    rate._tweenScale = rateButton.press;
+    rate._tweenAlpha = rateButton.fade;
     rate.url = parts.options.rateUrl;
-    addTap(rateButton, [&rate] { rate.onclicked(); });
+    addTap(*rateButton.element, [&rate] { rate.onclicked(); });
 
     if (parts.game) {
-        parts.game->buttonRank = &rankButton;
-        parts.game->buttonRate = &rateButton;
+        parts.game->buttonRank = rankButton.element;
+        parts.game->buttonRate = rateButton.element;
     }
 }
 

@@ -40,7 +40,6 @@ class TempDir {
     }
     ~TempDir() {
         std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(path_, ignored);
     }
     TempDir(const TempDir&) = delete;
@@ -253,11 +252,17 @@ TEST_F(ProcessTest, BadArgumentsEndWithStatus2AndOneLine) {
 }
 
 TEST_F(ProcessTest, AnUnreadableScriptIsABadArgument) {
-    const Finished finished = run({"--headless", "--data-dir", dataDir().string(), "--script",
-                                   (dataDir() / "missing.txt").string()});
-    EXPECT_EQ(finished.status, 2);
-    EXPECT_TRUE(finished.err.starts_with("lexifuse: cannot read script ")) << finished.err;
-    EXPECT_EQ(linesOf(finished.err).size(), 1u);
+    const fs::path folder = dataDir("folder");
+    fs::create_directories(folder);
+    for (const fs::path& script : {dataDir("missing.txt"), folder}) {
+        const Finished finished =
+            run({"--headless", "--data-dir", dataDir().string(), "--script", script.string()});
+        EXPECT_EQ(finished.status, 2) << script;
+        EXPECT_TRUE(finished.err.starts_with("lexifuse: cannot read script " + script.string()))
+            << finished.err;
+        EXPECT_EQ(linesOf(finished.err).size(), 1u);
+    }
+    EXPECT_FALSE(fs::exists(dataDir()));
 }
 
 TEST_F(ProcessTest, VersionAndHelpPrintAndSucceed) {

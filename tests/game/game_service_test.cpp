@@ -112,8 +112,7 @@ TEST(GameServiceTest, LeaderboardShowsTheBestScoreAboveEverythingAndClosesOnATap
     EXPECT_TRUE(shown(*session, "Leaderboard"));
     EXPECT_EQ(textAt(*session, "Leaderboard/Card/Title"), "Leaderboard");
     EXPECT_EQ(textAt(*session, "Leaderboard/Card/Entry"), "1.   You   1234");
-    EXPECT_EQ(session->scene().root().children().back().get(),
-              &element(*session, "Leaderboard"));
+    EXPECT_EQ(session->scene().root().children().back().get(), &element(*session, "Leaderboard"));
 
     // A tap on the board lands on the panel, which closes; the board does not see it.
     session->clearTrace();

@@ -18,10 +18,16 @@
 namespace share_test {
 
 inline std::map<std::string, std::int32_t> gameInProgress() {
-    std::map<std::string, std::int32_t> stored{
-        {"teached", 1},  {"version", 1},           {"isGameOver", 0}, {"score", 40},
-        {"bestScore", 1234}, {"willCount", 1},     {"willLoadPosition1", 6},
-        {"NumNext1", 1}, {"willLoadPosition2", 99}, {"NumNext2", 1}};
+    std::map<std::string, std::int32_t> stored{{"teached", 1},
+                                               {"version", 1},
+                                               {"isGameOver", 0},
+                                               {"score", 40},
+                                               {"bestScore", 1234},
+                                               {"willCount", 1},
+                                               {"willLoadPosition1", 6},
+                                               {"NumNext1", 1},
+                                               {"willLoadPosition2", 99},
+                                               {"NumNext2", 1}};
     for (const auto& [cell, level] : std::map<int, int>{{0, 1}, {1, 2}, {12, 3}, {24, 2}}) {
         stored[std::to_string(cell)] = level;
     }
@@ -34,7 +40,7 @@ struct Setup {
     scene::SceneOptions sceneOptions{};
 };
 
-// A session that has run its first frame.
+// A session past its first frames (the start-up cues of the items have played).
 inline std::unique_ptr<app::GameSession> startSession(Setup setup = {}) {
     app::SessionOptions options;
     options.stored = gameInProgress();
@@ -42,7 +48,7 @@ inline std::unique_ptr<app::GameSession> startSession(Setup setup = {}) {
     options.language = std::move(setup.language);
     options.sceneOptions = std::move(setup.sceneOptions);
     auto session = std::make_unique<app::GameSession>(std::move(options));
-    session->frames(1);
+    session->frames(5);
     return session;
 }
 

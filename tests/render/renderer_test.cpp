@@ -133,17 +133,17 @@ TEST(CanvasRenderer, EllipsePolygonAndStrokeCoverTheirOwnShape) {
 }
 
 TEST(CanvasRenderer, EdgesAreSmoothedOverAboutOnePixel) {
-    // An edge half way through a pixel column paints that column half way.
+    // The left edge runs through the middle of pixel column 490 and paints it half way.
     SpritePart square = roundedRect(Color::hex(0x000000), 0);
     DrawList list;
-    list.commands.push_back(imageAt(spriteOf({square}), {0.5f, 0}, {101, 200}));
+    list.commands.push_back(imageAt(spriteOf({square}), {0.5f, 0}, {100, 200}));
     const RgbaImage image = render(list);
     const int row = 960;
     const Rgb background = rgbOf(kBackground);
-    EXPECT_TRUE(near(rgbAt(image, 540, row), {0, 0, 0}));
-    const Rgb left = rgbAt(image, 540 - 50, row);  // the edge at x = -50 is the pixel's middle
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(left[c], background[c] / 2, 20) << c;
-    EXPECT_TRUE(near(rgbAt(image, 540 - 52, row), background));
+    EXPECT_TRUE(near(rgbAt(image, 491, row), {0, 0, 0}));
+    const Rgb edge = rgbAt(image, 490, row);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(edge[c], background[c] / 2, 8) << c;
+    EXPECT_TRUE(near(rgbAt(image, 489, row), background));
 }
 
 TEST(CanvasRenderer, CellsAreWholePixelSquares) {

@@ -41,6 +41,11 @@ std::vector<script::Command> defaultScript() {
 }
 
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string* error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        *error = "it is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         *error = std::strerror(errno);

@@ -154,7 +154,7 @@ void Mesh::polygon(const Outline& outline, SDL_Color color, const LocalToOutput&
 void Mesh::band(const Outline& outside, const Outline& inside, SDL_Color outsideColor,
                 SDL_Color insideColor, const LocalToOutput& transform) {
     const std::size_t count = std::min(outside.size(), inside.size());
-    if (count < 2) return;
+    if (count < 3) return;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t j = (i + 1) % count;
         const int first = static_cast<int>(vertices_.size());

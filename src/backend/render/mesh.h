@@ -53,7 +53,7 @@ public:
     // pixel; colour fades from full at `inner` to clear at `outer`.
     void fillFeathered(const Outline& inner, const Outline& outer, SDL_Color color,
                        const LocalToOutput& transform);
-    // A band between two outlines, its colour going from one edge's to the other's.
+    // A band between two closed outlines, its colour going from one edge's to the other's.
     void band(const Outline& outside, const Outline& inside, SDL_Color outsideColor,
               SDL_Color insideColor, const LocalToOutput& transform);
     // A convex polygon in one colour.

@@ -83,13 +83,18 @@ std::vector<Unit> splitUnits(const std::vector<TextRun>& runs) {
     return units;
 }
 
-// One unit per character, for a word too wide for any line.
+// A word too wide for any line, cut between characters wherever punctuation allows.
 std::vector<Unit> splitIntoCharacters(const Unit& word) {
     std::vector<Unit> pieces;
+    bool glueNext = false;
     for (const Fragment& fragment : word.fragments) {
         for (std::size_t pos = 0; pos < fragment.text.size();) {
-            pieces.push_back(newUnit(Unit::Kind::Word, fragment.run));
-            appendToUnit(pieces.back(), fragment.run, nextCodePoint(fragment.text, pos));
+            const char32_t c = nextCodePoint(fragment.text, pos);
+            if (pieces.empty() || !(glueNext || mayNotStartLine(c))) {
+                pieces.push_back(newUnit(Unit::Kind::Word, fragment.run));
+            }
+            appendToUnit(pieces.back(), fragment.run, c);
+            glueNext = mayNotEndLine(c);
         }
     }
     return pieces;

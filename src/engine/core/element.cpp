@@ -26,7 +26,10 @@ bool Element::activeInHierarchy() const {
 
 void Element::setParent(Element* newParent, bool keepWorldPosition) {
     if (!newParent) newParent = &scene_->root();
-    if (newParent == this) return;
+    // An element cannot move below itself: the tree would become a loop.
+    for (const Element* e = newParent; e; e = e->parent_) {
+        if (e == this) return;
+    }
     const Vec3 world = worldPosition();
     std::shared_ptr<Element> self;
     if (parent_) {

@@ -32,8 +32,8 @@ Scene::Scene(SceneServices services)
 }
 
 Scene::~Scene() {
-    // Teardown runs for every component still alive, children before the root goes.
-    for (auto& child : root_->children_) retireSubtree(*child);
+    // Teardown runs for every component still alive, the root's own last.
+    retireSubtree(*root_);
     tasks_.clear();
 }
 
@@ -106,6 +106,15 @@ void Scene::tick(float unscaledDelta) {
     runDestroyPhase();
 }
 
+namespace {
+
+void insertSorted(std::vector<Component*>& list, Component* component,
+                  bool (*before)(const Component*, const Component*)) {
+    list.insert(std::upper_bound(list.begin(), list.end(), component, before), component);
+}
+
+}  // namespace
+
 void Scene::runStartPhase() {
     for (;;) {
         startBatch_.clear();
@@ -119,15 +128,18 @@ void Scene::runStartPhase() {
         }
         unstarted_.erase(keep, unstarted_.end());
         if (startBatch_.empty()) return;
-        for (Component* component : startBatch_) {
-            started_.insert(std::upper_bound(started_.begin(), started_.end(), component, runsBefore),
-                            component);
-        }
         // start() may create components; they land in unstarted_ and get the next pass.
         for (std::size_t i = 0; i < startBatch_.size(); ++i) {
             Component* component = startBatch_[i];
             if (component->dead_ || component->started_) continue;
+            // An earlier start() of this batch may have disabled or hidden this one: it then
+            // waits until it is enabled and shown again.
+            if (!component->isActiveAndEnabled()) {
+                insertSorted(unstarted_, component, runsBefore);
+                continue;
+            }
             component->started_ = true;
+            insertSorted(started_, component, runsBefore);
             component->start();
         }
     }
@@ -162,6 +174,8 @@ void Scene::runUpdatePhase() {
 }
 
 void Scene::addTask(Component& owner, float seconds, std::function<void()> run) {
+    // A component that is being torn down owns no future.
+    if (owner.dead_) return;
     tasks_.push_back(Task{&owner, clock_.frameCount(), seconds, std::move(run)});
 }
 
@@ -201,6 +215,9 @@ void Scene::dropTasksOf(const Element& element) {
 }
 
 void Scene::retireSubtree(Element& element) {
+    // Marked first, so that a teardown destroying an element of this subtree again is a no-op
+    // (it would otherwise outlive its freed parent in the destroy queue).
+    element.destroyRequested_ = true;
     for (auto& child : element.children_) retireSubtree(*child);
     for (auto& component : element.components_) {
         if (component->dead_) continue;
@@ -210,7 +227,11 @@ void Scene::retireSubtree(Element& element) {
 }
 
 void Scene::runDestroyPhase() {
-    if (doomed_.empty()) return;
+    // Teardowns may destroy more elements; those go in the same phase.
+    while (!doomed_.empty()) retireDoomed();
+}
+
+void Scene::retireDoomed() {
     auto doomed = std::move(doomed_);
     doomed_.clear();
     for (auto& element : doomed) {

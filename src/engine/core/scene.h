@@ -142,6 +142,7 @@ private:
     void runUpdatePhase();
     void runTaskPhase();
     void runDestroyPhase();
+    void retireDoomed();
     void retireSubtree(Element& element);
     void dropTasksOf(const Element& element);
     void addTask(Component& owner, float seconds, std::function<void()> run);

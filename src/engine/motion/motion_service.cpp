@@ -84,7 +84,7 @@ void MotionService::moveTo(Element& element, const MoveOptions& options) {
     if (options.x) to.x = *options.x;
     if (options.y) to.y = *options.y;
     if (options.z) to.z = *options.z;
-    add(element, {from, to}, options);
+    add(element, {from, to}, options, true);
 }
 
 void MotionService::moveAlong(Element& element, std::vector<Vec3> waypoints, MoveOptions options) {
@@ -94,20 +94,32 @@ void MotionService::moveAlong(Element& element, std::vector<Vec3> waypoints, Mov
     points.insert(points.end(), waypoints.begin(), waypoints.end());
     if (points.size() == 1) points.push_back(points.front());
     options.path.clear();
-    add(element, std::move(points), std::move(options));
+    const bool fromCurrent = options.moveToPath;
+    add(element, std::move(points), std::move(options), fromCurrent);
 }
 
-void MotionService::add(Element& element, std::vector<Vec3> points, MoveOptions options) {
+void MotionService::add(Element& element, std::vector<Vec3> points, MoveOptions options,
+                        bool fromCurrent) {
     stop(element);
     Move move;
     move.element = ElementRef(element);
     move.key = &element;
-    move.duration = options.time;
-    if (options.speed && *options.speed > 0) move.duration = pathLength(points) / *options.speed;
     move.delay = options.delay;
     move.points = std::move(points);
+    move.fromCurrent = fromCurrent;
     move.options = std::move(options);
     moves_.push_back(std::move(move));
+}
+
+void MotionService::begin(Move& move) {
+    move.started = true;
+    if (Element* element = move.element.get(); element && move.fromCurrent) {
+        move.points.front() = element->worldPosition();
+    }
+    move.duration = move.options.time;
+    if (move.options.speed && *move.options.speed > 0) {
+        move.duration = pathLength(move.points) / *move.options.speed;
+    }
 }
 
 void MotionService::stop(Element& element) {
@@ -164,17 +176,20 @@ void MotionService::step(float delta) {
     for (std::size_t i = 0; i < count && i < moves_.size(); ++i) {
         Move& move = moves_[i];
         if (!move.element) continue;
+        float frameDelta = delta;
         if (move.delay > 0) {
             move.delay -= delta;
-            continue;
+            if (move.delay > 0) continue;
+            frameDelta = -move.delay;  // the rest of this frame already moves
+            move.delay = 0;
         }
         if (!move.started) {
-            move.started = true;
+            begin(move);
             call(move, move.options.onStart);
         }
         Move& current = moves_[i];
         if (!current.element) continue;
-        current.elapsed += delta;
+        current.elapsed += frameDelta;
         const float raw = current.duration > 0 ? current.elapsed / current.duration : 1.0f;
         const float progress = std::min(raw, 1.0f);
         apply(current, current.forward ? progress : 1.0f - progress);

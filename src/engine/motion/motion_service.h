@@ -2,8 +2,11 @@
 // easing, delays, loops and callbacks called by name on an element.
 //
 // Timing: a move lasts `time` seconds of scaled frame time, or distance / `speed` when a speed
-// is given (speed wins). Moves advance once per frame after the components' updates. A new
-// move of an element replaces the one it had. Moves of destroyed elements are dropped.
+// is given (speed wins). Moves advance once per frame after the components' updates, starting
+// in the frame that asked for them; a delay is counted first and the part of a frame left
+// over when it runs out already moves. A move that starts from the element's own position
+// reads that position when it starts (after its delay). A new move of an element replaces the
+// one it had. Moves of destroyed elements are dropped.
 #pragma once
 
 #include <optional>
@@ -86,10 +89,12 @@ private:
         float elapsed = 0;
         bool started = false;
         bool forward = true;
+        bool fromCurrent = false;  // points.front() is read from the element when it starts
         MoveOptions options;
     };
 
-    void add(Element& element, std::vector<Vec3> points, MoveOptions options);
+    void add(Element& element, std::vector<Vec3> points, MoveOptions options, bool fromCurrent);
+    void begin(Move& move);
     void apply(Move& move, float progress);
     void call(const Move& move, const std::optional<MotionCallback>& callback);
 

@@ -3,10 +3,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 extern char** environ;
@@ -43,14 +45,24 @@ constexpr LocaleName kLocaleNames[] = {
 }  // namespace
 
 std::int32_t epochSeconds(double utcSeconds) {
-    // nearbyint rounds halves to even in the default rounding mode.
-    return static_cast<std::int32_t>(std::nearbyint(utcSeconds));
+    // nearbyint rounds halves to even in the default rounding mode. A clock far outside the
+    // 32-bit range (or not a number) is held at the nearest end instead of overflowing.
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+    const double rounded = std::nearbyint(utcSeconds);
+    if (std::isnan(rounded)) return 0;
+    return static_cast<std::int32_t>(std::clamp(rounded, kLowest, kHighest));
 }
 
-std::string languageFromLocale(std::string_view locale) {
-    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.")) {
+std::string languageFromLocale(std::string_view rawLocale) {
+    if (rawLocale.empty() || rawLocale == "C" || rawLocale == "POSIX" ||
+        rawLocale.starts_with("C.")) {
         return "English";
     }
+    // Language tags such as "zh-TW" name the same locales as "zh_TW".
+    std::string normalised(rawLocale);
+    std::replace(normalised.begin(), normalised.end(), '-', '_');
+    const std::string_view locale = normalised;
     for (const auto& entry : kLocaleNames) {
         if (!locale.starts_with(entry.prefix)) continue;
         const auto rest = locale.substr(entry.prefix.size());

@@ -14,7 +14,8 @@ Color withAlpha(Color color, float alpha) {
 
 void addElement(const Element& element, float alpha, DrawList& out) {
     if (!element.activeSelf() || element.isDestroyed()) return;
-    if (const auto* group = element.getComponent<CanvasGroup>()) alpha *= group->alpha;
+    const auto* group = element.getComponent<CanvasGroup>();
+    if (group && group->enabled()) alpha *= group->alpha;
     if (alpha <= 0.001f) return;
     const Vec3 position = element.worldPosition();
     const Vec3 scale = element.worldScale();

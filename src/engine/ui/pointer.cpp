@@ -17,14 +17,15 @@ bool takesTaps(const Element& element) {
     return false;
 }
 
-bool blocksTaps(const Element& element) {
+// A canvas group that lets taps through; a disabled group has no effect.
+bool passesTaps(const Element& element) {
     const auto* group = element.getComponent<CanvasGroup>();
-    return group && !group->blocksRaycasts;
+    return group && group->enabled() && !group->blocksRaycasts;
 }
 
 // Depth-first, last drawn first: returns the topmost hit below `element`.
 Element* topmostHit(Element& element, Vec2 point) {
-    if (!element.activeSelf() || element.isDestroyed() || blocksTaps(element)) return nullptr;
+    if (!element.activeSelf() || element.isDestroyed() || passesTaps(element)) return nullptr;
     const auto& children = element.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (Element* hit = topmostHit(**it, point)) return hit;

@@ -113,7 +113,8 @@ void Aux_BtnAni::detach(Sequence& sequence) {
 }
 
 void Aux_BtnAni::detachAllSequences() {
-    for (auto& sequence : sequences_) detach(*sequence);
+    for (auto& sequence : sequences_)
+        detach(*sequence);
     sequences_.clear();
 }
 
@@ -166,13 +167,15 @@ void Aux_BtnAni::grpClick(std::string_view tag) {
     if (found == _glbList.end()) return;
     const std::vector<Aux_BtnAni*> snapshot = found->second.members();
     PointerEventData event{};
-    for (Aux_BtnAni* member : snapshot) member->ui_onClick(event);
+    for (Aux_BtnAni* member : snapshot)
+        member->ui_onClick(event);
 }
 
 // ---- Playing ----
 
 void Aux_BtnAni::replayAll(const std::vector<Tween*>& tweens) {
-    for (Tween* tween : tweens) tween->replay();
+    for (Tween* tween : tweens)
+        tween->replay();
 }
 
 void Aux_BtnAni::ui_in(Callback endCall) {

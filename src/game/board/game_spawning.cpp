@@ -24,7 +24,7 @@ void drawOrdinals(engine::Random& random, int empty, int band, int& first, int& 
     first = drawOrdinal(random, empty);
     if (!board::dealsTwo(band)) return;
     second = drawOrdinal(random, empty);
-
+    if (second == first) second = drawOrdinal(random, empty);
 }
 
 }  // namespace

@@ -1,0 +1,250 @@
+// The QR code of the download address: the matrix made at run time, its sprite, and that a
+// reader decodes both a plain rendering of the matrix and the code as the game draws it.
+#include "scene/qr_code.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <qrencode.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/render/screenshot.h"
+#include "engine/render/draw_builder.h"
+#include "engine/ui/graphics.h"
+#include "share_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- Helpers: a PNG of the cells and the reader ----
+
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Writes the cells as an 8-bit grey PNG, `pixels` per cell, dark cells black.
+bool writeCellsPng(const std::vector<std::uint8_t>& cells, int side, int pixels,
+                   const fs::path& path) {
+    std::unique_ptr<std::FILE, FileClose> file(std::fopen(path.c_str(), "wb"));
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    const int width = side * pixels;
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, width, width, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<std::size_t>(width));
+    for (int y = 0; y < width; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool dark = cells[static_cast<std::size_t>((y / pixels) * side + x / pixels)];
+            row[static_cast<std::size_t>(x)] = dark ? 0 : 255;
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+std::optional<fs::path> zbarimgPath() {
+    const char* path = std::getenv("PATH");
+    std::string directories = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= directories.size()) {
+        const std::size_t end = std::min(directories.find(':', start), directories.size());
+        const fs::path candidate = fs::path(directories.substr(start, end - start)) / "zbarimg";
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// What zbarimg reads in `png` (its raw output), run without a shell.
+std::string decode(const fs::path& zbarimg, const fs::path& png) {
+    const fs::path out = png.string() + ".txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string program = zbarimg.string(), raw = "--raw", quiet = "-q", noDbus = "--nodbus",
+                file = png.string();
+    char* argv[] = {program.data(), raw.data(), quiet.data(), noDbus.data(), file.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return "<spawn failed>";
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::unique_ptr<std::FILE, FileClose> text(std::fopen(out.c_str(), "rb"));
+    std::string decoded;
+    if (text) {
+        char buffer[4096];
+        std::size_t read = 0;
+        while ((read = std::fread(buffer, 1, sizeof buffer, text.get())) > 0) {
+            decoded.append(buffer, read);
+        }
+    }
+    if (!decoded.empty() && decoded.back() == '\n') decoded.pop_back();
+    return decoded;
+}
+
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "lexifuse-qr-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// The seven-by-seven finder pattern whose top-left module is at (x, y).
+bool finderAt(const scene::QrMatrix& m, int x, int y) {
+    for (int row = 0; row < 7; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const int ring = std::max(std::abs(row - 3), std::abs(column - 3));
+            const bool dark = ring != 2;  // dark outer ring, light ring, dark 3x3 centre
+            if (m.dark(x + column, y + row) != dark) return false;
+        }
+    }
+    return true;
+}
+
+const std::string kLongAddress =
+    "https://lexifuse.example.org/download?utm_source=share&utm_medium=qr&lang=ja&ref=" +
+    std::string(300, 'x');
+const std::vector<std::string> kTexts = {
+    "https://lexifuse.example.org/download",
+    "HTTPS://LEXIFUSE.EXAMPLE.ORG/DL?A=1&B=2",
+    "扫码下载 Lexifuse — QRコード",
+    kLongAddress,
+};
+
+// ---- The matrix ----
+
+TEST(QrCodeTest, MatrixIsLibqrencodesSymbolAtLevelMInByteMode) {
+    for (const std::string& text : kTexts) {
+        SCOPED_TRACE(text);
+        const auto matrix = scene::encodeQr(text);
+        ASSERT_TRUE(matrix);
+        QRcode* reference = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+        ASSERT_NE(reference, nullptr);
+        ASSERT_EQ(matrix->width, reference->width);
+        EXPECT_EQ((matrix->width - 17) % 4, 0);
+        int differences = 0;
+        for (int i = 0; i < reference->width * reference->width; ++i) {
+            differences += matrix->modules[static_cast<std::size_t>(i)] != (reference->data[i] & 1);
+        }
+        QRcode_free(reference);
+        EXPECT_EQ(differences, 0);
+        // Finder patterns in the top-left, top-right and bottom-left corners only.
+        const int far = matrix->width - 7;
+        EXPECT_TRUE(finderAt(*matrix, 0, 0));
+        EXPECT_TRUE(finderAt(*matrix, far, 0));
+        EXPECT_TRUE(finderAt(*matrix, 0, far));
+        EXPECT_FALSE(finderAt(*matrix, far, far));
+    }
+}
+
+TEST(QrCodeTest, TextsThatMakeNoCodeAreRefused) {
+    const std::string withNul("https://a.example/\0b", 20);
+    const std::string tooLong(3000, 'a');  // more than a version 40 symbol holds at level M
+    for (const std::string& text : {std::string(), withNul, tooLong}) {
+        SCOPED_TRACE(text.size());
+        EXPECT_FALSE(scene::encodeQr(text));
+    }
+}
+
+TEST(QrCodeTest, SpriteDrawsTheSymbolInsideALightQuietZone) {
+    const auto matrix = scene::encodeQr("https://lexifuse.example.org/download");
+    ASSERT_TRUE(matrix);
+    const engine::SpritePtr sprite = scene::qrSprite(*matrix);
+    ASSERT_EQ(sprite->parts.size(), 2u);
+    EXPECT_EQ(sprite->parts[0].kind, engine::SpritePart::Kind::RoundedRect);
+    EXPECT_EQ(sprite->parts[0].color, (engine::Color{1, 1, 1, 1}));
+    const engine::SpritePart& cells = sprite->parts[1];
+    ASSERT_EQ(cells.kind, engine::SpritePart::Kind::Cells);
+    const int side = matrix->width + 2 * scene::kQuietZoneModules;
+    ASSERT_EQ(cells.cellsWide, side);
+    ASSERT_EQ(cells.cellsHigh, side);
+    ASSERT_EQ(cells.cells.size(), static_cast<std::size_t>(side * side));
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const int x = column - scene::kQuietZoneModules, y = row - scene::kQuietZoneModules;
+            const bool inside = x >= 0 && y >= 0 && x < matrix->width && y < matrix->width;
+            const bool expected = inside && matrix->dark(x, y);
+            ASSERT_EQ(cells.cells[static_cast<std::size_t>(row * side + column)] != 0, expected)
+                << row << "," << column;
+        }
+    }
+}
+
+// ---- Read back by a reader ----
+
+TEST(QrCodeTest, ReaderDecodesTheCellsBackToTheText) {
+    const auto zbarimg = zbarimgPath();
+    if (!zbarimg) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
+    int index = 0;
+    for (const std::string& text : kTexts) {
+        SCOPED_TRACE(text);
+        const auto matrix = scene::encodeQr(text);
+        ASSERT_TRUE(matrix);
+        const engine::SpritePart& cells = scene::qrSprite(*matrix)->parts[1];
+        const fs::path png = dir.path() / ("code" + std::to_string(index++) + ".png");
+        ASSERT_TRUE(writeCellsPng(cells.cells, cells.cellsWide, 8, png));
+        EXPECT_EQ(decode(*zbarimg, png), text);
+    }
+}
+
+TEST(QrCodeTest, QRPanelOfTheRunningGameScansToTheDownloadAddress) {
+    const auto zbarimg = zbarimgPath();
+    if (!zbarimg) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    scene::SceneOptions options;
+    options.downloadUrl = "https://downloads.example.net/lexifuse?from=qr";
+    auto session = share_test::startSession({.sceneOptions = options});
+    session->tap("Share");
+    session->wait(1);
+    ASSERT_TRUE(share_test::shown(*session, "QR"));
+
+    engine::DrawList list;
+    engine::buildDrawList(session->scene(), list);
+    std::string error;
+    const auto image = backend::renderToImage(list, backend::FontLanguage::English, &error);
+    ASSERT_TRUE(image) << error;
+    TempDir dir;
+    const fs::path png = dir.path() / "panel.png";
+    ASSERT_TRUE(backend::writePng(*image, png, &error)) << error;
+    EXPECT_EQ(decode(*zbarimg, png), options.downloadUrl);
+}
+
+}  // namespace

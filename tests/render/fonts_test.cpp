@@ -1,0 +1,174 @@
+#include "backend/render/fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/render/text_layout.h"
+#include "backend/render/utf8.h"
+
+namespace backend {
+namespace {
+
+std::string describe(const std::vector<char32_t>& missing) {
+    std::string text;
+    for (char32_t c : missing) {
+        appendUtf8(text, c);
+        text += " (U+" + std::to_string(static_cast<unsigned>(c)) + ") ";
+    }
+    return text;
+}
+
+TEST(Fonts, GameTextsAreCoveredInTheirLanguage) {
+    struct Case {
+        const char* text;
+        FontLanguage language;
+    };
+    const Case cases[] = {
+        {"目前的情况已无法再合\n您可以使用道具来解围", FontLanguage::SimplifiedChinese},
+        {"目前的情況已無法再合\n您可以使用道具來解圍", FontLanguage::TraditionalChinese},
+        {"合体はできない\nアイテムを使ってください。「A」", FontLanguage::Japanese},
+        {"Unable to merge ABCDEFG 0123456789'\"", FontLanguage::English},
+    };
+    FontLibrary fonts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<char32_t> missing = fonts.missingGlyphs(c.text, c.language);
+        EXPECT_TRUE(missing.empty()) << describe(missing);
+    }
+}
+
+TEST(Fonts, MissingGlyphsNamesEachUncoveredCharacterOnce) {
+    // U+10FFFD is a private-use code point no font here draws; the broken byte is no character.
+    const std::string text = "A\xF4\x8F\xBF\xBD" "B\xF4\x8F\xBF\xBD\n\xFF";
+    const std::vector<char32_t> missing = missingGlyphs(text, FontLanguage::English);
+    EXPECT_EQ(missing, (std::vector<char32_t>{0x10FFFD, kReplacementCharacter}));
+}
+
+TEST(Fonts, EachLanguageOpensItsOwnFaceOfTheCollection) {
+    struct Case {
+        FontLanguage language;
+        const char* family;
+    };
+    const Case cases[] = {
+        {FontLanguage::SimplifiedChinese, "Noto Sans CJK SC"},
+        {FontLanguage::TraditionalChinese, "Noto Sans CJK TC"},
+        {FontLanguage::Japanese, "Noto Sans CJK JP"},
+    };
+    std::vector<std::pair<std::string, int>> seen;
+    for (const Case& c : cases) {
+        for (bool bold : {false, true}) {
+            SCOPED_TRACE(std::string(c.family) + (bold ? " bold" : " regular"));
+            std::string error;
+            const std::optional<FontFace> face = findFontFace(c.language, bold, &error);
+            ASSERT_TRUE(face) << error;
+            EXPECT_EQ(face->family, c.family);
+            EXPECT_EQ(face->isBold, bold);
+            for (const auto& other : seen) EXPECT_NE(other, std::make_pair(face->file, face->index));
+            seen.emplace_back(face->file, face->index);
+        }
+    }
+}
+
+// The same Han character takes a different shape in the Chinese and Japanese faces.
+TEST(Fonts, HanShapesFollowTheLanguage) {
+    FontLibrary fonts;
+    auto drawn = [&](FontLanguage language) {
+        TextBlockStyle style;
+        style.language = language;
+        TextBlock block =
+            renderTextBlock(fonts, {{"骨", engine::Color::hex(0), 64}}, style);
+        std::vector<std::uint8_t> alpha;
+        if (!block.surface) return alpha;
+        const SDL_Surface& surface = *block.surface;
+        for (int y = 0; y < surface.h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                              y * surface.pitch);
+            for (int x = 0; x < surface.w; ++x) alpha.push_back(static_cast<std::uint8_t>(row[x] >> 24));
+        }
+        return alpha;
+    };
+    const auto simplified = drawn(FontLanguage::SimplifiedChinese);
+    const auto japanese = drawn(FontLanguage::Japanese);
+    ASSERT_FALSE(simplified.empty());
+    ASSERT_FALSE(japanese.empty());
+    EXPECT_NE(simplified, japanese);
+    EXPECT_EQ(drawn(FontLanguage::SimplifiedChinese), simplified);
+}
+
+TEST(Fonts, SystemLanguageNamesPickAFace) {
+    struct Case {
+        const char* name;
+        FontLanguage language;
+    };
+    const Case cases[] = {
+        {"ChineseSimplified", FontLanguage::SimplifiedChinese},
+        {"Chinese", FontLanguage::SimplifiedChinese},
+        {"ChineseTraditional", FontLanguage::TraditionalChinese},
+        {"Japanese", FontLanguage::Japanese},
+        {"English", FontLanguage::English},
+        {"Korean", FontLanguage::English},
+        {"", FontLanguage::English},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fontLanguageForSystemLanguage(c.name), c.language) << c.name;
+    }
+}
+
+TEST(Fonts, CapitalHeightIsMeasuredFromTheFont) {
+    FontLibrary fonts;
+    const float ratio = fonts.capHeightRatio(FontLanguage::English, true);
+    EXPECT_GT(ratio, 0.6f);
+    EXPECT_LT(ratio, 0.85f);
+}
+
+// With fontconfig pointed at an empty font directory, nothing is found: the error says so
+// once, and every character counts as missing.
+class NoFontsInstalled : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lexifuse-no-fonts-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "fonts");
+        std::ofstream(dir_ / "fonts.conf")
+            << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir_ / "fonts").string()
+            << "</dir><cachedir>" << (dir_ / "cache").string() << "</cachedir></fontconfig>\n";
+        if (const char* old = std::getenv("FONTCONFIG_FILE")) saved_ = old;
+        ::setenv("FONTCONFIG_FILE", (dir_ / "fonts.conf").c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_) {
+            ::setenv("FONTCONFIG_FILE", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("FONTCONFIG_FILE");
+        }
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+    std::optional<std::string> saved_;
+};
+
+TEST_F(NoFontsInstalled, ReportsOnceAndDrawsNoText) {
+    std::vector<std::string> errors;
+    FontLibrary fonts([&](std::string_view message) { errors.emplace_back(message); });
+    EXPECT_EQ(fonts.font(FontLanguage::Japanese, false, 40), nullptr);
+    EXPECT_EQ(fonts.font(FontLanguage::Japanese, false, 48), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Japanese"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("fonts-noto-cjk"), std::string::npos) << errors[0];
+    EXPECT_EQ(fonts.missingGlyphs("Ab", FontLanguage::Japanese), (std::vector<char32_t>{'A', 'b'}));
+
+    TextBlockStyle style;
+    style.language = FontLanguage::Japanese;
+    EXPECT_EQ(renderTextBlock(fonts, {{"合体", engine::Color{}, 40}}, style).surface, nullptr);
+}
+
+}  // namespace
+}  // namespace backend
