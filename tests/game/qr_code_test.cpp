@@ -2,6 +2,7 @@
 // reader decodes both a plain rendering of the matrix and the code as the game draws it.
 #include "scene/qr_code.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <qrencode.h>
@@ -9,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -56,7 +56,8 @@ TEST(PolygonFiller, SharedEdgesPaintEachPixelExactlyOnce) {
 }
 
 TEST(PolygonFiller, CoversPixelsWhoseCentresAreInside) {
-    // The square from (2.5, 2.5) to (6.5, 5.0) covers pixel centres 3..6 across, 3..4 down.
+    // The rectangle from (2.5, 2.5) to (6.5, 5.0): centres on its left and top edges count,
+    // those on its right and bottom edges do not, so it covers pixels 2..5 across, 2..4 down.
     Mesh mesh;
     mesh.polygon({{2.5f, -2.5f}, {6.5f, -2.5f}, {6.5f, -5.0f}, {2.5f, -5.0f}},
                  SDL_Color{255, 0, 0, 255}, kFlat);
@@ -64,7 +65,7 @@ TEST(PolygonFiller, CoversPixelsWhoseCentresAreInside) {
     PolygonFiller().fill(*surface, SDL_Rect{0, 0, 10, 10}, mesh);
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
-            const bool inside = x >= 3 && x <= 6 && y >= 3 && y <= 4;
+            const bool inside = x >= 2 && x <= 5 && y >= 2 && y <= 4;
             EXPECT_EQ(pixel(*surface, x, y), inside ? 0xFFFF0000u : 0xFFFFFFFFu) << x << "," << y;
         }
     }
