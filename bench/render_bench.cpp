@@ -87,7 +87,8 @@ engine::DrawList boardList() {
 
 void BM_BoardFrame(benchmark::State& state) {
     std::string error;
-    auto canvas = backend::SoftwareCanvas::create(1080, 1920, backend::FontLanguage::English, &error);
+    auto canvas =
+        backend::SoftwareCanvas::create(1080, 1920, backend::FontLanguage::English, &error);
     if (!canvas) {
         state.SkipWithError(error.c_str());
         return;

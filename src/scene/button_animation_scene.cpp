@@ -71,7 +71,7 @@ TweenScale& addRelativeScale(Element& holder, float from, float to, float second
 // The shared templates. The holder stays hidden, so the templates never play themselves; the
 // copies on the buttons carry their timing, curve and values.
 class Templates {
-  public:
+public:
     explicit Templates(SceneParts& parts) : parts_(parts) {}
 
     // The pop-in, starting after `delay` (together with a button's own slide or fade).
@@ -101,7 +101,7 @@ class Templates {
         return *breathe_;
     }
 
-  private:
+private:
     Element& holder() {
         if (!holder_) {
             holder_ = &parts_.scene.createElement("ButtonAnimations", parts_.canvas);

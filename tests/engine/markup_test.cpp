@@ -11,7 +11,9 @@ namespace {
 const Color kInk = Color::hex(0x333333);
 constexpr float kBody = 40;
 
-std::vector<TextRun> parse(std::string_view text) { return parseMarkup(text, kInk, kBody); }
+std::vector<TextRun> parse(std::string_view text) {
+    return parseMarkup(text, kInk, kBody);
+}
 
 TEST(Markup, PlainTextIsOneRunInTheDefaults) {
     EXPECT_EQ(parse("Unable to merge"), (std::vector<TextRun>{{"Unable to merge", kInk, kBody}}));
@@ -35,10 +37,10 @@ TEST(Markup, NestedTagsRestoreTheOuterStyle) {
     // The score popup's form: colour outside, size inside, both closed in order.
     auto runs = parse("x<color=#4DFFBDFF><size=72>200</size>!</color>y");
     const Color green = Color::hex(0x4DFFBD);
-    EXPECT_EQ(runs, (std::vector<TextRun>{{"x", kInk, kBody},
-                                          {"200", green, 72},
-                                          {"!", green, kBody},
-                                          {"y", kInk, kBody}}));
+    EXPECT_EQ(
+        runs,
+        (std::vector<TextRun>{
+            {"x", kInk, kBody}, {"200", green, 72}, {"!", green, kBody}, {"y", kInk, kBody}}));
     auto sizes = parse("<size=10><size=20.5>in</size>out</size>");
     EXPECT_EQ(sizes, (std::vector<TextRun>{{"in", kInk, 20.5f}, {"out", kInk, 10}}));
 }
@@ -82,8 +84,8 @@ TEST(Markup, MalformedOrUnknownTagsStayLiteral) {
 TEST(Markup, CrossedTagsKeepOnlyTheProperlyNestedPair) {
     // </color> cannot close across the open <size>, so it and its <color> stay literal.
     auto runs = parse("<color=#FF0000><size=5>x</color></size>");
-    EXPECT_EQ(runs, (std::vector<TextRun>{{"<color=#FF0000>", kInk, kBody},
-                                          {"x</color>", kInk, 5}}));
+    EXPECT_EQ(runs,
+              (std::vector<TextRun>{{"<color=#FF0000>", kInk, kBody}, {"x</color>", kInk, 5}}));
 }
 
 TEST(Markup, StripRemovesOnlyHonouredTags) {

@@ -20,11 +20,8 @@ struct SilentAudio : engine::AudioSink {
 };
 
 inline engine::DesktopDevice::Options virtualClock() {
-    engine::DesktopDevice::Options options;
-    options.virtualClock = true;
-    options.startEpoch = 1'800'000'000;
-    options.language = "English";
-    return options;
+    return {.language = "English", .startEpoch = 1'800'000'000, .virtualClock = true,
+            .urlOpener = {}};
 }
 
 class SceneHarness {
@@ -50,7 +47,7 @@ public:
     std::function<void(Probe&)> onUpdate;
     int updates = 0;
     int awakeCount = 0;
-    int marker = 0;           // a field that builders set; awake() records what it saw
+    int marker = 0;  // a field that builders set; awake() records what it saw
     int markerAtAwake = -1;
 
     void awake() override {

@@ -6,9 +6,9 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/draw_builder.h"
+#include "engine/scene_harness.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/pointer.h"
-#include "engine/scene_harness.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ public:
 
 class SceneLifecycleTest : public ::testing::Test {
 protected:
+    Journal journal_;  // first: the scene's teardown still writes to it
     SceneHarness harness_;
     engine::Scene& scene_ = harness_.scene;
-    Journal journal_;
 
     template <class T = Probe>
     T& probe(const std::string& name, engine::Element* parent = nullptr) {
@@ -56,8 +56,8 @@ TEST_F(SceneLifecycleTest, BuildAwakesEverythingBeforeAnyStartAndStartsBeforeUpd
     EXPECT_EQ(take(), (Journal{"A:awake", "B:awake", "C:awake"}));
 
     scene_.tick(0.1f);
-    EXPECT_EQ(take(), (Journal{"A:start", "B:start", "C:start", "A:update", "B:update",
-                               "C:update"}));
+    EXPECT_EQ(take(),
+              (Journal{"A:start", "B:start", "C:start", "A:update", "B:update", "C:update"}));
     scene_.tick(0.1f);
     EXPECT_EQ(take(), (Journal{"A:update", "B:update", "C:update"}));
 }
@@ -84,8 +84,10 @@ TEST_F(SceneLifecycleTest, ExecutionOrderTableThenCreationOrder) {
     scene_.tick(0.1f);
     const Journal order{"Early1", "Early2", "Plain1", "Plain2", "Late1", "Late2"};
     Journal expected;
-    for (const auto& name : order) expected.push_back(name + ":start");
-    for (const auto& name : order) expected.push_back(name + ":update");
+    for (const auto& name : order)
+        expected.push_back(name + ":start");
+    for (const auto& name : order)
+        expected.push_back(name + ":update");
     EXPECT_EQ(take(), expected);
 }
 
@@ -104,9 +106,9 @@ TEST_F(SceneLifecycleTest, ComponentsCreatedDuringStartUpdateAndTaps) {
 
     scene_.queueTap({0, 0});
     scene_.tick(0.1f);
-    EXPECT_EQ(take(), (Journal{"Parent:start", "FromStart:awake", "FromStart:start",
-                               "FromTap:awake", "Parent:update", "FromUpdate:awake",
-                               "FromStart:update"}));
+    EXPECT_EQ(take(),
+              (Journal{"Parent:start", "FromStart:awake", "FromStart:start", "FromTap:awake",
+                       "Parent:update", "FromUpdate:awake", "FromStart:update"}));
     scene_.tick(0.1f);
     EXPECT_EQ(take(), (Journal{"FromTap:start", "FromUpdate:start", "Parent:update",
                                "FromStart:update", "FromTap:update", "FromUpdate:update"}));
@@ -152,8 +154,8 @@ TEST_F(SceneLifecycleTest, StartOfAnEarlierComponentCanHoldBackALaterOne) {
     disabled.setEnabled(true);
     hidden.element().setActive(true);
     scene_.tick(0.1f);
-    EXPECT_EQ(take(), (Journal{"Disabled:start", "Hidden:start", "First:update",
-                               "Disabled:update", "Hidden:update"}));
+    EXPECT_EQ(take(), (Journal{"Disabled:start", "Hidden:start", "First:update", "Disabled:update",
+                               "Hidden:update"}));
 }
 
 TEST_F(SceneLifecycleTest, DisablingStopsUpdatesWithoutReset) {
@@ -236,7 +238,8 @@ TEST_F(SceneLifecycleTest, HidingDropsDelayedTasksButDisablingDoesNot) {
     panel.setActive(false);  // an ancestor of the owner
     panel.setActive(true);
     sameFrame.element().setActive(true);
-    for (int i = 0; i < 5; ++i) scene_.tick(0.1f);
+    for (int i = 0; i < 5; ++i)
+        scene_.tick(0.1f);
     EXPECT_EQ(insideRuns, 0);
     EXPECT_EQ(disabledRuns, 1);
     EXPECT_EQ(sameFrameRuns, 0);
@@ -312,7 +315,8 @@ TEST_F(SceneLifecycleTest, TeardownMayDestroyMoreElements) {
             : more_(std::move(more)), teardowns_(teardowns) {}
         void onDestroy() override {
             ++teardowns_;
-            for (engine::Element* e : more_) scene().destroy(*e);
+            for (engine::Element* e : more_)
+                scene().destroy(*e);
         }
 
     private:
@@ -333,6 +337,8 @@ TEST_F(SceneLifecycleTest, TeardownMayDestroyMoreElements) {
     EXPECT_EQ(teardowns, 3);  // each once
     EXPECT_FALSE(otherRef);
     EXPECT_TRUE(scene_.root().children().empty());
+    scene_.tick(0.1f);  // nothing left over for the next frame
+    EXPECT_EQ(teardowns, 3);
 }
 
 TEST_F(SceneLifecycleTest, InstantiateAwakesAfterTheBuilderFinished) {

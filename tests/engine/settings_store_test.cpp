@@ -32,7 +32,7 @@ constexpr std::int64_t kNow = 1700000000;
 
 // A fresh folder per test, removed with everything in it afterwards.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "settings_store_test.XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -46,7 +46,7 @@ class TempDir {
     TempDir& operator=(const TempDir&) = delete;
     const fs::path& path() const { return path_; }
 
-  private:
+private:
     fs::path path_;
 };
 
@@ -85,7 +85,7 @@ std::string randomBytes(std::size_t count, unsigned seed) {
 
 // A direct SQLite connection, to build fixtures and look at what the store wrote.
 class RawDatabase {
-  public:
+public:
     explicit RawDatabase(const fs::path& file) {
         if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) != SQLITE_OK) {
@@ -121,7 +121,7 @@ class RawDatabase {
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
     }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 

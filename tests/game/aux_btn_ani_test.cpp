@@ -9,10 +9,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "bare_scene_fixture.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/pointer.h"
-#include "tests/game/bare_scene_fixture.h"
 
 namespace {
 
@@ -25,16 +25,16 @@ using Type = Tween::eTweenType;
 // A tween with no property of its own. An idle probe (huge delay) never gets past its delay, so
 // every onUpdate() it sees comes from replay(): `updates` counts the replays.
 class ProbeTween : public Tween {
-  public:
+public:
     int updates = 0;
 
-  protected:
+protected:
     void onAwake() override {}
     void onUpdate() override { ++updates; }
 };
 
 class BtnAniTest : public toolkit_test::BareSceneTest {
-  protected:
+protected:
     ProbeTween& timed(Element& on, float duration, Type type = Type::Once) {
         auto& tween = on.addComponent<ProbeTween>();
         tween._duration = duration;
@@ -81,7 +81,8 @@ TEST_F(BtnAniTest, AutoStartedEntranceOfThreeTweensStartsTheIdleAtTheThirdEnd) {
     EXPECT_TRUE(a->enabled() && b->enabled() && c->enabled());
 
     int ends = 0;
-    for (Tween* tween : {a, b, c}) tween->_onEnd.addListener([&ends] { ++ends; });
+    for (Tween* tween : {a, b, c})
+        tween->_onEnd.addListener([&ends] { ++ends; });
     const int restartsBefore = rest->updates;
     int frame = 2;
     while (ends < 3 && frame < 50) {
@@ -182,6 +183,8 @@ TEST_F(BtnAniTest, LoopingEntranceTweenCountsOncePerCycle) {
         EXPECT_EQ(onceRunningThen, test.withOneShot);
         EXPECT_FALSE(animation.rInTween());
         EXPECT_TRUE(loop->enabled());  // a loop runs on until something stops it
+        scene_.destroy(element);       // its listeners point into this iteration
+        frames(1);
     }
 }
 
@@ -229,7 +232,8 @@ TEST_F(BtnAniTest, GroupEntranceWithoutTweensCallsBackDuringTheCallOnce) {
     }
     settle();
     std::vector<int> before;
-    for (ProbeTween* rest : idles) before.push_back(rest->updates);
+    for (ProbeTween* rest : idles)
+        before.push_back(rest->updates);
     int calls = 0;
     bool allReplayed = false;
     Aux_BtnAni::grpIn("no-entrance", [&] {
@@ -266,7 +270,8 @@ TEST_F(BtnAniTest, GroupExitThenEntranceStopsAndRestartsTheIdle) {
         members.push_back(member);
     }
     frames(12);  // auto-started entrances done
-    for (const Member& member : members) ASSERT_TRUE(member.rest->enabled());
+    for (const Member& member : members)
+        ASSERT_TRUE(member.rest->enabled());
 
     int outs = 0;
     Aux_BtnAni::grpOut("pair", [&outs] { ++outs; });
@@ -290,7 +295,8 @@ TEST_F(BtnAniTest, GroupExitThenEntranceStopsAndRestartsTheIdle) {
     frames(8);
     EXPECT_EQ(ins, 1);
     EXPECT_EQ(outs, 1);
-    for (const Member& member : members) EXPECT_TRUE(member.rest->enabled());
+    for (const Member& member : members)
+        EXPECT_TRUE(member.rest->enabled());
 }
 
 // An empty tag registers under "base"; the group operations take their tag as it is.
@@ -365,15 +371,16 @@ TEST_F(BtnAniTest, SetUpCopiesTemplatesOfOtherElementsOntoTheButton) {
         ani._default = {colour};
     });
 
-    for (const auto* list : {&animation._in, &animation._click, &animation._out,
-                             &animation._default}) {
-        for (const Tween* tween : *list) EXPECT_EQ(&tween->element(), &element);
+    for (const auto* list :
+         {&animation._in, &animation._click, &animation._out, &animation._default}) {
+        for (const Tween* tween : *list)
+            EXPECT_EQ(&tween->element(), &element);
     }
     EXPECT_EQ(animation._in[2], own);
     EXPECT_NE(animation._in[0], animation._click[0]);
     const std::vector<std::pair<const Tween*, const Tween*>> copies{
-        {animation._in[0], scale},     {animation._in[1], alpha}, {animation._click[0], scale},
-        {animation._out[0], pos},      {animation._out[1], rot},  {animation._default[0], colour},
+        {animation._in[0], scale}, {animation._in[1], alpha}, {animation._click[0], scale},
+        {animation._out[0], pos},  {animation._out[1], rot},  {animation._default[0], colour},
     };
     for (const auto& [copy, source] : copies) {
         EXPECT_EQ(typeid(*copy), typeid(*source));
@@ -434,7 +441,8 @@ TEST_F(BtnAniTest, ScheduledStepRestoresOnlyThePropertiesItsTweensDrive) {
         frames(1);
         EXPECT_EQ(element.localScale, (Vec3{2, 2, 1}));
         EXPECT_EQ(element.localPosition, test.expectedPosition);
-        for (const Tween* tween : *animation._allTween) EXPECT_FALSE(tween->enabled());
+        for (const Tween* tween : *animation._allTween)
+            EXPECT_FALSE(tween->enabled());
         frames(3);
         EXPECT_EQ(element.localScale, (Vec3{2, 2, 1}));
     }

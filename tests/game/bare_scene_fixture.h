@@ -27,7 +27,7 @@ inline engine::DesktopDevice::Options virtualClock() {
 }
 
 class BareSceneTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kDt = 0.1f;
 
     engine::Log log_;
@@ -55,7 +55,8 @@ class BareSceneTest : public ::testing::Test {
     }
 
     void frames(int count) {
-        for (int i = 0; i < count; ++i) scene_.tick(kDt);
+        for (int i = 0; i < count; ++i)
+            scene_.tick(kDt);
     }
 };
 

@@ -219,7 +219,8 @@ TEST(QrCodeTest, ReaderDecodesTheCellsBackToTheText) {
         SCOPED_TRACE(text);
         const auto matrix = scene::encodeQr(text);
         ASSERT_TRUE(matrix);
-        const engine::SpritePart& cells = scene::qrSprite(*matrix)->parts[1];
+        const engine::SpritePtr sprite = scene::qrSprite(*matrix);
+        const engine::SpritePart& cells = sprite->parts[1];
         const fs::path png = dir.path() / ("code" + std::to_string(index++) + ".png");
         ASSERT_TRUE(writeCellsPng(cells.cells, cells.cellsWide, 8, png));
         EXPECT_EQ(decode(*zbarimg, png), text);

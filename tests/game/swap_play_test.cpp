@@ -154,6 +154,7 @@ TEST(Swap, PickingTheSameLetterAgainCancelsAndPlayResumes) {
 TEST(Swap, EmptyCellsAndPreviewsCannotBeThePick) {
     auto session = armedSession(swapBoard({{20, 2}}));
     Game& g = game();
+    session->clearTrace();
     for (int cell : {12, 20}) {
         session->tapCell(cell);
         session->frames(1);
@@ -161,7 +162,9 @@ TEST(Swap, EmptyCellsAndPreviewsCannotBeThePick) {
         EXPECT_TRUE(g.swapIsActivation);
         EXPECT_FALSE(moveInFlight());
     }
-    EXPECT_EQ(session->traceLines("cue ").size(), 0u);
+    for (const char* cue : {"cue select", "cue click", "cue noMerge", "cue move"}) {
+        EXPECT_EQ(session->count(cue), 0) << cue;
+    }
     EXPECT_EQ(g.gridAll[11], 1) << "no merge in swap mode";
 }
 

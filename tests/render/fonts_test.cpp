@@ -47,7 +47,9 @@ TEST(Fonts, GameTextsAreCoveredInTheirLanguage) {
 
 TEST(Fonts, MissingGlyphsNamesEachUncoveredCharacterOnce) {
     // U+10FFFD is a private-use code point no font here draws; the broken byte is no character.
-    const std::string text = "A\xF4\x8F\xBF\xBD" "B\xF4\x8F\xBF\xBD\n\xFF";
+    const std::string text =
+        "A\xF4\x8F\xBF\xBD"
+        "B\xF4\x8F\xBF\xBD\n\xFF";
     const std::vector<char32_t> missing = missingGlyphs(text, FontLanguage::English);
     EXPECT_EQ(missing, (std::vector<char32_t>{0x10FFFD, kReplacementCharacter}));
 }
@@ -71,7 +73,8 @@ TEST(Fonts, EachLanguageOpensItsOwnFaceOfTheCollection) {
             ASSERT_TRUE(face) << error;
             EXPECT_EQ(face->family, c.family);
             EXPECT_EQ(face->isBold, bold);
-            for (const auto& other : seen) EXPECT_NE(other, std::make_pair(face->file, face->index));
+            for (const auto& other : seen)
+                EXPECT_NE(other, std::make_pair(face->file, face->index));
             seen.emplace_back(face->file, face->index);
         }
     }
@@ -83,15 +86,15 @@ TEST(Fonts, HanShapesFollowTheLanguage) {
     auto drawn = [&](FontLanguage language) {
         TextBlockStyle style;
         style.language = language;
-        TextBlock block =
-            renderTextBlock(fonts, {{"骨", engine::Color::hex(0), 64}}, style);
+        TextBlock block = renderTextBlock(fonts, {{"骨", engine::Color::hex(0), 64}}, style);
         std::vector<std::uint8_t> alpha;
         if (!block.surface) return alpha;
         const SDL_Surface& surface = *block.surface;
         for (int y = 0; y < surface.h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
-                                                              y * surface.pitch);
-            for (int x = 0; x < surface.w; ++x) alpha.push_back(static_cast<std::uint8_t>(row[x] >> 24));
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+            for (int x = 0; x < surface.w; ++x)
+                alpha.push_back(static_cast<std::uint8_t>(row[x] >> 24));
         }
         return alpha;
     };

@@ -40,14 +40,16 @@ TEST(PolygonFiller, SharedEdgesPaintEachPixelExactlyOnce) {
         mesh.polygon({centre, ring[i], ring[(i + 1) % ring.size()]}, grey, kFlat);
     }
     Outline outer;
-    for (Vec2 point : ring) outer.push_back(centre + (point - centre) * 1.5f);
+    for (Vec2 point : ring)
+        outer.push_back(centre + (point - centre) * 1.5f);
     mesh.band(outer, ring, grey, grey, kFlat);
 
     SurfacePtr surface = whiteSurface(40, 40);
     PolygonFiller().fill(*surface, SDL_Rect{0, 0, 40, 40}, mesh);
     std::set<Uint32> colours;
     for (int y = 0; y < 40; ++y) {
-        for (int x = 0; x < 40; ++x) colours.insert(pixel(*surface, x, y));
+        for (int x = 0; x < 40; ++x)
+            colours.insert(pixel(*surface, x, y));
     }
     // White outside; one blend of grey inside.
     EXPECT_EQ(colours.size(), 2u);

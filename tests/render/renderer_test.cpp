@@ -61,8 +61,8 @@ TEST(CanvasRenderer, TintAlphaBlendsOverWhatIsBehind) {
         SCOPED_TRACE(alpha);
         Rgb expected;
         for (int c = 0; c < 3; ++c) {
-            expected[c] = static_cast<int>(
-                std::lround(rgbOf(red)[c] * alpha + background[c] * (1 - alpha)));
+            expected[c] =
+                static_cast<int>(std::lround(rgbOf(red)[c] * alpha + background[c] * (1 - alpha)));
         }
         EXPECT_TRUE(near(rgbAtCanvas(image, {(alpha - 0.5f) * 800, 0}), expected, 4));
     }
@@ -142,7 +142,8 @@ TEST(CanvasRenderer, EdgesAreSmoothedOverAboutOnePixel) {
     const Rgb background = rgbOf(kBackground);
     EXPECT_TRUE(near(rgbAt(image, 491, row), {0, 0, 0}));
     const Rgb edge = rgbAt(image, 490, row);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(edge[c], background[c] / 2, 8) << c;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(edge[c], background[c] / 2, 8) << c;
     EXPECT_TRUE(near(rgbAt(image, 489, row), background));
 }
 
@@ -209,7 +210,8 @@ TEST(CanvasRenderer, NothingIsDrawnOverTheBars) {
     const RgbaImage image = render(list, FontLanguage::English, 1920, 1080);
     const PixelRect canvas = Viewport(1920, 1080).canvasRect();
     EXPECT_TRUE(near(rgbAt(image, canvas.x + 2, 540), {0, 255, 0}));
-    EXPECT_TRUE(near(rgbAt(image, canvas.x - 2, 540), rgbOf(CanvasRenderer::barColor(kBackground))));
+    EXPECT_TRUE(
+        near(rgbAt(image, canvas.x - 2, 540), rgbOf(CanvasRenderer::barColor(kBackground))));
 }
 
 TEST(CanvasRenderer, BadNumbersAndBadCellsDrawNothingAndDoNotCrash) {
@@ -229,6 +231,60 @@ TEST(CanvasRenderer, BadNumbersAndBadCellsDrawNothingAndDoNotCrash) {
     list.commands.push_back(textAt("x", {nan, nan}, {100, 100}, 40, Color::hex(0)));
     const RgbaImage image = render(list);
     EXPECT_TRUE(inkBox(image, rgbOf(kBackground), 0).empty());
+}
+
+}  // namespace
+}  // namespace backend
+
+namespace backend {
+namespace {
+
+// A window's renderer gets the shapes as SDL triangles instead of the software filler; both
+// must paint the same picture (SDL's triangles are drawn here by its software renderer).
+TEST(CanvasRenderer, TheTrianglePathPaintsWhatTheSoftwarePathPaints) {
+    SpritePart ring;
+    ring.kind = SpritePart::Kind::Ellipse;
+    ring.stroke = 0.15f;
+    ring.color = Color::hex(0x224488);
+    SpritePart arrow;
+    arrow.kind = SpritePart::Kind::Polygon;
+    arrow.points = {{-0.4f, -0.3f}, {0.4f, 0}, {-0.4f, 0.3f}};
+    arrow.color = Color::hex(0xCC3311, 0.8f);
+    DrawList list;
+    list.commands.push_back(imageAt(spriteOf({roundedRect(Color::hex(0xF2B179)), ring, arrow}),
+                                    {-100, 50}, {300, 240}, Color{}, 20));
+
+    const RgbaImage software = render(list, FontLanguage::English, 540, 960);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr triangles(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(triangles) << SDL_GetError();
+    {
+        CanvasRenderer renderer(triangles.get(), FontLanguage::English);
+        renderer.draw(list);
+        SDL_RenderFlush(triangles.get());
+    }
+    RgbaImage viaTriangles{540, 960, std::vector<std::uint8_t>(540 * 960 * 4)};
+    SDL_ConvertPixels(540, 960, surface->format->format, surface->pixels, surface->pitch,
+                      SDL_PIXELFORMAT_RGBA32, viaTriangles.pixels.data(), 540 * 4);
+
+    // SDL's software triangles snap corners to whole pixels, so edges differ by a pixel; the
+    // areas inside must agree.
+    long total = 0;
+    int far = 0;
+    for (int y = 0; y < 960; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            const int d = distance(rgbAt(software, x, y), rgbAt(viaTriangles, x, y));
+            total += d;
+            far += d > 120;
+        }
+    }
+    EXPECT_LT(static_cast<double>(total) / (540 * 960), 1.0);
+    EXPECT_LT(far, 1500);  // about the shapes' outlines, one pixel wide
+    const std::pair<int, int> inside[] = {{220, 455}, {230, 505}, {185, 410}};
+    for (auto [x, y] : inside) {
+        EXPECT_TRUE(near(rgbAt(viaTriangles, x, y), rgbAt(software, x, y), 6)) << x << ", " << y;
+        EXPECT_FALSE(near(rgbAt(software, x, y), rgbOf(kBackground), 30)) << x << ", " << y;
+    }
 }
 
 }  // namespace

@@ -58,8 +58,8 @@ TEST_F(ScreenshotFile, IsA1080By1920PngOfTheCanvas) {
     list.background = Color::hex(0x204060);
     list.commands.push_back(
         imageAt(spriteOf({roundedRect(Color::hex(0xF2B179))}), {-300, 600}, {200, 200}));
-    list.commands.push_back(textAt("Unable to merge", {0, -600}, {900, 200}, 60,
-                                   Color::hex(0xFFFFFF)));
+    list.commands.push_back(
+        textAt("Unable to merge", {0, -600}, {900, 200}, 60, Color::hex(0xFFFFFF)));
     const auto file = dir_ / "shot.png";
     std::string error;
     ASSERT_TRUE(writeScreenshot(list, FontLanguage::English, file, &error)) << error;
@@ -73,7 +73,8 @@ TEST_F(ScreenshotFile, IsA1080By1920PngOfTheCanvas) {
     // The text shows up as white pixels somewhere in its band.
     int white = 0;
     for (int y = 960 + 560; y < 960 + 640; ++y) {
-        for (int x = 100; x < 980; ++x) white += decoded->at(x, y) == Rgb{255, 255, 255};
+        for (int x = 100; x < 980; ++x)
+            white += decoded->at(x, y) == Rgb{255, 255, 255};
     }
     EXPECT_GT(white, 200);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "shot.png.partial"));

@@ -26,7 +26,8 @@ std::vector<std::string> lineTexts(const std::vector<TextRun>& runs, float maxWi
     std::vector<std::string> texts;
     for (const TextLine& line : breakLines(runs, maxWidth, measure)) {
         std::string text;
-        for (const LineSpan& span : line.spans) text += span.text;
+        for (const LineSpan& span : line.spans)
+            text += span.text;
         texts.push_back(text);
     }
     return texts;
@@ -114,8 +115,8 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
         {"A\xC3\xA9", U"Aé"},
         {"\xE5\x90\x88", U"合"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"\xC3", U"\uFFFD"},                  // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},        // over-long form of '/'
+        {"\xC3", U"\uFFFD"},                      // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // over-long form of '/'
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
         {"\x80z", U"\uFFFDz"},
     };
@@ -123,7 +124,8 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
         const std::vector<char32_t> decoded = decodeUtf8(c.bytes);
         EXPECT_EQ(std::u32string(decoded.begin(), decoded.end()), c.decoded);
         std::string encoded;
-        for (char32_t codePoint : c.decoded) appendUtf8(encoded, codePoint);
+        for (char32_t codePoint : c.decoded)
+            appendUtf8(encoded, codePoint);
         if (c.decoded.find(U'\uFFFD') == std::u32string::npos) {
             EXPECT_EQ(encoded, c.bytes);
         }

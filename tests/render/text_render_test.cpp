@@ -39,7 +39,7 @@ TEST(TextRendering, AlignsEachWayInsideItsBox) {
     for (const Case& c : {Case{TextAlign::Left, 140, -1}, Case{TextAlign::Center, -1, -1},
                           Case{TextAlign::Right, -1, 940}}) {
         SCOPED_TRACE(static_cast<int>(c.align));
-        engine::DrawText text = textAt("Merge", {0, 200}, {800, 300}, 60, Color::hex(0));
+        engine::DrawText text = textAt("MERGE", {0, 200}, {800, 300}, 60, Color::hex(0));
         text.align = c.align;
         const InkBox box = inkOf(text);
         ASSERT_FALSE(box.empty());
@@ -52,8 +52,8 @@ TEST(TextRendering, AlignsEachWayInsideItsBox) {
         if (c.align == TextAlign::Center) {
             EXPECT_NEAR(box.centreX(), 540, 4);
         }
-        EXPECT_NEAR(box.centreY(), 760, 6);  // vertically centred in the box
-        EXPECT_NEAR(box.height(), 0.73 * 60, 5);  // capitals and lower case without descenders
+        EXPECT_NEAR(box.centreY(), 760, 6);       // vertically centred in the box
+        EXPECT_NEAR(box.height(), 0.73 * 60, 4);  // capital height
     }
 }
 
@@ -73,8 +73,7 @@ TEST(TextRendering, WrapsLongTextAtTheBoxWidthOnlyWhenAsked) {
 
 TEST(TextRendering, CjkTextWrapsBetweenCharacters) {
     // Ten characters of 40 units in a box 170 wide: four to a line, three lines.
-    engine::DrawText text =
-        textAt("目前的情况已无法再合", {0, 0}, {170, 400}, 40, Color::hex(0));
+    engine::DrawText text = textAt("目前的情况已无法再合", {0, 0}, {170, 400}, 40, Color::hex(0));
     const InkBox box = inkOf(text, 1080, 1920, FontLanguage::SimplifiedChinese);
     ASSERT_FALSE(box.empty());
     EXPECT_LE(box.width(), 170);
@@ -115,8 +114,8 @@ TEST(TextRendering, MarkupSetsColourAndSizePerRun) {
 }
 
 TEST(TextRendering, TextAlphaFadesTheWholeText) {
-    engine::DrawText text = textAt("<color=#FF0000FF>████</color>", {0, 0}, {800, 300}, 80,
-                                   Color::hex(0, 1.0f));
+    engine::DrawText text =
+        textAt("<color=#FF0000FF>████</color>", {0, 0}, {800, 300}, 80, Color::hex(0, 1.0f));
     DrawList list = whiteList();
     list.commands.push_back(text);
     const Rgb solid = rgbAtCanvas(render(list), {0, 0});

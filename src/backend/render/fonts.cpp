@@ -103,14 +103,13 @@ std::optional<FontFace> findFontFace(FontLanguage language, bool bold, std::stri
     const std::string lookedFor = std::string(wanted.family) + " " + weightName;
     std::unique_ptr<FcConfig, FcDeleter> config(FcInitLoadConfigAndFonts());
     if (!config) {
-        setError(error, "fontconfig could not load its configuration while looking for " +
-                            lookedFor);
+        setError(error,
+                 "fontconfig could not load its configuration while looking for " + lookedFor);
         return std::nullopt;
     }
     std::unique_ptr<FcPattern, FcDeleter> pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.family));
-    FcPatternAddString(pattern.get(), FC_LANG,
-                       reinterpret_cast<const FcChar8*>(wanted.fcLanguage));
+    FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(wanted.fcLanguage));
     // Medium is asked for body text: fontconfig then takes Medium where it is installed and
     // Regular (the nearer of Regular and Bold) where it is not.
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
@@ -191,8 +190,7 @@ float FontLibrary::capHeightRatio(FontLanguage language, bool bold) {
     if (!reference) return kFallbackRatio;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
     float ratio = kFallbackRatio;
-    if (TTF_GlyphMetrics32(reference, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0 &&
-        maxY > 0) {
+    if (TTF_GlyphMetrics32(reference, 'H', &minX, &maxX, &minY, &maxY, &advance) == 0 && maxY > 0) {
         ratio = static_cast<float>(maxY) / kReferenceSize;
     }
     capHeights_[key] = ratio;

@@ -9,7 +9,9 @@ namespace {
 
 using engine::Vec2;
 
-float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 float signedArea(const std::vector<Vec2>& points) {
     float area = 0;
@@ -60,8 +62,8 @@ Outline roundedRectOutline(Vec2 centre, Vec2 halfSize, float radius, float offse
     const float grownRadius = std::clamp(radius + offset, 0.0f, std::min(grown.x, grown.y));
     // Corner circle centres, counter-clockwise from the top-right corner.
     const Vec2 inner{grown.x - grownRadius, grown.y - grownRadius};
-    const Vec2 corners[4] = {{inner.x, inner.y}, {-inner.x, inner.y}, {-inner.x, -inner.y},
-                             {inner.x, -inner.y}};
+    const Vec2 corners[4] = {
+        {inner.x, inner.y}, {-inner.x, inner.y}, {-inner.x, -inner.y}, {inner.x, -inner.y}};
     Outline outline;
     outline.reserve(4 * (segments + 1));
     const float quarter = std::numbers::pi_v<float> / 2;
@@ -147,7 +149,8 @@ const std::vector<int>& Mesh::fanIndices() {
 
 void Mesh::polygon(const Outline& outline, SDL_Color color, const LocalToOutput& transform) {
     const int first = static_cast<int>(vertices_.size());
-    for (Vec2 point : outline) addVertex(transform.apply(point), color);
+    for (Vec2 point : outline)
+        addVertex(transform.apply(point), color);
     endPolygon(first);
 }
 

@@ -61,8 +61,10 @@ inline Lanes8 divide255(Lanes8 lanes) {
 void fillPixels(std::uint32_t* pixels, int count, std::uint32_t value) {
     const Pixels4 four = {value, value, value, value};
     int i = 0;
-    for (; i + 4 <= count; i += 4) std::memcpy(pixels + i, &four, sizeof four);
-    for (; i < count; ++i) pixels[i] = value;
+    for (; i + 4 <= count; i += 4)
+        std::memcpy(pixels + i, &four, sizeof four);
+    for (; i < count; ++i)
+        pixels[i] = value;
 }
 
 // One colour, blended over a run of pixels.
@@ -89,16 +91,15 @@ struct SolidSpan {
                 std::memcpy(&target, pixels + i, sizeof target);
                 const Pixels4 evenPixels = target & 0x00FF00FFu;
                 const Pixels4 oddPixels = (target >> 8) & 0x00FF00FFu;
-                const Lanes8 even = divide255(std::bit_cast<Lanes8>(evenPixels) * keep +
-                                              evenTerm);
-                const Lanes8 odd =
-                    divide255(std::bit_cast<Lanes8>(oddPixels) * keep + oddTerm);
-                const Pixels4 out = std::bit_cast<Pixels4>(even) |
-                                    (std::bit_cast<Pixels4>(odd) << 8);
+                const Lanes8 even = divide255(std::bit_cast<Lanes8>(evenPixels) * keep + evenTerm);
+                const Lanes8 odd = divide255(std::bit_cast<Lanes8>(oddPixels) * keep + oddTerm);
+                const Pixels4 out =
+                    std::bit_cast<Pixels4>(even) | (std::bit_cast<Pixels4>(odd) << 8);
                 std::memcpy(pixels + i, &out, sizeof out);
             }
         }
-        for (; i < count; ++i) pixels[i] = blend.over(pixels[i]);
+        for (; i < count; ++i)
+            pixels[i] = blend.over(pixels[i]);
     }
 };
 
@@ -121,8 +122,8 @@ ColorPlane fitPlane(const SDL_Vertex* vertices, int count) {
     const SDL_FPoint origin = vertices[0].position;
     for (int k = 1; k + 1 < count; ++k) {
         const SDL_FPoint a = vertices[k].position, b = vertices[k + 1].position;
-        const float area = std::abs((a.x - origin.x) * (b.y - origin.y) -
-                                    (b.x - origin.x) * (a.y - origin.y));
+        const float area =
+            std::abs((a.x - origin.x) * (b.y - origin.y) - (b.x - origin.x) * (a.y - origin.y));
         if (area > bestArea) {
             bestArea = area;
             best = k;
@@ -150,7 +151,8 @@ ColorPlane fitPlane(const SDL_Vertex* vertices, int count) {
 void paintShaded(std::uint32_t* pixels, int count, float x, float y, const ColorPlane& plane,
                  const PixelLayout& layout) {
     float value[4];
-    for (int c = 0; c < 4; ++c) value[c] = plane.base[c] + plane.dx[c] * x + plane.dy[c] * y;
+    for (int c = 0; c < 4; ++c)
+        value[c] = plane.base[c] + plane.dx[c] * x + plane.dy[c] * y;
     for (int i = 0; i < count; ++i) {
         auto byte = [&](int c) {
             return static_cast<std::uint32_t>(std::clamp(value[c], 0.0f, 255.0f) + 0.5f);
@@ -161,7 +163,8 @@ void paintShaded(std::uint32_t* pixels, int count, float x, float y, const Color
         } else if (alpha != 0) {
             pixels[i] = Blend(layout.pack(byte(0), byte(1), byte(2)), alpha).over(pixels[i]);
         }
-        for (int c = 0; c < 4; ++c) value[c] += plane.dx[c];
+        for (int c = 0; c < 4; ++c)
+            value[c] += plane.dx[c];
     }
 }
 
@@ -206,8 +209,8 @@ void PolygonFiller::fillPolygon(SDL_Surface& surface, const SDL_Rect& clip,
         // compute exactly the same crossings.
         const SDL_FPoint top = a.y < b.y ? a : b;
         const SDL_FPoint bottom = a.y < b.y ? b : a;
-        Edge edge{top.x, top.y, (bottom.x - top.x) / (bottom.y - top.y),
-                  firstPixelFrom(top.y), firstPixelFrom(bottom.y)};
+        Edge edge{top.x, top.y, (bottom.x - top.x) / (bottom.y - top.y), firstPixelFrom(top.y),
+                  firstPixelFrom(bottom.y)};
         if (edge.firstRow >= edge.endRow) continue;
         firstRow = std::min(firstRow, edge.firstRow);
         endRow = std::max(endRow, edge.endRow);
@@ -236,14 +239,15 @@ void PolygonFiller::fillPolygon(SDL_Surface& surface, const SDL_Rect& clip,
         std::erase_if(active_, [row](const Edge* edge) { return edge->endRow <= row; });
         const float y = static_cast<float>(row) + 0.5f;
         crossings_.clear();
-        for (const Edge* edge : active_) crossings_.push_back(edge->topX + (y - edge->topY) * edge->slope);
+        for (const Edge* edge : active_)
+            crossings_.push_back(edge->topX + (y - edge->topY) * edge->slope);
         if (crossings_.size() == 2) {
             if (crossings_[1] < crossings_[0]) std::swap(crossings_[0], crossings_[1]);
         } else {
             std::sort(crossings_.begin(), crossings_.end());
         }
-        auto* line = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) +
-                                                      static_cast<std::ptrdiff_t>(row) * surface.pitch);
+        auto* line = reinterpret_cast<std::uint32_t*>(
+            static_cast<Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(row) * surface.pitch);
         for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
             const int left = std::max(firstPixelFrom(crossings_[k]), clip.x);
             const int right = std::min(firstPixelFrom(crossings_[k + 1]), clipRight);

@@ -29,11 +29,12 @@ Uint8 channelByte(float value) {
 }
 
 SDL_Color toSdl(Color color) {
-    return {channelByte(color.r), channelByte(color.g), channelByte(color.b),
-            channelByte(color.a)};
+    return {channelByte(color.r), channelByte(color.g), channelByte(color.b), channelByte(color.a)};
 }
 
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 void setDrawColor(SDL_Renderer* target, SDL_Color color) {
     SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
@@ -175,7 +176,8 @@ void CanvasRenderer::drawImage(const engine::DrawImage& image, const Viewport& v
     const Vec2 centre = viewport.toPixel(image.centre);
     if (!std::isfinite(sizePx.x + sizePx.y + centre.x + centre.y + image.rotationDeg)) return;
     const LocalToOutput transform = LocalToOutput::make(centre, image.rotationDeg);
-    for (const SpritePart& part : image.sprite->parts) drawPart(part, image, sizePx, transform);
+    for (const SpritePart& part : image.sprite->parts)
+        drawPart(part, image, sizePx, transform);
 }
 
 void CanvasRenderer::drawPart(const SpritePart& part, const engine::DrawImage& image, Vec2 sizePx,
@@ -255,7 +257,8 @@ void CanvasRenderer::drawPolygon(const SpritePart& part, Vec2 sizePx, SDL_Color 
     if (part.points.size() < 3) return;
     std::vector<Vec2> points;
     points.reserve(part.points.size());
-    for (Vec2 point : part.points) points.push_back({point.x * sizePx.x, point.y * sizePx.y});
+    for (Vec2 point : part.points)
+        points.push_back({point.x * sizePx.x, point.y * sizePx.y});
     mesh_.fillFeathered(offsetPolygon(points, -0.5f), offsetPolygon(points, 0.5f), color,
                         transform);
 }
@@ -265,7 +268,8 @@ const CachedTexture* CanvasRenderer::glyphTexture(const std::string& text, int p
     if (const CachedTexture* cached = glyphs_.find(key)) return cached;
     CachedTexture entry;
     if (TTF_Font* font = fonts_.font(language_, bold, pixels)) {
-        SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+        SurfacePtr surface(
+            TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
         if (surface) {
             entry.texture = makeTexture(surface.get());
             // Smooth sampling for turned letters; upright ones are copied pixel for pixel.
@@ -286,8 +290,7 @@ void CanvasRenderer::drawGlyph(const SpritePart& part, Vec2 centre, Vec2 half, S
     // The part's height is the height of a capital letter.
     const float capHeight = 2 * half.y;
     const float ratio = fonts_.capHeightRatio(language_, part.bold);
-    const int pixels =
-        std::min(static_cast<int>(std::lround(capHeight / ratio)), kMaxFontPixels);
+    const int pixels = std::min(static_cast<int>(std::lround(capHeight / ratio)), kMaxFontPixels);
     if (pixels < 1) return;
     const CachedTexture* glyph = glyphTexture(part.text, pixels, part.bold);
     if (!glyph || !glyph->texture) return;
@@ -325,15 +328,16 @@ void CanvasRenderer::drawCells(const SpritePart& part, Vec2 centre, Vec2 half, S
             for (int column = 0; column < wide; ++column) {
                 if (!part.cells[row * wide + column]) continue;
                 const Vec2 corner{topLeft.x + column * cell.x, topLeft.y - (row + 1) * cell.y};
-                mesh_.polygon({corner, corner + Vec2{cell.x, 0}, corner + cell, corner + Vec2{0, cell.y}},
-                          color, transform);
+                mesh_.polygon(
+                    {corner, corner + Vec2{cell.x, 0}, corner + cell, corner + Vec2{0, cell.y}},
+                    color, transform);
             }
         }
         return;
     }
     // Every cell the same whole number of pixels, so the code stays crisp and readable.
-    const int cellPixels = std::max(
-        1, static_cast<int>(std::floor(std::min(2 * half.x / wide, 2 * half.y / high))));
+    const int cellPixels =
+        std::max(1, static_cast<int>(std::floor(std::min(2 * half.x / wide, 2 * half.y / high))));
     const SDL_FPoint middle = transform.apply(centre);
     const int left = static_cast<int>(std::lround(middle.x - wide * cellPixels / 2.0f));
     const int top = static_cast<int>(std::lround(middle.y - high * cellPixels / 2.0f));
@@ -345,7 +349,8 @@ void CanvasRenderer::drawCells(const SpritePart& part, Vec2 centre, Vec2 half, S
                 continue;
             }
             const int start = column;
-            while (column < wide && part.cells[row * wide + column]) ++column;
+            while (column < wide && part.cells[row * wide + column])
+                ++column;
             rects_.push_back({left + start * cellPixels, top + row * cellPixels,
                               (column - start) * cellPixels, cellPixels});
         }
@@ -365,14 +370,10 @@ const CachedTexture* CanvasRenderer::textTexture(const engine::DrawText& text,
     Color ink = text.color;
     ink.a = 1;
     const SDL_Color inkBytes = toSdl(ink);
-    TextKey key{text.text,
-                (Uint32{inkBytes.r} << 16) | (Uint32{inkBytes.g} << 8) | inkBytes.b,
-                text.fontSize,
-                scaleQ,
-                wrapWidth,
-                text.align,
-                text.bold,
-                language_};
+    TextKey key{text.text,     (Uint32{inkBytes.r} << 16) | (Uint32{inkBytes.g} << 8) | inkBytes.b,
+                text.fontSize, scaleQ,
+                wrapWidth,     text.align,
+                text.bold,     language_};
     if (const CachedTexture* cached = texts_.find(key)) return cached;
 
     // Runs keep their own alpha; the text's alpha (and its canvas groups') is applied when

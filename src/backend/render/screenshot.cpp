@@ -11,9 +11,8 @@ std::array<std::uint8_t, 4> RgbaImage::at(int x, int y) const {
     return {pixels[offset], pixels[offset + 1], pixels[offset + 2], pixels[offset + 3]};
 }
 
-std::unique_ptr<SoftwareCanvas> SoftwareCanvas::create(int width, int height,
-                                                       FontLanguage language, std::string* error,
-                                                       ErrorSink onFontError) {
+std::unique_ptr<SoftwareCanvas> SoftwareCanvas::create(int width, int height, FontLanguage language,
+                                                       std::string* error, ErrorSink onFontError) {
     std::unique_ptr<SoftwareCanvas> canvas(new SoftwareCanvas());
     canvas->context_ = SdlContext::create(0, error);
     if (!canvas->context_) return nullptr;
@@ -28,9 +27,8 @@ std::unique_ptr<SoftwareCanvas> SoftwareCanvas::create(int width, int height,
         if (error) *error = std::string("cannot make a software renderer: ") + SDL_GetError();
         return nullptr;
     }
-    canvas->canvas_ =
-        std::make_unique<CanvasRenderer>(canvas->software_.get(), language,
-                                         std::move(onFontError), canvas->surface_.get());
+    canvas->canvas_ = std::make_unique<CanvasRenderer>(
+        canvas->software_.get(), language, std::move(onFontError), canvas->surface_.get());
     return canvas;
 }
 
@@ -96,8 +94,7 @@ bool writePng(const RgbaImage& image, const std::filesystem::path& png, std::str
 }
 
 bool writeScreenshot(const engine::DrawList& list, FontLanguage language,
-                     const std::filesystem::path& png, std::string* error,
-                     ErrorSink onFontError) {
+                     const std::filesystem::path& png, std::string* error, ErrorSink onFontError) {
     auto image = renderToImage(list, language, error, static_cast<int>(engine::kCanvasWidth),
                                static_cast<int>(engine::kCanvasHeight), std::move(onFontError));
     return image && writePng(*image, png, error);

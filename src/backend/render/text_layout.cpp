@@ -39,7 +39,9 @@ bool mayNotEndLine(char32_t c) {
     return kOpeners.find(c) != std::u32string_view::npos;
 }
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool isSpace(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
 
 void appendToUnit(Unit& unit, std::size_t run, char32_t c) {
     if (unit.fragments.empty() || unit.fragments.back().run != run) {
@@ -72,8 +74,7 @@ std::vector<Unit> splitUnits(const std::vector<TextRun>& runs) {
             }
             const bool cjk = isCjk(c);
             const bool afterWord = !units.empty() && units.back().kind == Unit::Kind::Word;
-            const bool attach =
-                afterWord && (glueNext || mayNotStartLine(c) || (!cjk && wordOpen));
+            const bool attach = afterWord && (glueNext || mayNotStartLine(c) || (!cjk && wordOpen));
             if (!attach) units.push_back(newUnit(Unit::Kind::Word, run));
             appendToUnit(units.back(), run, c);
             wordOpen = !cjk;
@@ -154,7 +155,8 @@ private:
 
     bool fits(float width) const {
         float pendingWidth = 0;
-        for (const Unit& space : pending_) pendingWidth += space.width;
+        for (const Unit& space : pending_)
+            pendingWidth += space.width;
         return maxWidth_ <= 0 || lines_.back().width + pendingWidth + width <= maxWidth_ + 0.01f;
     }
 
@@ -170,7 +172,8 @@ private:
                 return;
             }
         }
-        for (const Unit& space : pending_) place(space);
+        for (const Unit& space : pending_)
+            place(space);
         pending_.clear();
         place(word);
     }
@@ -212,24 +215,25 @@ private:
 }  // namespace
 
 bool isCjk(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) ||   // Hangul Jamo
-           (c >= 0x2E80 && c <= 0x303F) ||   // CJK radicals, symbols and punctuation
-           (c >= 0x3040 && c <= 0x30FF) ||   // Hiragana, Katakana
-           (c >= 0x3100 && c <= 0x31FF) ||   // Bopomofo, Katakana extensions
-           (c >= 0x3200 && c <= 0x4DBF) ||   // enclosed CJK, compatibility, extension A
-           (c >= 0x4E00 && c <= 0x9FFF) ||   // CJK unified ideographs
-           (c >= 0xAC00 && c <= 0xD7AF) ||   // Hangul syllables
-           (c >= 0xF900 && c <= 0xFAFF) ||   // CJK compatibility ideographs
-           (c >= 0xFE30 && c <= 0xFE4F) ||   // CJK compatibility forms
-           (c >= 0xFF00 && c <= 0xFFEF) ||   // half- and full-width forms
-           (c >= 0x20000 && c <= 0x3FFFF);   // extensions B and later
+    return (c >= 0x1100 && c <= 0x11FF) ||  // Hangul Jamo
+           (c >= 0x2E80 && c <= 0x303F) ||  // CJK radicals, symbols and punctuation
+           (c >= 0x3040 && c <= 0x30FF) ||  // Hiragana, Katakana
+           (c >= 0x3100 && c <= 0x31FF) ||  // Bopomofo, Katakana extensions
+           (c >= 0x3200 && c <= 0x4DBF) ||  // enclosed CJK, compatibility, extension A
+           (c >= 0x4E00 && c <= 0x9FFF) ||  // CJK unified ideographs
+           (c >= 0xAC00 && c <= 0xD7AF) ||  // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||  // CJK compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) ||  // CJK compatibility forms
+           (c >= 0xFF00 && c <= 0xFFEF) ||  // half- and full-width forms
+           (c >= 0x20000 && c <= 0x3FFFF);  // extensions B and later
 }
 
 std::vector<TextLine> breakLines(const std::vector<TextRun>& runs, float maxWidth,
                                  const MeasureText& measure) {
     if (runs.empty()) return {};
     LineFiller filler(runs, maxWidth, measure);
-    for (Unit& unit : splitUnits(runs)) filler.add(std::move(unit));
+    for (Unit& unit : splitUnits(runs))
+        filler.add(std::move(unit));
     return filler.finish();
 }
 
@@ -251,10 +255,11 @@ void compositeOver(SDL_Surface& target, const SDL_Surface& source, int x, int y,
     const int left = std::max(0, -x), top = std::max(0, -y);
     const int right = std::min(source.w, target.w - x), bottom = std::min(source.h, target.h - y);
     for (int row = top; row < bottom; ++row) {
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) +
-                                                           row * source.pitch);
+        const auto* from = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(source.pixels) + row * source.pitch);
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) +
-                                             (row + y) * target.pitch) + x;
+                                             (row + y) * target.pitch) +
+                   x;
         for (int column = left; column < right; ++column) {
             const Uint32 src = from[column];
             const float srcAlpha = static_cast<float>(src >> 24) / 255.0f * opacity;
@@ -321,7 +326,8 @@ TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
     const std::vector<TextLine> lines = breakLines(runs, style.wrapWidth, measure);
 
     TextBlock block;
-    for (const TextLine& line : lines) block.layoutWidth = std::max(block.layoutWidth, line.width);
+    for (const TextLine& line : lines)
+        block.layoutWidth = std::max(block.layoutWidth, line.width);
     std::vector<PlacedGlyphs> placed;
     float top = 0;
     for (const TextLine& line : lines) {
@@ -332,8 +338,8 @@ TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
             ascent = std::max(ascent, TTF_FontAscent(runFonts[span.run]));
             descent = std::max(descent, -TTF_FontDescent(runFonts[span.run]));
         }
-        const float baseline = top + (height - static_cast<float>(ascent + descent)) / 2 +
-                               static_cast<float>(ascent);
+        const float baseline =
+            top + (height - static_cast<float>(ascent + descent)) / 2 + static_cast<float>(ascent);
         const float left = alignOffset(style.align, line.width, block.layoutWidth);
         for (const LineSpan& span : line.spans) {
             TTF_Font* font = runFonts[span.run];

@@ -47,7 +47,8 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
 std::vector<char32_t> decodeUtf8(std::string_view text) {
     std::vector<char32_t> codePoints;
     codePoints.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) codePoints.push_back(nextCodePoint(text, pos));
+    for (std::size_t pos = 0; pos < text.size();)
+        codePoints.push_back(nextCodePoint(text, pos));
     return codePoints;
 }
 

@@ -10,10 +10,10 @@ namespace backend {
 Viewport::Viewport(int outputWidth, int outputHeight)
     : outputWidth_(std::max(outputWidth, 1)), outputHeight_(std::max(outputHeight, 1)) {
     scale_ = std::min(outputWidth_ / engine::kCanvasWidth, outputHeight_ / engine::kCanvasHeight);
-    const int width = std::clamp(static_cast<int>(std::lround(engine::kCanvasWidth * scale_)), 1,
-                                 outputWidth_);
-    const int height = std::clamp(static_cast<int>(std::lround(engine::kCanvasHeight * scale_)),
-                                  1, outputHeight_);
+    const int width =
+        std::clamp(static_cast<int>(std::lround(engine::kCanvasWidth * scale_)), 1, outputWidth_);
+    const int height =
+        std::clamp(static_cast<int>(std::lround(engine::kCanvasHeight * scale_)), 1, outputHeight_);
     canvasRect_ = {(outputWidth_ - width) / 2, (outputHeight_ - height) / 2, width, height};
 }
 

@@ -74,7 +74,8 @@ std::string Element::path() const {
 
 Vec3 Element::worldScale() const {
     Vec3 scale = localScale;
-    for (const Element* e = parent_; e; e = e->parent_) scale = scaled(scale, e->localScale);
+    for (const Element* e = parent_; e; e = e->parent_)
+        scale = scaled(scale, e->localScale);
     return scale;
 }
 
@@ -97,7 +98,8 @@ void Element::setWorldPosition(Vec3 world) {
 
 float Element::worldRotation() const {
     float angle = 0;
-    for (const Element* e = this; e; e = e->parent_) angle += e->localEulerAngles.z;
+    for (const Element* e = this; e; e = e->parent_)
+        angle += e->localEulerAngles.z;
     return angle;
 }
 

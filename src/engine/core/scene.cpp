@@ -11,7 +11,9 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !dead_ && element_ && element_->activeInHierarchy();
 }
 
-Scene& Component::scene() const { return element_->scene(); }
+Scene& Component::scene() const {
+    return element_->scene();
+}
 
 void Component::runAfter(float seconds, std::function<void()> task) {
     scene().addTask(*this, seconds, std::move(task));
@@ -69,7 +71,8 @@ void Scene::endBuild() {
     // Awake may add components (which then awake at once) or open builds of its own.
     std::vector<Component*> batch;
     batch.swap(awakeQueue_);
-    for (Component* component : batch) awakeComponent(*component);
+    for (Component* component : batch)
+        awakeComponent(*component);
 }
 
 bool Scene::runsBefore(const Component* a, const Component* b) {
@@ -81,8 +84,8 @@ void Scene::registerComponent(Component& component) {
     const auto found = executionOrder_.find(std::type_index(typeid(component)));
     component.order_ = found == executionOrder_.end() ? 0 : found->second;
     component.sequence_ = nextSequence_++;
-    unstarted_.insert(std::upper_bound(unstarted_.begin(), unstarted_.end(), &component, runsBefore),
-                      &component);
+    unstarted_.insert(
+        std::upper_bound(unstarted_.begin(), unstarted_.end(), &component, runsBefore), &component);
     if (buildDepth_ > 0) {
         awakeQueue_.push_back(&component);
     } else {
@@ -218,7 +221,8 @@ void Scene::retireSubtree(Element& element) {
     // Marked first, so that a teardown destroying an element of this subtree again is a no-op
     // (it would otherwise outlive its freed parent in the destroy queue).
     element.destroyRequested_ = true;
-    for (auto& child : element.children_) retireSubtree(*child);
+    for (auto& child : element.children_)
+        retireSubtree(*child);
     for (auto& component : element.components_) {
         if (component->dead_) continue;
         component->dead_ = true;
@@ -228,7 +232,8 @@ void Scene::retireSubtree(Element& element) {
 
 void Scene::runDestroyPhase() {
     // Teardowns may destroy more elements; those go in the same phase.
-    while (!doomed_.empty()) retireDoomed();
+    while (!doomed_.empty())
+        retireDoomed();
 }
 
 void Scene::retireDoomed() {
@@ -253,8 +258,12 @@ void Scene::retireDoomed() {
     // The elements are freed here, when the last reference goes.
 }
 
-void Scene::queueTap(Vec2 canvasPoint) { input_.push_back({InputEvent::Kind::Tap, canvasPoint, false}); }
+void Scene::queueTap(Vec2 canvasPoint) {
+    input_.push_back({InputEvent::Kind::Tap, canvasPoint, false});
+}
 
-void Scene::queuePause(bool paused) { input_.push_back({InputEvent::Kind::Pause, {}, paused}); }
+void Scene::queuePause(bool paused) {
+    input_.push_back({InputEvent::Kind::Pause, {}, paused});
+}
 
 }  // namespace engine

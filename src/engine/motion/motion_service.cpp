@@ -11,19 +11,28 @@ namespace engine {
 float ease(EaseType type, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (type) {
-        case EaseType::Linear: return t;
-        case EaseType::EaseInQuad: return t * t;
-        case EaseType::EaseOutQuad: return t * (2 - t);
-        case EaseType::EaseInOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case EaseType::EaseInCubic: return t * t * t;
-        case EaseType::EaseOutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
+        case EaseType::Linear:
+            return t;
+        case EaseType::EaseInQuad:
+            return t * t;
+        case EaseType::EaseOutQuad:
+            return t * (2 - t);
+        case EaseType::EaseInOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case EaseType::EaseInCubic:
+            return t * t * t;
+        case EaseType::EaseOutCubic:
+            return 1 - (1 - t) * (1 - t) * (1 - t);
         case EaseType::EaseInOutCubic:
             return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
-        case EaseType::EaseInExpo: return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
-        case EaseType::EaseOutExpo: return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
+        case EaseType::EaseInExpo:
+            return t == 0 ? 0 : std::pow(2.0f, 10 * (t - 1));
+        case EaseType::EaseOutExpo:
+            return t == 1 ? 1 : 1 - std::pow(2.0f, -10 * t);
         case EaseType::EaseInOutExpo:
             if (t == 0 || t == 1) return t;
-            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2 : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
+            return t < 0.5f ? std::pow(2.0f, 20 * t - 10) / 2
+                            : (2 - std::pow(2.0f, -20 * t + 10)) / 2;
         case EaseType::EaseOutBack: {
             const float c1 = 1.70158f;
             const float u = t - 1;
@@ -35,11 +44,14 @@ float ease(EaseType type, float t) {
 
 namespace {
 
-float length(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float length(Vec3 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
 
 float pathLength(const std::vector<Vec3>& points) {
     float total = 0;
-    for (std::size_t i = 1; i < points.size(); ++i) total += length(points[i] - points[i - 1]);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        total += length(points[i] - points[i - 1]);
     return total;
 }
 
@@ -154,14 +166,16 @@ void MotionService::call(const Move& move, const std::optional<MotionCallback>& 
     Element* target = copy.target ? copy.target.get() : move.element.get();
     if (!target) return;
     const auto& components = target->components();
-    for (std::size_t i = 0; i < components.size(); ++i) components[i]->onMessage(copy.name, copy.arg);
+    for (std::size_t i = 0; i < components.size(); ++i)
+        components[i]->onMessage(copy.name, copy.arg);
 }
 
 void MotionService::apply(Move& move, float progress) {
     Element* element = move.element.get();
     if (!element) return;
     Vec3 direction{};
-    const Vec3 position = pointAlong(move.points, ease(move.options.easeType, progress), &direction);
+    const Vec3 position =
+        pointAlong(move.points, ease(move.options.easeType, progress), &direction);
     element->setWorldPosition(position);
     if (move.options.orientToPath && length(direction) > 0) {
         element->localEulerAngles.z = angleTowards(move.forward ? direction : direction * -1.0f);

@@ -46,17 +46,17 @@ struct MotionCallback {
 };
 
 struct MoveOptions {
-    std::optional<Vec3> position;              // world position to reach
-    std::optional<float> x, y, z;              // single axes (others stay)
-    std::vector<Vec3> path;                    // waypoints (world); non-empty: move along them
-    bool moveToPath = true;                    // with a path: first move to its start
+    std::optional<Vec3> position;  // world position to reach
+    std::optional<float> x, y, z;  // single axes (others stay)
+    std::vector<Vec3> path;        // waypoints (world); non-empty: move along them
+    bool moveToPath = true;        // with a path: first move to its start
     float time = 1;
-    std::optional<float> speed;                // units per second; wins over time
+    std::optional<float> speed;  // units per second; wins over time
     float delay = 0;
     EaseType easeType = EaseType::EaseOutExpo;
     LoopType loopType = LoopType::None;
-    std::optional<Vec3> lookTarget;            // turn the element (z angle) to face this point
-    bool orientToPath = false;                 // turn the element along its direction of travel
+    std::optional<Vec3> lookTarget;  // turn the element (z angle) to face this point
+    bool orientToPath = false;       // turn the element along its direction of travel
     std::optional<MotionCallback> onStart, onUpdate, onComplete;
 };
 

@@ -28,18 +28,30 @@ struct LocaleName {
 
 // Longer prefixes first, so "zh_TW" wins over "zh".
 constexpr LocaleName kLocaleNames[] = {
-    {"zh_TW", "ChineseTraditional"}, {"zh_HK", "ChineseTraditional"},
-    {"zh_MO", "ChineseTraditional"}, {"zh_Hant", "ChineseTraditional"},
-    {"zh_CN", "ChineseSimplified"},  {"zh_SG", "ChineseSimplified"},
-    {"zh_Hans", "ChineseSimplified"}, {"zh", "Chinese"},
-    {"ja", "Japanese"},              {"ko", "Korean"},
-    {"en", "English"},               {"fr", "French"},
-    {"de", "German"},                {"es", "Spanish"},
-    {"it", "Italian"},               {"pt", "Portuguese"},
-    {"ru", "Russian"},               {"nl", "Dutch"},
-    {"sv", "Swedish"},               {"pl", "Polish"},
-    {"tr", "Turkish"},               {"ar", "Arabic"},
-    {"th", "Thai"},                  {"vi", "Vietnamese"},
+    {"zh_TW", "ChineseTraditional"},
+    {"zh_HK", "ChineseTraditional"},
+    {"zh_MO", "ChineseTraditional"},
+    {"zh_Hant", "ChineseTraditional"},
+    {"zh_CN", "ChineseSimplified"},
+    {"zh_SG", "ChineseSimplified"},
+    {"zh_Hans", "ChineseSimplified"},
+    {"zh", "Chinese"},
+    {"ja", "Japanese"},
+    {"ko", "Korean"},
+    {"en", "English"},
+    {"fr", "French"},
+    {"de", "German"},
+    {"es", "Spanish"},
+    {"it", "Italian"},
+    {"pt", "Portuguese"},
+    {"ru", "Russian"},
+    {"nl", "Dutch"},
+    {"sv", "Swedish"},
+    {"pl", "Polish"},
+    {"tr", "Turkish"},
+    {"ar", "Arabic"},
+    {"th", "Thai"},
+    {"vi", "Vietnamese"},
 };
 
 }  // namespace
@@ -114,7 +126,9 @@ double DesktopDevice::utcNow() const {
     return systemSeconds() + start_ + offset_;
 }
 
-LocalDate DesktopDevice::localDate() const { return localDateAt(utcNow()); }
+LocalDate DesktopDevice::localDate() const {
+    return localDateAt(utcNow());
+}
 
 bool DesktopDevice::openUrl(std::string_view url) {
     if (!isOpenableUrl(url)) return false;

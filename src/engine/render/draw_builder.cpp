@@ -42,7 +42,8 @@ void addElement(const Element& element, float alpha, DrawList& out) {
             out.commands.emplace_back(std::move(command));
         }
     }
-    for (const auto& child : element.children()) addElement(*child, alpha, out);
+    for (const auto& child : element.children())
+        addElement(*child, alpha, out);
 }
 
 }  // namespace

@@ -91,8 +91,12 @@ std::vector<Token> tokenize(std::string_view text) {
     std::size_t literalStart = 0;
     auto flushLiteral = [&](std::size_t end) {
         if (end > literalStart) {
-            tokens.push_back({Token::Type::Literal, TagKind::Color,
-                              text.substr(literalStart, end - literalStart), {}, 0, true});
+            tokens.push_back({Token::Type::Literal,
+                              TagKind::Color,
+                              text.substr(literalStart, end - literalStart),
+                              {},
+                              0,
+                              true});
         }
     };
     std::size_t i = 0;
@@ -166,7 +170,8 @@ std::vector<TextRun> parseMarkup(std::string_view text, Color defaultColor, floa
 
 std::string stripMarkup(std::string_view text) {
     std::string plain;
-    for (const TextRun& run : parseMarkup(text, Color{}, 0)) plain += run.text;
+    for (const TextRun& run : parseMarkup(text, Color{}, 0))
+        plain += run.text;
     return plain;
 }
 

@@ -61,10 +61,13 @@ bool containsPoint(const Element& element, Vec2 point) {
     const Vec3 scale = element.worldScale();
     const float halfWidth = std::fabs(element.size.x * scale.x) / 2;
     const float halfHeight = std::fabs(element.size.y * scale.y) / 2;
-    return std::fabs(point.x - centre.x) <= halfWidth && std::fabs(point.y - centre.y) <= halfHeight;
+    return std::fabs(point.x - centre.x) <= halfWidth &&
+           std::fabs(point.y - centre.y) <= halfHeight;
 }
 
-Element* hitTest(Scene& scene, Vec2 point) { return topmostHit(scene.root(), point); }
+Element* hitTest(Scene& scene, Vec2 point) {
+    return topmostHit(scene.root(), point);
+}
 
 Element* tapReceiver(Scene& scene, Vec2 point) {
     for (Element* e = hitTest(scene, point); e; e = e->parent()) {
@@ -86,7 +89,8 @@ void Button::onPointerClick(PointerEvent&) {
     if (!interactable) return;
     // A handler may add handlers; walk by index over the ones present now.
     const std::size_t count = onClick.size();
-    for (std::size_t i = 0; i < count; ++i) onClick[i]();
+    for (std::size_t i = 0; i < count; ++i)
+        onClick[i]();
 }
 
 }  // namespace engine

@@ -26,7 +26,7 @@ class Aux_BtnAni;
 // The members of one registry tag: each component once, enumerated in the order in which the
 // members registered (so group operations visit buttons in a predictable order).
 class BtnAniSet {
-  public:
+public:
     // False when `member` is already in the set.
     bool add(Aux_BtnAni* member);
     // False when `member` is not in the set.
@@ -38,12 +38,12 @@ class BtnAniSet {
     auto end() const { return members_.end(); }
     const std::vector<Aux_BtnAni*>& members() const { return members_; }
 
-  private:
+private:
     std::vector<Aux_BtnAni*> members_;
 };
 
 class Aux_BtnAni : public engine::Component {
-  public:
+public:
     using Callback = std::function<void()>;
 
     // The registry: tag -> its members. A tag's set is created by the first registration and
@@ -87,7 +87,7 @@ class Aux_BtnAni : public engine::Component {
     void start() override;
     void onDestroy() override;
 
-  private:
+private:
     struct Sequence;
     struct TapSource {
         engine::ElementRef element;

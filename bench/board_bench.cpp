@@ -1,0 +1,232 @@
+// Board play: merge resolution for one tap, frames with a merge in flight, a frame at rest
+// with both item cooldowns counting (target: no allocation), and whole bot games from the deal
+// to the game over (target: at least 20000 simulated frames per second).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/core/game_session.h"
+#include "game/board/board_rules.h"
+#include "game/board/game.h"
+#include "game/board/grid.h"
+#include "game/board/letter_images.h"
+#include "game/board/merge_rules.h"
+#include "game/presentation/fly_holder.h"
+
+// Counts every allocation of the program, so a benchmark can report allocations per frame. The
+// replacements pair malloc with free; GCC, seeing them inlined into new and delete expressions,
+// would report the pairs as mismatched.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+using Stored = std::map<std::string, std::int32_t>;
+constexpr double kNow = 1'800'000'000;
+
+// A game in progress around cell 12: three "B" that merge into "C", plus letters elsewhere.
+const std::map<int, int> kLetters{{0, 5}, {4, 3}, {7, 2}, {11, 2}, {13, 2},
+                                  {16, 4}, {20, 1}, {24, 6}};
+
+Stored boardStore() {
+    Stored stored{{"teached", 1},  {"version", 1},  {"isGameOver", 0},        {"willCount", 3},
+                  {"NumNext1", 1}, {"NumNext2", 1}, {"willLoadPosition1", 0}, {"willLoadPosition2", 99},
+                  // Cooldowns running on both items (level 1 started now).
+                  {"clearATimes", 1}, {"swapTimes", 1},
+                  {"startTime", static_cast<std::int32_t>(kNow)},
+                  {"swapStartTime", static_cast<std::int32_t>(kNow)}};
+    for (int cell = 0; cell < 25; ++cell) stored[std::to_string(cell)] = 0;
+    for (const auto& [cell, level] : kLetters) stored[std::to_string(cell)] = level;
+    return stored;
+}
+
+std::unique_ptr<app::GameSession> session(Stored stored, std::uint64_t seed = 1) {
+    app::SessionOptions options;
+    options.stored = std::move(stored);
+    options.seed = seed;
+    options.nowEpoch = kNow;
+    options.keepTrace = false;
+    auto s = std::make_unique<app::GameSession>(std::move(options));
+    s->frames(1);
+    return s;
+}
+
+bool inFlight() { return Game::_instance && Game::_instance->moveInFlight(); }
+
+// Puts the prepared letters back (the flying images go) and clears the move state.
+void restoreBoard(app::GameSession& s) {
+    Game& game = *Game::_instance;
+    for (int cell = 0; cell < 25; ++cell) {
+        const auto found = kLetters.find(cell);
+        const int level = found == kLetters.end() ? 0 : found->second;
+        if (game.gridAll[cell] == level && board::shownLevel(*board::gridOf(game, cell)) == level) {
+            continue;
+        }
+        game.gridAll[cell] = level;
+        board::gridOf(game, cell)->gridValue = level;
+        board::placeLetterImage(game, cell, level);
+    }
+    game.nullGrids = 25 - static_cast<int>(kLetters.size());
+    FlyHolder::_instance->isMerge = false;
+    FlyHolder::_instance->tempTime = FlyHolder::_instance->time;
+    game.soNum1 = game.soNum2 = game.soNum3 = game.soNum4 = 25;
+    game.Num1Position = game.Num2Position = game.Num3Position = game.Num4Position = 25;
+    game.mergePosition = game.GridValue = 25;
+    game.is3 = game.Is3 = game.is4 = game.haveMerge = false;
+    game.dontClick = false;
+    s.frames(1);  // the destroyed images go
+}
+
+void PureMergeDecision(benchmark::State& state) {
+    board::Board cells{};
+    for (const auto& [cell, level] : kLetters) cells[cell] = level;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cells);
+        const board::SlotLetters letters = board::nearestLettersBySlot(cells, 12);
+        benchmark::DoNotOptimize(board::decideMerge(letters));
+    }
+}
+BENCHMARK(PureMergeDecision);
+
+// Grid::Merge on a running session: the decision, the merge record, the source images taken
+// off the board and sent flying.
+void MergeOnASession(benchmark::State& state) {
+    auto s = session(boardStore());
+    Grid& tapped = *board::gridOf(*Game::_instance, 12);
+    for (auto _ : state) {
+        tapped.Merge();
+        state.PauseTiming();
+        if (!inFlight()) {
+            state.SkipWithError("the prepared tap did not merge");
+            return;
+        }
+        restoreBoard(*s);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(MergeOnASession);
+
+// One frame of the whole scene while a merge flies (its landing frame included).
+void FrameWithAMergeInFlight(benchmark::State& state) {
+    auto s = session(boardStore());
+    Grid& tapped = *board::gridOf(*Game::_instance, 12);
+    for (auto _ : state) {
+        if (!inFlight()) {
+            state.PauseTiming();
+            restoreBoard(*s);
+            tapped.Merge();
+            state.ResumeTiming();
+        }
+        s->frames(1);
+    }
+}
+BENCHMARK(FrameWithAMergeInFlight);
+
+// A frame with nothing moving: both cooldowns count and show their time, the idle prompt has
+// found its merge and stopped. The scene's frame (tick and store commit) alone; target: no
+// allocation.
+void SceneFrameAtRestWithCooldownsCounting(benchmark::State& state) {
+    auto s = session(boardStore());
+    s->wait(5);  // the idle prompt has run
+    long frames = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        s->scene().tick(app::GameSession::kFrameTime);
+        s->moveClock(app::GameSession::kFrameTime);
+        s->store().commit();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(SceneFrameAtRestWithCooldownsCounting);
+
+// The same frame through the session, with the stand-in services' pumps.
+void SessionFrameAtRestWithCooldownsCounting(benchmark::State& state) {
+    auto s = session(boardStore());
+    s->wait(5);
+    long frames = 0;
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        s->frames(1);
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(SessionFrameAtRestWithCooldownsCounting);
+
+// A bot plays from the deal to the game over: it taps a random mergeable cell, or skips a step
+// when there is none, waiting for each move to land and the tap lock to end.
+long playBotGame(app::GameSession& s, std::mt19937& choose) {
+    Game& game = *Game::_instance;
+    long frames = 0;
+    std::vector<int> mergeable;
+    while (!game.gameOver->activeSelf() && frames < 200000) {
+        if (inFlight() || game.dontClick) {
+            s.frames(1);
+            ++frames;
+            continue;
+        }
+        mergeable.clear();
+        for (int cell = 0; cell < 25; ++cell) {
+            if (board::isMergeable(game.gridAll, cell)) mergeable.push_back(cell);
+        }
+        if (mergeable.empty()) {
+            game.Next();
+        } else {
+            s.tapCell(mergeable[std::uniform_int_distribution<std::size_t>(
+                0, mergeable.size() - 1)(choose)]);
+        }
+        s.frames(1);
+        ++frames;
+    }
+    return frames;
+}
+
+void BotGameFromDealToGameOver(benchmark::State& state) {
+    std::mt19937 choose(7);
+    std::uint64_t seed = 1;
+    long frames = 0;
+    long games = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = session({{"teached", 1}, {"isGameOver", 1}}, seed++);
+        state.ResumeTiming();
+        frames += playBotGame(*s, choose);
+        ++games;
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.counters["simulated_frames_per_second"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames_per_game"] = static_cast<double>(frames) / static_cast<double>(games);
+}
+BENCHMARK(BotGameFromDealToGameOver)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

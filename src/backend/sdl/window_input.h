@@ -1,0 +1,61 @@
+// The window's input rules that need no window: which window events pause the game, where a
+// pointer on the window lands on the canvas, and what counts as a click.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/core/math.h"
+
+namespace backend {
+
+// Whether the player can see and use the window. The game is paused while the window is
+// minimised or hidden, or while another window has the focus.
+class WindowActivity {
+public:
+    // Takes one SDL_WINDOWEVENT_* code; returns the new pause state when it changed.
+    std::optional<bool> apply(std::uint8_t windowEvent);
+    bool paused() const { return minimised_ || !focused_; }
+
+private:
+    bool minimised_ = false;
+    bool focused_ = true;  // a new window is assumed to have the focus until told otherwise
+};
+
+// The window's size in window coordinates (mouse positions) and in output pixels; the two
+// differ on HiDPI screens.
+struct WindowGeometry {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    int outputWidth = 1;
+    int outputHeight = 1;
+};
+
+// The canvas point under a mouse position (window coordinates), or nullopt when it lies on the
+// bars around the canvas.
+std::optional<engine::Vec2> windowPointToCanvas(engine::Vec2 windowPoint,
+                                                const WindowGeometry& geometry);
+// The same for a touch, whose position SDL gives as a fraction of the window (0..1).
+std::optional<engine::Vec2> touchPointToCanvas(engine::Vec2 normalised,
+                                               const WindowGeometry& geometry);
+
+// Turns presses and releases into taps: a release near its press (on the canvas) is one tap,
+// at the press position; a release that has wandered off is a drag and taps nothing.
+class ClickTracker {
+public:
+    // Canvas units a pointer may travel between press and release and still click.
+    static constexpr float kMaximumTravel = 40.0f;
+
+    void press(engine::Vec2 canvasPoint) { pressedAt_ = canvasPoint; }
+    // The tap the release completes, if any. A release without a press taps nothing.
+    std::optional<engine::Vec2> release(std::optional<engine::Vec2> canvasPoint);
+    void cancel() { pressedAt_.reset(); }
+    bool pressed() const { return pressedAt_.has_value(); }
+
+private:
+    std::optional<engine::Vec2> pressedAt_;
+};
+
+}  // namespace backend
