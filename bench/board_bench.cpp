@@ -35,11 +35,21 @@ void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -47,18 +57,27 @@ using Stored = std::map<std::string, std::int32_t>;
 constexpr double kNow = 1'800'000'000;
 
 // A game in progress around cell 12: three "B" that merge into "C", plus letters elsewhere.
-const std::map<int, int> kLetters{{0, 5}, {4, 3}, {7, 2}, {11, 2}, {13, 2},
-                                  {16, 4}, {20, 1}, {24, 6}};
+const std::map<int, int> kLetters{{0, 5},  {4, 3},  {7, 2},  {11, 2},
+                                  {13, 2}, {16, 4}, {20, 1}, {24, 6}};
 
 Stored boardStore() {
-    Stored stored{{"teached", 1},  {"version", 1},  {"isGameOver", 0},        {"willCount", 3},
-                  {"NumNext1", 1}, {"NumNext2", 1}, {"willLoadPosition1", 0}, {"willLoadPosition2", 99},
+    Stored stored{{"teached", 1},
+                  {"version", 1},
+                  {"isGameOver", 0},
+                  {"willCount", 3},
+                  {"NumNext1", 1},
+                  {"NumNext2", 1},
+                  {"willLoadPosition1", 0},
+                  {"willLoadPosition2", 99},
                   // Cooldowns running on both items (level 1 started now).
-                  {"clearATimes", 1}, {"swapTimes", 1},
+                  {"clearATimes", 1},
+                  {"swapTimes", 1},
                   {"startTime", static_cast<std::int32_t>(kNow)},
                   {"swapStartTime", static_cast<std::int32_t>(kNow)}};
-    for (int cell = 0; cell < 25; ++cell) stored[std::to_string(cell)] = 0;
-    for (const auto& [cell, level] : kLetters) stored[std::to_string(cell)] = level;
+    for (int cell = 0; cell < 25; ++cell)
+        stored[std::to_string(cell)] = 0;
+    for (const auto& [cell, level] : kLetters)
+        stored[std::to_string(cell)] = level;
     return stored;
 }
 
@@ -73,7 +92,9 @@ std::unique_ptr<app::GameSession> session(Stored stored, std::uint64_t seed = 1)
     return s;
 }
 
-bool inFlight() { return Game::_instance && Game::_instance->moveInFlight(); }
+bool inFlight() {
+    return Game::_instance && Game::_instance->moveInFlight();
+}
 
 // Puts the prepared letters back (the flying images go) and clears the move state.
 void restoreBoard(app::GameSession& s) {
@@ -101,7 +122,8 @@ void restoreBoard(app::GameSession& s) {
 
 void PureMergeDecision(benchmark::State& state) {
     board::Board cells{};
-    for (const auto& [cell, level] : kLetters) cells[cell] = level;
+    for (const auto& [cell, level] : kLetters)
+        cells[cell] = level;
     for (auto _ : state) {
         benchmark::DoNotOptimize(cells);
         const board::SlotLetters letters = board::nearestLettersBySlot(cells, 12);

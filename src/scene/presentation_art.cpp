@@ -18,7 +18,7 @@ using engine::Vec2;
 
 constexpr Color kHandFill = Color::hex(0xFFFFFF);
 constexpr Color kHandOutline = Color::hex(0x3B342C);
-constexpr Color kVeil = Color::hex(0x2B2620, 0.9f);
+constexpr Color kVeil = Color::hex(0x2B2620, 0.93f);
 constexpr Color kRankFill = Color::hex(0x0072B2);
 constexpr Color kRateFill = Color::hex(0xE69F00);
 
@@ -64,7 +64,8 @@ std::vector<Vec2> star(Vec2 centre, float outer, float inner) {
     for (int i = 0; i < 10; ++i) {
         const float radius = i % 2 == 0 ? outer : inner;
         const float angle = std::numbers::pi_v<float> / 2 + i * std::numbers::pi_v<float> / 5;
-        points.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+        points.push_back(
+            {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
     }
     return points;
 }
@@ -79,20 +80,25 @@ std::vector<SpritePart> roundButton(Color fill) {
 void addHandShape(std::vector<SpritePart>& parts, const SpritePart& shape) {
     SpritePart outline = shape;
     outline.color = kHandOutline;
-    outline.size = {shape.size.x + 0.08f, shape.size.y + 0.08f};
+    outline.size = {shape.size.x + 0.05f, shape.size.y + 0.05f};
     parts.push_back(outline);
     parts.push_back(shape);
 }
 
 }  // namespace
 
+// The fingertip sits at the centre of the box, so the hand points at whatever it is centred on
+// and rests above it.
 engine::SpritePtr handPointer() {
+    const SpritePart finger = roundedRect({-0.08f, 0.16f}, {0.13f, 0.32f}, 0.5f, kHandFill);
+    const SpritePart palm = roundedRect({0.04f, 0.37f}, {0.4f, 0.24f}, 0.4f, kHandFill);
+    const SpritePart thumb = roundedRect({0.26f, 0.27f}, {0.12f, 0.2f}, 0.5f, kHandFill);
     std::vector<SpritePart> parts;
-    addHandShape(parts, roundedRect({0.02f, 0.22f}, {0.56f, 0.5f}, 0.35f, kHandFill));  // palm
-    addHandShape(parts, roundedRect({-0.14f, -0.16f}, {0.2f, 0.6f}, 0.5f, kHandFill));  // finger
-    addHandShape(parts, roundedRect({0.3f, 0.12f}, {0.18f, 0.3f}, 0.5f, kHandFill));    // thumb
-    parts.push_back(roundedRect({0.02f, 0.22f}, {0.52f, 0.46f}, 0.35f, kHandFill));
-    parts.push_back(roundedRect({-0.14f, -0.16f}, {0.16f, 0.56f}, 0.5f, kHandFill));
+    for (const SpritePart& shape : {palm, thumb, finger})
+        addHandShape(parts, shape);
+    // The fills again, so that no outline shows where the shapes overlap.
+    parts.push_back(palm);
+    parts.push_back(finger);
     return makeSprite("hand-pointer", std::move(parts));
 }
 

@@ -29,7 +29,7 @@ namespace palette = art::palette;
 
 constexpr float kFlightSeconds = 0.4f;
 constexpr Vec2 kLetterSize{180, 180};
-constexpr Vec2 kPointerSize{150, 150};
+constexpr Vec2 kPointerSize{300, 300};
 constexpr Vec2 kCanvasSize{1080, 1920};
 
 // The game-over panel sits at the canvas centre. The headline's anchor puts its local (-27, 0)
@@ -42,7 +42,7 @@ constexpr Vec3 kNowScoreIn{540, 1148, 0};
 constexpr Vec3 kBestScoreIn{540, 1004, 0};
 constexpr Vec3 kRestartIn{0, -400, 0};
 constexpr float kParkedX = -1000;
-constexpr Vec2 kScorePanelSize{520, 170};
+constexpr Vec2 kScorePanelSize{520, 132};
 constexpr Vec2 kRestartSize{440, 150};
 constexpr Vec2 kRoundButtonSize{170, 170};
 
@@ -128,8 +128,8 @@ engine::Template handPointerTemplate() {
                                 auto& bob = hand.addComponent<CommonCode::TweenPos>();
                                 bob._tweenType = CommonCode::Tween::eTweenType::PingPong;
                                 bob._duration = 0.45f;
-                                bob._from = {0, 0, 0};
-                                bob._to = {0, -28, 0};
+                                bob._from = {0, 16, 0};
+                                bob._to = {0, -8, 0};
                             }};
 }
 
@@ -166,10 +166,10 @@ void buildMoveAnimator(SceneParts& parts) {
 // A score display of the panel: a label above its number.
 engine::Text& addScoreLines(engine::Scene& scene, Element& panel, std::string label,
                             engine::Color ink) {
-    Element& caption = createAt(scene, "Label", &panel, {0, 46, 0}, {kScorePanelSize.x, 50});
-    addText(caption, std::move(label), 38, ink);
-    Element& value = createAt(scene, "Value", &panel, {0, -22, 0}, {kScorePanelSize.x, 90});
-    return addText(value, "0", 76, ink);
+    Element& caption = createAt(scene, "Label", &panel, {0, 38, 0}, {kScorePanelSize.x, 44});
+    addText(caption, std::move(label), 32, ink);
+    Element& value = createAt(scene, "Value", &panel, {0, -16, 0}, {kScorePanelSize.x, 76});
+    return addText(value, "0", 64, ink);
 }
 
 Element& buildScorePanel(engine::Scene& scene, Element& anchor, const char* name, Vec3 in,
@@ -231,8 +231,7 @@ void buildPanelButtons(engine::Scene& scene, Element& panel, Game& game) {
     game.buttonRestart = &restart;
 
     auto roundButton = [&](const char* name, engine::SpritePtr sprite) -> Element& {
-        Element& button =
-            createAt(scene, name, &panel, {kParkedX, -801, 0}, kRoundButtonSize);
+        Element& button = createAt(scene, name, &panel, {kParkedX, -801, 0}, kRoundButtonSize);
         addImage(button, std::move(sprite), /*takesTaps=*/true);
         button.addComponent<engine::Button>();
         addFadeIn(button, 0.4f);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <utility>
 
@@ -67,24 +66,6 @@ std::vector<SpritePart> buttonFace() {
             roundedRect({0, 0.01f}, {1.0f, 0.94f}, 0.22f, kButtonFill)};
 }
 
-// A five-pointed star of outer radius `radius`, built from convex pieces: the inner pentagon
-// and one triangle per point.
-void addStar(std::vector<SpritePart>& parts, Vec2 centre, float radius, Color color) {
-    const float inner = radius * 0.42f;
-    auto at = [&](float r, int step) {
-        const float angle = std::numbers::pi_v<float> / 2 + step * std::numbers::pi_v<float> / 5;
-        return Vec2{centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)};
-    };
-    std::vector<Vec2> pentagon;
-    for (int i = 0; i < 5; ++i)
-        pentagon.push_back(at(inner, 2 * i + 1));
-    parts.push_back(polygon(pentagon, color));
-    for (int i = 0; i < 5; ++i) {
-        parts.push_back(
-            polygon({at(radius, 2 * i), at(inner, 2 * i + 1), at(inner, 2 * i - 1)}, color));
-    }
-}
-
 }  // namespace
 
 engine::SpritePtr shareButton() {
@@ -95,24 +76,6 @@ engine::SpritePtr shareButton() {
     for (Vec2 dot : {top, middle, bottom})
         parts.push_back(ellipse(dot, 0.14f, kIconInk));
     return makeSprite("share-button", std::move(parts));
-}
-
-engine::SpritePtr trophyButton() {
-    std::vector<SpritePart> parts = buttonFace();
-    // Handles behind the cup, then the cup, the stem and the base.
-    parts.push_back(ellipse({-0.2f, 0.16f}, 0.2f, kIconInk, 0.2f));
-    parts.push_back(ellipse({0.2f, 0.16f}, 0.2f, kIconInk, 0.2f));
-    parts.push_back(
-        polygon({{-0.22f, 0.3f}, {0.22f, 0.3f}, {0.13f, -0.02f}, {-0.13f, -0.02f}}, kIconInk));
-    parts.push_back(roundedRect({0, -0.1f}, {0.07f, 0.16f}, 0, kIconInk));
-    parts.push_back(roundedRect({0, -0.22f}, {0.3f, 0.08f}, 0.3f, kIconInk));
-    return makeSprite("trophy-button", std::move(parts));
-}
-
-engine::SpritePtr starButton() {
-    std::vector<SpritePart> parts = buttonFace();
-    addStar(parts, {0, 0.02f}, 0.3f, kIconInk);
-    return makeSprite("star-button", std::move(parts));
 }
 
 engine::SpritePtr backdrop() {

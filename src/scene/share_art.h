@@ -1,6 +1,6 @@
-// The art of the share button, the QR panel, the game service's panels and the leaderboard and
-// rating buttons: flat rounded buttons with program-drawn icons (no text, so nothing to
-// translate), and the share button's sparkle flip-book.
+// The art of the share button, the QR panel and the game service's panels: a flat button with a
+// program-drawn share icon, the shade and card of the panels, and the share button's sparkle
+// flip-book.
 #pragma once
 
 #include <vector>
@@ -18,9 +18,6 @@ inline constexpr engine::Color kSparkle = engine::Color::hex(0xF0C419);
 
 // The share button: three linked dots in the upper part, room for a label below.
 engine::SpritePtr shareButton();
-// A round-cornered button with a trophy (leaderboard) or a star (rating).
-engine::SpritePtr trophyButton();
-engine::SpritePtr starButton();
 // A full-canvas shade that blocks taps to what lies below.
 engine::SpritePtr backdrop();
 // A light card for a panel's content.

@@ -19,6 +19,7 @@
 #include "game/screens/share_qr.h"
 #include "game/services/gcm.h"
 #include "scene/art.h"
+#include "scene/presentation_art.h"
 #include "scene/qr_code.h"
 #include "scene/scene_parts.h"
 #include "scene/service_panels_scene.h"
@@ -36,8 +37,8 @@ constexpr Vec3 kSharePosition{-465, 820, 0};
 constexpr Vec2 kShareSize{140, 200};
 // The animated game-over buttons wait off-screen until the game moves them in.
 constexpr Vec3 kParkedPosition{-1000, -801, 0};
-constexpr Vec2 kGameOverButtonSize{180, 150};
-constexpr Vec2 kPanelButtonSize{200, 130};
+constexpr Vec2 kGameOverButtonSize{170, 170};
+constexpr Vec2 kPanelButtonSize{150, 150};
 constexpr float kQrSide = 640;
 // The fade-in of an animated game-over button starts when the panel shows and waits until the
 // game has moved the button into place, one second later.
@@ -145,17 +146,17 @@ bool addQrCode(SceneParts& parts, Element& card) {
 // it has been used.
 void addPanelButtons(SceneParts& parts, Element& card) {
     engine::Scene& scene = parts.scene;
-    Element& rankButton = childAt(scene, &card, "Rank", {-130, -430, 0}, kPanelButtonSize);
-    rankButton.addComponent<engine::Image>().sprite = share_art::trophyButton();
-    auto& rank = rankButton.addComponent<Rank>();
-    addTap(rankButton, [&rank] { rank.onclicked(); });
+    Element& rankElement = childAt(scene, &card, "Rank", {-130, -430, 0}, kPanelButtonSize);
+    rankElement.addComponent<engine::Image>().sprite = art::rankButton();
+    auto& rank = rankElement.addComponent<Rank>();
+    addTap(rankElement, [&rank] { rank.onclicked(); });
 
-    Element& rateButton = childAt(scene, &card, "Rate", {130, -430, 0}, kPanelButtonSize);
-    rateButton.addComponent<engine::Image>().sprite = share_art::starButton();
-    auto& rate = rateButton.addComponent<Rate>();
-    rate.rate = &rateButton;
+    Element& rateElement = childAt(scene, &card, "Rate", {130, -430, 0}, kPanelButtonSize);
+    rateElement.addComponent<engine::Image>().sprite = art::rateButton();
+    auto& rate = rateElement.addComponent<Rate>();
+    rate.rate = &rateElement;
     rate.url = parts.options.rateUrl;
-    addTap(rateButton, [&rate] { rate.onclicked(); });
+    addTap(rateElement, [&rate] { rate.onclicked(); });
 }
 
 // The QR panel covers the canvas, so a tap anywhere outside its buttons closes it.
@@ -227,26 +228,24 @@ void buildGameOverButtons(SceneParts& parts) {
         parts.gameOverPanel ? parts.gameOverPanel : parts.scene.root().child("GameOver");
     if (!panel) return;
 
-    const GameOverButton rankButton =
-        gameOverButton(parts, *panel, "Rank", share_art::trophyButton());
-    auto& rank = rankButton.element->addComponent<RankAni>();
+    const GameOverButton rankParts = gameOverButton(parts, *panel, "Rank", art::rankButton());
+    auto& rank = rankParts.element->addComponent<RankAni>();
     rank.gameOverPanel = panel;
-    rank._tweenScale = rankButton.press;
-    rank._tweenAlpha = rankButton.fade;
-    addTap(*rankButton.element, [&rank] { rank.onclicked(); });
+    rank._tweenScale = rankParts.press;
+    rank._tweenAlpha = rankParts.fade;
+    addTap(*rankParts.element, [&rank] { rank.onclicked(); });
 
-    const GameOverButton rateButton =
-        gameOverButton(parts, *panel, "Rate", share_art::starButton());
-    auto& rate = rateButton.element->addComponent<RateAni>();
+    const GameOverButton rateParts = gameOverButton(parts, *panel, "Rate", art::rateButton());
+    auto& rate = rateParts.element->addComponent<RateAni>();
     rate.gameOverPanel = panel;
-    rate._tweenScale = rateButton.press;
-    rate._tweenAlpha = rateButton.fade;
+    rate._tweenScale = rateParts.press;
+    rate._tweenAlpha = rateParts.fade;
     rate.url = parts.options.rateUrl;
-    addTap(*rateButton.element, [&rate] { rate.onclicked(); });
+    addTap(*rateParts.element, [&rate] { rate.onclicked(); });
 
     if (parts.game) {
-        parts.game->buttonRank = rankButton.element;
-        parts.game->buttonRate = rateButton.element;
+        parts.game->buttonRank = rankParts.element;
+        parts.game->buttonRate = rateParts.element;
     }
 }
 

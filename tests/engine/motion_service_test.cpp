@@ -187,6 +187,25 @@ TEST_F(MotionServiceTest, CallbacksByNameReachOnMessage) {
     EXPECT_EQ(other, std::vector<std::string>(3, "AnimationUpdate=true"));
 }
 
+TEST_F(MotionServiceTest, CallbackToADestroyedTargetIsDropped) {
+    std::vector<std::string> own, other;
+    engine::Element& e = scene_.createElement("E");
+    e.addComponent<MessageLog>(own);
+    engine::Element& listener = scene_.createElement("Listener");
+    listener.addComponent<MessageLog>(other);
+    MoveOptions options;
+    options.position = Vec3{10, 0, 0};
+    options.time = 0.5f;
+    options.onComplete = engine::MotionCallback{"AnimationEnd", listener, {}};
+    motion_.moveTo(e, options);
+    frames(1);
+    scene_.destroy(listener);
+    frames(4);
+    EXPECT_TRUE(own.empty());
+    EXPECT_TRUE(other.empty());
+    EXPECT_EQ(motion_.activeCount(), 0u);
+}
+
 // A callback may start the next move of the same element.
 TEST_F(MotionServiceTest, CompletionMayStartTheNextMove) {
     class Chainer : public engine::Component {

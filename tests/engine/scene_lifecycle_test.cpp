@@ -278,6 +278,9 @@ TEST_F(SceneLifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
                                "Victim:destroy"}));
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_TRUE(ref.assigned());  // it did refer to an element
+    EXPECT_FALSE(engine::ElementRef().assigned());
+    EXPECT_FALSE(engine::ElementRef(nullptr).assigned());
     EXPECT_EQ(scene_.find("Victim"), nullptr);
     scene_.tick(0.1f);
     EXPECT_EQ(take(), (Journal{"Killer:update"}));

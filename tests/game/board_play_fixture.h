@@ -23,11 +23,12 @@ using board_test::Stored;
 inline Stored storedBoard(const std::map<int, int>& letters,
                           const std::vector<std::pair<int, int>>& previews = {}, int score = 0,
                           int bestScore = 0) {
-    Stored stored{{"teached", 1},       {"version", 1}, {"isGameOver", 0},
-                  {"score", score},     {"bestScore", bestScore}, {"willCount", 3},
-                  {"NumNext1", 1},      {"NumNext2", 1}};
-    for (int cell = 0; cell < 25; ++cell) stored[std::to_string(cell)] = 0;
-    for (const auto& [cell, level] : letters) stored[std::to_string(cell)] = level;
+    Stored stored{{"teached", 1},           {"version", 1},   {"isGameOver", 0}, {"score", score},
+                  {"bestScore", bestScore}, {"willCount", 3}, {"NumNext1", 1},   {"NumNext2", 1}};
+    for (int cell = 0; cell < 25; ++cell)
+        stored[std::to_string(cell)] = 0;
+    for (const auto& [cell, level] : letters)
+        stored[std::to_string(cell)] = level;
     const int letterCell = letters.empty() ? 0 : letters.begin()->first;
     stored["willLoadPosition1"] = previews.size() > 0 ? previews[0].first : letterCell;
     if (previews.size() > 0) stored["NumNext1"] = previews[0].second;
@@ -47,7 +48,9 @@ inline std::map<int, int> aroundCentre(int left, int right, int below, int above
     return letters;
 }
 
-inline bool moveInFlight() { return Game::_instance && Game::_instance->moveInFlight(); }
+inline bool moveInFlight() {
+    return Game::_instance && Game::_instance->moveInFlight();
+}
 
 // Runs frames until the move in flight has landed (at most two seconds); returns the frames run.
 inline int landMove(app::GameSession& session) {

@@ -18,7 +18,9 @@ using namespace play_test;
 
 constexpr std::array<int, 4> kSlotCells{11, 13, 17, 7};
 
-std::array<int, 4> recordLevels(const Game& g) { return {g.soNum1, g.soNum2, g.soNum3, g.soNum4}; }
+std::array<int, 4> recordLevels(const Game& g) {
+    return {g.soNum1, g.soNum2, g.soNum3, g.soNum4};
+}
 std::array<int, 4> recordCells(const Game& g) {
     return {g.Num1Position, g.Num2Position, g.Num3Position, g.Num4Position};
 }
@@ -133,8 +135,7 @@ const std::vector<ScoreRow> kScores{
     {"three F make G", {6, 6, 6, 0}, 7, 1200, "<color=#4DFFBDFF><size=72>1200</size></color>"},
     {"four E make G", {5, 5, 5, 5}, 7, 2400, "2400"},
     {"two G clear", {7, 7, 0, 0}, 0, 10000, "<color=#F94AFBFF><size=90>10000</size></color>"},
-    {"three G clear", {7, 7, 7, 0}, 0, 20000,
-     "<color=#4DFFBDFF><size=72>20000</size></color>"},
+    {"three G clear", {7, 7, 7, 0}, 0, 20000, "<color=#4DFFBDFF><size=72>20000</size></color>"},
     {"four F clear", {6, 6, 6, 6}, 0, 40000, "<color=#000000FF><size=111>40000</size></color>"},
     {"four G clear", {7, 7, 7, 7}, 0, 40000, "<color=#FFBF4DFF><size=81>40000</size></color>"},
 };
@@ -264,7 +265,8 @@ TEST(MergeClear, ResultBeyondGClearsEveryALetterButNotAPreviewA) {
     // A pair of G around cell 12, four real "A" elsewhere, a preview "A" in cell 20.
     std::map<int, int> letters = aroundCentre(7, 7, 0, 0);
     const std::vector<int> aCells{1, 9, 15, 23};
-    for (int cell : aCells) letters[cell] = 1;
+    for (int cell : aCells)
+        letters[cell] = 1;
     letters[4] = 2;
     auto session = startSession(storedBoard(letters, {{20, 1}}, 0, 0));
     Game& g = game();

@@ -48,8 +48,7 @@ const std::vector<DecisionCase> kDecisions{
     {"crossed pairs A and B", {1, 2, 1, 2}, {false, true, false, true}, 3, false, false},
     {"three A and a B", {1, 1, 1, 2}, {true, true, true, false}, 2, true, false},
     {"A, B, C", {1, 2, 3, 0}, {false, false, false, false}, 0, false, false},
-    {"three of the fourth slot's level", {3, 2, 2, 2}, {false, true, true, true}, 3, true,
-     false},
+    {"three of the fourth slot's level", {3, 2, 2, 2}, {false, true, true, true}, 3, true, false},
     {"pair across the column", {0, 0, 5, 5}, {false, false, true, true}, 6, false, false},
     {"pair of F", {6, 0, 6, 0}, {true, false, true, false}, 7, false, false},
     {"four G jump beyond the board", {7, 7, 7, 7}, {true, true, true, true}, 9, false, true},
@@ -76,9 +75,9 @@ TEST(NearestLettersBySlot, FindsTheExampleTableLettersInSlotOrder) {
             board::nearestLettersBySlot(aroundCentre(left, right, below, above), 12);
         const std::array<int, 4> cells{11, 13, 17, 7};
         for (int slot = 0; slot < 4; ++slot) {
-            const board::SlotLetter expected =
-                c.levels[slot] == 0 ? board::SlotLetter{} : board::SlotLetter{c.levels[slot],
-                                                                              cells[slot]};
+            const board::SlotLetter expected = c.levels[slot] == 0
+                                                   ? board::SlotLetter{}
+                                                   : board::SlotLetter{c.levels[slot], cells[slot]};
             EXPECT_EQ(letters[slot], expected) << c.name << ", slot " << slot + 1;
         }
         EXPECT_EQ(board::decideMerge(letters).joins, c.joins) << c.name;
@@ -96,28 +95,45 @@ struct ScanCase {
 TEST(NearestLettersBySlot, WalksOverEmptyCellsAndStopsAtTheFirstLetter) {
     const std::vector<ScanCase> cases{
         // Empty cells between the tapped cell and a letter do not matter.
-        {"far letters in the row", boardWith({{10, 1}, {14, 1}}), 12,
-         {{{1, 10}, {1, 14}, {}, {}}}, 2},
+        {"far letters in the row",
+         boardWith({{10, 1}, {14, 1}}),
+         12,
+         {{{1, 10}, {1, 14}, {}, {}}},
+         2},
         // A nearer letter blocks: B in 11 hides the A in 10.
-        {"a nearer letter blocks", boardWith({{10, 1}, {11, 2}, {13, 1}}), 12,
-         {{{2, 11}, {1, 13}, {}, {}}}, 0},
+        {"a nearer letter blocks",
+         boardWith({{10, 1}, {11, 2}, {13, 1}}),
+         12,
+         {{{2, 11}, {1, 13}, {}, {}}},
+         0},
         // Preview letters are 0 in the board array: they neither join nor block.
-        {"preview cells are walked over", boardWith({{2, 3}, {22, 3}}), 12,
-         {{{}, {}, {3, 22}, {3, 2}}}, 4},
+        {"preview cells are walked over",
+         boardWith({{2, 3}, {22, 3}}),
+         12,
+         {{{}, {}, {3, 22}, {3, 2}}},
+         4},
         // Corner cell 0: only slots 2 (right) and 3 (below) can hold letters.
         {"corner cell", boardWith({{4, 5}, {20, 5}}), 0, {{{}, {5, 4}, {5, 20}, {}}}, 6},
         // Corner cell 24 looks left and up only.
-        {"far corner", boardWith({{20, 2}, {4, 2}, {23, 1}}), 24,
-         {{{1, 23}, {}, {}, {2, 4}}}, 0},
+        {"far corner", boardWith({{20, 2}, {4, 2}, {23, 1}}), 24, {{{1, 23}, {}, {}, {2, 4}}}, 0},
         // Edge cell 2 (top row): three slots, all of them equal.
-        {"edge cell with three slots", boardWith({{0, 4}, {4, 4}, {22, 4}}), 2,
-         {{{4, 0}, {4, 4}, {4, 22}, {}}}, 5},
+        {"edge cell with three slots",
+         boardWith({{0, 4}, {4, 4}, {22, 4}}),
+         2,
+         {{{4, 0}, {4, 4}, {4, 22}, {}}},
+         5},
         // Two pairs of different levels: only the higher pair moves.
-        {"two pairs of different levels", boardWith({{10, 6}, {14, 6}, {2, 3}, {22, 3}}), 12,
-         {{{6, 10}, {6, 14}, {3, 22}, {3, 2}}}, 7},
+        {"two pairs of different levels",
+         boardWith({{10, 6}, {14, 6}, {2, 3}, {22, 3}}),
+         12,
+         {{{6, 10}, {6, 14}, {3, 22}, {3, 2}}},
+         7},
         // Letters only along other rows and columns are not seen.
-        {"diagonal letters", boardWith({{6, 1}, {8, 1}, {16, 1}, {18, 1}}), 12,
-         {{{}, {}, {}, {}}}, 0},
+        {"diagonal letters",
+         boardWith({{6, 1}, {8, 1}, {16, 1}, {18, 1}}),
+         12,
+         {{{}, {}, {}, {}}},
+         0},
     };
     for (const ScanCase& c : cases) {
         const board::SlotLetters letters = board::nearestLettersBySlot(c.board, c.tapped);

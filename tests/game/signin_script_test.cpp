@@ -29,9 +29,9 @@ TEST(SignInScriptTest, SignInCommandSwitchesTheLocalPlayer) {
         runScript(*session, "signin no\n" + openLeaderboard).find("element Leaderboard hidden"),
         std::string::npos);
     EXPECT_FALSE(session->gameService().isSignedIn());
-    EXPECT_NE(
-        runScript(*session, "signin yes\n" + openLeaderboard).find("element Leaderboard shown"),
-        std::string::npos);
+    EXPECT_NE(runScript(*session, "signin yes\ntap QR\nframes 1\n" + openLeaderboard)
+                  .find("element Leaderboard shown"),
+              std::string::npos);
     EXPECT_TRUE(session->gameService().isSignedIn());
 }
 

@@ -29,7 +29,9 @@ Stored swapBoard(const std::vector<std::pair<int, int>>& previews = {}) {
     return storedBoard(letters, previews);
 }
 
-bool backShown(int cell) { return gridAt(cell).back && gridAt(cell).back->activeSelf(); }
+bool backShown(int cell) {
+    return gridAt(cell).back && gridAt(cell).back->activeSelf();
+}
 
 TEST(Swap, MovesALetterToAnEmptyCellWhenTheFlightLands) {
     Stored stored = swapBoard();

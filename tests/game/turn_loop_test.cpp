@@ -21,12 +21,16 @@ using namespace play_test;
 // rows and columns and among the four neighbours of a cell, so these holes cannot merge.
 std::map<int, int> fullExcept(std::initializer_list<int> empty) {
     std::map<int, int> letters;
-    for (int cell = 0; cell < 25; ++cell) letters[cell] = 1 + (cell / 5 + 2 * (cell % 5)) % 5;
-    for (int cell : empty) letters.erase(cell);
+    for (int cell = 0; cell < 25; ++cell)
+        letters[cell] = 1 + (cell / 5 + 2 * (cell % 5)) % 5;
+    for (int cell : empty)
+        letters.erase(cell);
     return letters;
 }
 
-bool tipShown() { return game().tipText && game().tipText->element().activeSelf(); }
+bool tipShown() {
+    return game().tipText && game().tipText->element().activeSelf();
+}
 
 TEST(IdlePrompt, PointsAtTheNextButtonWhenStuckWithTouchingEmptyCells) {
     auto session = startSession(storedBoard(fullExcept({23, 24})));
@@ -54,14 +58,17 @@ TEST(IdlePrompt, PointsAtTheNextButtonWhenStuckWithTouchingEmptyCells) {
 
 TEST(IdlePrompt, SuggestsTheItemsInThePlayersLanguageWhenNoEmptyCellsTouch) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"English", "<color=#FF8D8DFF>Unable to merge\nMaybe you can try using some "
-                    "items.</color>"},
-        {"ChineseSimplified", "<color=#FF8D8DFF>目前的情况已无法再合\n您可以使用道具来解围</color>"},
+        {"English",
+         "<color=#FF8D8DFF>Unable to merge\nMaybe you can try using some "
+         "items.</color>"},
+        {"ChineseSimplified",
+         "<color=#FF8D8DFF>目前的情况已无法再合\n您可以使用道具来解围</color>"},
         {"ChineseTraditional",
          "<color=#FF8D8DFF>目前的情況已無法再合\n您可以使用道具來解圍</color>"},
         {"Japanese", "<color=#FF8D8DFF>合体はできない\nアイテムを使ってください。</color>"},
-        {"Korean", "<color=#FF8D8DFF>Unable to merge\nMaybe you can try using some "
-                   "items.</color>"},
+        {"Korean",
+         "<color=#FF8D8DFF>Unable to merge\nMaybe you can try using some "
+         "items.</color>"},
     };
     for (const auto& [language, tip] : cases) {
         SCOPED_TRACE(language);
@@ -104,7 +111,9 @@ TEST(IdlePrompt, ACompletedMergeRestartsTheIdleTimer) {
 }
 
 // One empty cell showing a preview "A": the skip makes it real and fills the board.
-Stored lastCellPreview() { return storedBoard(fullExcept({24}), {{24, 1}}, 700, 900); }
+Stored lastCellPreview() {
+    return storedBoard(fullExcept({24}), {{24, 1}}, 700, 900);
+}
 
 TEST(GameOver, EndsInTheFirstFrameWithoutAnEmptyCellAndOnlyOnce) {
     auto session = startSession(lastCellPreview());
@@ -210,8 +219,8 @@ TEST(SecondVideoReward, GrantsTheItemThatAskedSwapFirst) {
                                        {true, true, true, false},
                                        {false, false, false, false}};
     for (const GrantCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "swap asked " << c.swapAsked << ", clear-A asked "
-                                        << c.clearAAsked);
+        SCOPED_TRACE(testing::Message()
+                     << "swap asked " << c.swapAsked << ", clear-A asked " << c.clearAAsked);
         auto session = startSession(coolingDown(storedBoard(aroundCentre(1, 1, 0, 0))));
         session->frames(1);
         ItemSwap& swap = *ItemSwap::_instance;

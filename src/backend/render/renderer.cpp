@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <type_traits>
 
 #include "backend/render/text_layout.h"
 #include "backend/render/utf8.h"

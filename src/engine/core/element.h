@@ -82,12 +82,18 @@ private:
 class ElementRef {
 public:
     ElementRef() = default;
-    ElementRef(Element* element) : ref_(element ? element->weak_from_this() : std::weak_ptr<Element>()) {}
+    ElementRef(Element* element)
+        : ref_(element ? element->weak_from_this() : std::weak_ptr<Element>()) {}
     ElementRef(Element& element) : ref_(element.weak_from_this()) {}
     Element* get() const { return ref_.lock().get(); }
     Element* operator->() const { return get(); }
     Element& operator*() const { return *get(); }
     explicit operator bool() const { return !ref_.expired(); }
+    // Whether it was ever given an element: stays true once that element is gone.
+    bool assigned() const {
+        const std::weak_ptr<Element> none;
+        return ref_.owner_before(none) || none.owner_before(ref_);
+    }
     void reset() { ref_.reset(); }
     friend bool operator==(const ElementRef& a, const ElementRef& b) { return a.get() == b.get(); }
 
@@ -118,7 +124,8 @@ void Element::getComponentsInChildren(std::vector<T*>& out, bool includeHidden) 
     for (const auto& component : components_) {
         if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
     }
-    for (const auto& child : children_) child->getComponentsInChildren(out, includeHidden);
+    for (const auto& child : children_)
+        child->getComponentsInChildren(out, includeHidden);
 }
 
 }  // namespace engine

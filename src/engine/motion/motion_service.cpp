@@ -163,7 +163,8 @@ void MotionService::call(const Move& move, const std::optional<MotionCallback>& 
     if (!callback) return;
     // A copy: a callback may start moves, which can move the vector that holds `move`.
     const MotionCallback copy = *callback;
-    Element* target = copy.target ? copy.target.get() : move.element.get();
+    // A named target that has been destroyed gets nothing; the moving element is not a stand-in.
+    Element* target = copy.target.assigned() ? copy.target.get() : move.element.get();
     if (!target) return;
     const auto& components = target->components();
     for (std::size_t i = 0; i < components.size(); ++i)

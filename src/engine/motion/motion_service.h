@@ -41,7 +41,7 @@ enum class LoopType { None, Loop, PingPong };
 // A callback by name on an element: every component of `target` gets onMessage(name, arg).
 struct MotionCallback {
     std::string name;
-    ElementRef target;  // empty: the moving element
+    ElementRef target;  // none given: the moving element; given but destroyed: nobody
     MessageArg arg;
 };
 

@@ -14,6 +14,7 @@
 #include "game/board/board_rules.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
+#include "game/items/daily_videos.h"
 #include "game/screens/audio_manager.h"
 
 Game* Game::_instance = nullptr;
@@ -50,6 +51,16 @@ int secondsSince(std::int32_t now, std::int32_t start) {
 
 bool isCell(int value) {
     return value >= 0 && value < Game::kCells;
+}
+
+int dayNumberOf(const engine::LocalDate& date) {
+    return items::dayNumber(date.year, date.month, date.day);
+}
+
+void storeDate(const Game& game, const engine::LocalDate& date) {
+    game.store("Year", date.year);
+    game.store("Month", date.month);
+    game.store("Day", date.day);
 }
 
 }  // namespace
@@ -175,13 +186,42 @@ void Game::GridLoad() {
     }
 }
 
-// The daily video limit belongs here: it will compare the stored date with today before
-// recording it. Until then the date of every start-up with the tutorial finished is recorded.
+// The daily video limit. The stored date is the local day the stored video counts belong to.
+// On that day the counts are loaded back; on a later day (or with no date stored yet) both
+// items get their five videos again. A clock set back to an earlier day keeps the stored counts
+// and the stored date, so it never gives more videos.
 void Game::AdsTimeBack() {
     const engine::LocalDate today = scene().device().localDate();
-    store("Year", today.year);
-    store("Month", today.month);
-    store("Day", today.day);
+    const int todayNumber = dayNumberOf(today);
+    const int storedDay = items::dayNumber(stored("Year"), stored("Month"), stored("Day"));
+    if (storedDay == 0 || todayNumber > storedDay) {
+        startVideoDay(today);
+        return;
+    }
+    iCAAdtimes = items::usableVideoCount(stored("iCAAdtimes"));
+    swapAdtimes = items::usableVideoCount(stored("swapAdtimes"));
+    videoDate_ = storedDay;
+    if (todayNumber == storedDay) storeDate(*this, today);
+}
+
+void Game::startVideoDay(const engine::LocalDate& today) {
+    iCAAdtimes = items::kDailyVideos;
+    swapAdtimes = items::kDailyVideos;
+    store("iCAAdtimes", iCAAdtimes);
+    store("swapAdtimes", swapAdtimes);
+    storeDate(*this, today);
+    videoDate_ = dayNumberOf(today);
+}
+
+// A game that runs past midnight gets the new day's videos at the first offer after it. The
+// run that finishes the tutorial has not looked at the stored date yet: it does so now.
+void Game::refreshDailyVideos() {
+    if (videoDate_ == 0) {
+        AdsTimeBack();
+        return;
+    }
+    const engine::LocalDate today = scene().device().localDate();
+    if (dayNumberOf(today) > videoDate_) startVideoDay(today);
 }
 
 // What keeps the stored game from being resumed, or empty when it can be: a cell level outside

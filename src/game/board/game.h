@@ -15,6 +15,7 @@
 namespace engine {
 class Image;
 class Text;
+struct LocalDate;
 }  // namespace engine
 
 class Game : public engine::Component {
@@ -132,6 +133,11 @@ public:
     // A merge or a swap is in flight: no other step may start until it lands.
     bool moveInFlight() const;
 
+    // The daily video limit. Looks at the local date again (a running game may cross midnight):
+    // on a later day than the one the video counts belong to, both items get their five videos
+    // back. Called before a video is offered or started.
+    void refreshDailyVideos();
+
     // Lifecycle.
     void awake() override;
     void start() override;
@@ -144,9 +150,12 @@ public:
 
 private:
     int version = 1;
+    int videoDate_ = 0;  // the local day (yyyymmdd) the video counts belong to; 0: not known yet
 
     void GridLoad();
+    // Start-up's daily check: loads the video counts of the stored day, or starts a new day.
     void AdsTimeBack();
+    void startVideoDay(const engine::LocalDate& today);
     // Start-up's check of a stored game in progress: what keeps it from being resumed (levels or
     // preview cells out of range), or empty; and the new deal that then replaces it.
     std::string savedGameProblem() const;

@@ -28,7 +28,9 @@ void setShown(engine::Element* element, bool shown) {
     if (element) element->setActive(shown);
 }
 
-bool shown(const engine::Element* element) { return element && element->activeSelf(); }
+bool shown(const engine::Element* element) {
+    return element && element->activeSelf();
+}
 
 // The tip shown when no merge is possible and no two empty cells touch, by language.
 const char* itemTipText(int lan) {

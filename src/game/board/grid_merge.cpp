@@ -23,10 +23,9 @@ struct SlotRecord {
 
 // The merge record's fields of slots 1 to 4.
 std::array<SlotRecord, board::kSlots> slotRecords(Game& game) {
-    return {SlotRecord{&game.soNum1, &game.Num1Position},
-            SlotRecord{&game.soNum2, &game.Num2Position},
-            SlotRecord{&game.soNum3, &game.Num3Position},
-            SlotRecord{&game.soNum4, &game.Num4Position}};
+    return {
+        SlotRecord{&game.soNum1, &game.Num1Position}, SlotRecord{&game.soNum2, &game.Num2Position},
+        SlotRecord{&game.soNum3, &game.Num3Position}, SlotRecord{&game.soNum4, &game.Num4Position}};
 }
 
 }  // namespace

@@ -19,13 +19,17 @@ namespace {
 constexpr float kFlightSeconds = 0.4f;
 
 // The first service is asked first; the second only when the first has no video.
-bool videoReady() { return Ads::isAdReady() || AdMobMediation::secondVideoLoaded(); }
+bool videoReady() {
+    return Ads::isAdReady() || AdMobMediation::secondVideoLoaded();
+}
 
 void setShown(engine::Element* element, bool shown) {
     if (element) element->setActive(shown);
 }
 
-bool isLevel(int level) { return level >= 0 && level < Game::kLevels; }
+bool isLevel(int level) {
+    return level >= 0 && level < Game::kLevels;
+}
 
 void refreshVideoOffers(Game& game) {
     if (videoReady() && !game.iCAAdsIsOK && ItemClearA::_instance &&

@@ -21,13 +21,15 @@ SlotLetter walk(const std::array<int, 25>& gridAll, int row, int column, int slo
 // The slots whose level is `level`.
 std::array<bool, kSlots> slotsOfLevel(const std::array<int, kSlots>& levels, int level) {
     std::array<bool, kSlots> mask{};
-    for (int slot = 0; slot < kSlots; ++slot) mask[slot] = levels[slot] == level;
+    for (int slot = 0; slot < kSlots; ++slot)
+        mask[slot] = levels[slot] == level;
     return mask;
 }
 
 int countOf(const std::array<int, kSlots>& levels, int level) {
     int count = 0;
-    for (int value : levels) count += value == level ? 1 : 0;
+    for (int value : levels)
+        count += value == level ? 1 : 0;
     return count;
 }
 
@@ -44,7 +46,8 @@ SlotLetters nearestLettersBySlot(const std::array<int, 25>& gridAll, int cell) {
 
 int MergeDecision::joinCount() const {
     int count = 0;
-    for (bool join : joins) count += join ? 1 : 0;
+    for (bool join : joins)
+        count += join ? 1 : 0;
     return count;
 }
 
@@ -80,8 +83,8 @@ MergeDecision decideMerge(const std::array<int, kSlots>& levels) {
 }
 
 MergeDecision decideMerge(const SlotLetters& letters) {
-    return decideMerge(std::array<int, kSlots>{letters[0].level, letters[1].level,
-                                               letters[2].level, letters[3].level});
+    return decideMerge(std::array<int, kSlots>{letters[0].level, letters[1].level, letters[2].level,
+                                               letters[3].level});
 }
 
 }  // namespace board

@@ -62,7 +62,8 @@ void AddScore::update() {
     const engine::FrameClock& clock = scene().clock();
     time += clock.smoothDeltaTime();
     element().localPosition =
-        element().localPosition + engine::Vec3{x, y, z} * (static_cast<float>(mySpeed) * clock.deltaTime());
+        element().localPosition +
+        engine::Vec3{x, y, z} * (static_cast<float>(mySpeed) * clock.deltaTime());
     if (time < 1) return;
     Game* game = Game::_instance;
     if (!game) return;

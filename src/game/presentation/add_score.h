@@ -14,10 +14,10 @@ class Text;
 
 class AddScore : public engine::Component {
 public:
-    int mySpeed = 0;                  // drift speed factor
+    int mySpeed = 0;                   // drift speed factor
     engine::Text* addScore = nullptr;  // the popup's text
-    float time = 0;                   // age in seconds
-    float x = 0, y = 0, z = 0;        // drift direction
+    float time = 0;                    // age in seconds
+    float x = 0, y = 0, z = 0;         // drift direction
     float rotate = 0;
 
     // The popup's text for the merge that made it, or nothing when the template's own text

@@ -84,17 +84,24 @@ int clearResultPoints(Game& game, int level) {
 
 engine::Element* FlyHolder::slotHolder(int slot) const {
     switch (slot) {
-        case 1: return image1;
-        case 2: return image2;
-        case 3: return image3;
-        case 4: return image4;
-        default: return nullptr;
+        case 1:
+            return image1;
+        case 2:
+            return image2;
+        case 3:
+            return image3;
+        case 4:
+            return image4;
+        default:
+            return nullptr;
     }
 }
 
 // The singleton is also set at set-up, so that taps and the board controller find it whatever
 // the start order.
-void FlyHolder::awake() { _instance = this; }
+void FlyHolder::awake() {
+    _instance = this;
+}
 
 void FlyHolder::start() {
     _instance = this;
@@ -215,7 +222,8 @@ void FlyHolder::emptySourceCells(Game& game) {
         }
         *cell = Game::kNoCell;
     }
-    for (int* level : slotLevels(game)) *level = Game::kNoCell;
+    for (int* level : slotLevels(game))
+        *level = Game::kNoCell;
 }
 
 void FlyHolder::scoreResult(Game& game) {

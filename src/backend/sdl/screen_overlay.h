@@ -1,0 +1,24 @@
+// Something the window draws over the game that takes every tap and key while it is open
+// (the sponsor panel of the rewarded-video stand-ins).
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+
+namespace backend {
+
+class ScreenOverlay {
+public:
+    virtual ~ScreenOverlay() = default;
+    virtual bool isOpen() const = 0;
+    // Real time passing while the game runs (not while it is paused).
+    virtual void advance(float seconds) = 0;
+    // A tap at a canvas point while the overlay is open.
+    virtual void tap(engine::Vec2 canvasPoint) = 0;
+    // The Escape key while the overlay is open.
+    virtual void dismiss() = 0;
+    // Adds the overlay's drawing on top of the game's, while it is open.
+    virtual void appendTo(engine::DrawList& list) const = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,148 @@
+// The desktop window: an SDL2 window showing the 1080 x 1920 canvas letterboxed at any size
+// (HiDPI-aware), mouse, touch and keyboard turned into canvas taps, pause on minimise or focus
+// loss, frames at the scene's target rate, and a redraw only when the picture changed.
+//
+// Every tap, from any device, goes through Scene::queueTap at a canvas point, so the window
+// uses the same hit-testing as scripted runs. The keyboard knows the game only through
+// KeyTargets: the canvas boxes of the cells and of the next-step button, supplied by the app.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend/render/fonts.h"
+#include "backend/render/renderer.h"
+#include "backend/render/sdl_context.h"
+#include "backend/render/sdl_handles.h"
+#include "backend/sdl/keyboard_highlight.h"
+#include "backend/sdl/screen_overlay.h"
+#include "backend/sdl/window_input.h"
+#include "engine/render/draw_list.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace backend {
+
+// What a key can tap: a cell by index, or the next-step button.
+struct KeyTarget {
+    enum class Kind { Cell, Next };
+    Kind kind = Kind::Cell;
+    int cell = 0;
+};
+
+// A tappable thing's box on the canvas: its centre and size, canvas units.
+struct TargetBox {
+    engine::Vec2 centre;
+    engine::Vec2 size;
+};
+
+struct KeyTargets {
+    int cellCount = 0;
+    // The box of a target, or nullopt while it is not shown.
+    std::function<std::optional<TargetBox>(KeyTarget)> locate;
+};
+
+struct WindowOptions {
+    std::string title = "Lexifuse";
+    int width = 540;  // window coordinates; shrunk to fit a smaller screen
+    int height = 960;
+    bool softwareRenderer = false;  // skip the accelerated renderer
+    FontLanguage language = FontLanguage::English;
+    ErrorSink onFontError;  // hears each distinct font problem once
+};
+
+// True when LEXIFUSE_RENDERER's value asks for the software renderer.
+bool softwareRendererRequested(const char* rendererVariable);
+
+class Window {
+public:
+    // Opens the window and its renderer (accelerated without vsync, else software). Returns
+    // null and sets `error` when there is no display or no renderer at all.
+    static std::unique_ptr<Window> open(const WindowOptions& options, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void setLanguage(FontLanguage language);
+    void setKeyTargets(KeyTargets targets) { targets_ = std::move(targets); }
+    // Drawn over the game and given every tap while open; null for none. Must outlive run().
+    void setOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
+
+    // Runs until the window is closed, Ctrl+Q is pressed or the process is asked to end
+    // (SIGINT, SIGTERM). Each frame: the input that came, the overlay's time, `frame(dt)` with
+    // the real frame time (which ticks `scene`), then a redraw if the picture changed. Between
+    // frames it sleeps in SDL_WaitEventTimeout.
+    void run(engine::Scene& scene, const std::function<void(float)>& frame);
+
+    // The last picture on screen (the scene with the overlay and the keyboard highlight).
+    const engine::DrawList& lastShown() const { return shown_; }
+    std::string rendererName() const;
+    long framesRun() const { return framesRun_; }
+    long framesPresented() const { return framesPresented_; }
+
+private:
+    struct WindowDeleter {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    };
+
+    Window() = default;
+    bool createRenderer(bool software, std::string* error);
+    bool prepareSoftwareCanvas(std::string* error);
+    ErrorSink fontErrorSink();
+
+    void waitForEvents(double seconds);
+    void handle(const SDL_Event& event);
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    void handleKey(const SDL_KeyboardEvent& event);
+    void pointerDown(std::optional<engine::Vec2> canvasPoint);
+    void pointerUp(std::optional<engine::Vec2> canvasPoint);
+    void tapAt(engine::Vec2 canvasPoint);
+    void tapTarget(KeyTarget target);
+    const std::vector<std::optional<engine::Vec2>>& cellCentres();
+
+    void runFrame(float seconds, const std::function<void(float)>& frame);
+    void compose(engine::DrawList& list);
+    void present(const engine::DrawList& list);
+    WindowGeometry geometry() const;
+
+    std::unique_ptr<SdlContext> context_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::uint32_t windowId_ = 0;
+    bool software_ = false;
+    RendererPtr renderer_;  // the window's renderer, or the software one on its surface
+    SDL_Surface* windowSurface_ = nullptr;  // software: owned by the window
+    std::unique_ptr<CanvasRenderer> canvas_;
+    FontLanguage language_ = FontLanguage::English;
+    ErrorSink onFontError_;
+    std::set<std::string> fontErrorsShown_;
+
+    engine::Scene* scene_ = nullptr;
+    ScreenOverlay* overlay_ = nullptr;
+    KeyTargets targets_;
+    KeyboardHighlight highlight_;
+    std::vector<std::optional<engine::Vec2>> centres_;
+    engine::SpritePtr ring_;
+    WindowActivity activity_;
+    ClickTracker clicks_;
+    std::optional<SDL_FingerID> finger_;
+    bool quit_ = false;
+
+    engine::DrawList composing_;
+    engine::DrawList shown_;
+    std::uint64_t shownHash_ = 0;
+    bool redrawNeeded_ = true;
+    bool surfaceStale_ = true;
+    long framesRun_ = 0;
+    long framesPresented_ = 0;
+};
+
+}  // namespace backend
