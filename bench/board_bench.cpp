@@ -4,16 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "app/core/game_session.h"
 #include "game/board/board_rules.h"
 #include "game/board/game.h"
@@ -21,35 +19,6 @@
 #include "game/board/letter_images.h"
 #include "game/board/merge_rules.h"
 #include "game/presentation/fly_holder.h"
-
-// Counts every allocation of the program, so a benchmark can report allocations per frame. The
-// replacements pair malloc with free; GCC, seeing them inlined into new and delete expressions,
-// would report the pairs as mismatched.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -173,7 +142,7 @@ void SceneFrameAtRestWithCooldownsCounting(benchmark::State& state) {
     auto s = session(boardStore());
     s->wait(5);  // the idle prompt has run
     long frames = 0;
-    const long before = gAllocations.load();
+    const long before = bench_support::allocationCount();
     for (auto _ : state) {
         s->scene().tick(app::GameSession::kFrameTime);
         s->moveClock(app::GameSession::kFrameTime);
@@ -181,7 +150,8 @@ void SceneFrameAtRestWithCooldownsCounting(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench_support::allocationCount() - before) /
+        static_cast<double>(frames);
 }
 BENCHMARK(SceneFrameAtRestWithCooldownsCounting);
 
@@ -190,13 +160,14 @@ void SessionFrameAtRestWithCooldownsCounting(benchmark::State& state) {
     auto s = session(boardStore());
     s->wait(5);
     long frames = 0;
-    const long before = gAllocations.load();
+    const long before = bench_support::allocationCount();
     for (auto _ : state) {
         s->frames(1);
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench_support::allocationCount() - before) /
+        static_cast<double>(frames);
 }
 BENCHMARK(SessionFrameAtRestWithCooldownsCounting);
 

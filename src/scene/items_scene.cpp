@@ -1,16 +1,25 @@
-// The item bar: the clear-A and swap item buttons with their faces, the next-step button, the
-// two cooldown controllers, and the second rewarded-video service's component.
+// The item bar: the clear-A and swap item buttons with their faces and tap behaviour, the
+// next-step button, the two cooldown controllers, the ad-failure notice, and the second
+// rewarded-video service's component.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/pointer.h"
+#include "game/CommonCode/tween.h"
 #include "game/board/game.h"
+#include "game/items/ads_error.h"
 #include "game/items/item_clear_a.h"
+#include "game/items/item_clear_a_func.h"
 #include "game/items/item_swap.h"
+#include "game/items/item_swap_func.h"
+#include "game/items/use_now.h"
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
+#include "scene/art.h"
 #include "scene/item_art.h"
 #include "scene/scene_parts.h"
 
@@ -29,6 +38,12 @@ constexpr engine::Vec2 kButtonSize{240, 170};
 constexpr engine::Color kTimeInk = engine::Color::hex(0x5A5249);
 constexpr engine::Color kCaptionInk = engine::Color::hex(0xFFFFFF);
 
+constexpr engine::Vec2 kCanvasSize{1080, 1920};
+constexpr engine::Vec2 kNoticeSize{760, 300};
+constexpr float kShakeSeconds = 0.3f;
+constexpr float kShakeWidth = 16;
+constexpr float kAppearSeconds = 0.3f;
+
 engine::Image& addImage(engine::Element& element, engine::SpritePtr sprite) {
     auto& image = element.addComponent<engine::Image>();
     image.setSprite(std::move(sprite));
@@ -45,6 +60,94 @@ engine::Element& addFace(engine::Scene& scene, engine::Element& button, const ch
     face.addComponent<engine::Button>();
     face.setActive(shown);
     return face;
+}
+
+std::shared_ptr<engine::AnimationCurve> curve(std::vector<engine::Keyframe> keys) {
+    return std::make_shared<engine::AnimationCurve>(std::move(keys));
+}
+
+// The refusal: a short sideways shake about the face's place on its button. Absolute positions,
+// so a replay before the tween's first start is safe; it waits for replay().
+CommonCode::TweenPos& addRefusalShake(engine::Element& face) {
+    auto& shake = face.addComponent<CommonCode::TweenPos>();
+    shake._isRelative = false;
+    shake._from = face.localPosition;
+    shake._to = face.localPosition + engine::Vec3{kShakeWidth, 0, 0};
+    shake._duration = kShakeSeconds;
+    shake._curve = curve({{0.0f, 0.0f, 0.0f, 0.0f},
+                          {0.2f, 1.0f, 0.0f, 0.0f},
+                          {0.5f, -1.0f, 0.0f, 0.0f},
+                          {0.8f, 0.5f, 0.0f, 0.0f},
+                          {1.0f, 0.0f, 0.0f, 0.0f}});
+    shake.setEnabled(false);
+    return shake;
+}
+
+// The usable face's appear: it grows from 60 % with a small overshoot.
+CommonCode::TweenScale& addAppearPop(engine::Element& face) {
+    auto& pop = face.addComponent<CommonCode::TweenScale>();
+    pop._isRelative = false;
+    pop._from = {0.6f, 0.6f, 1};
+    pop._to = {1, 1, 1};
+    pop._duration = kAppearSeconds;
+    pop._curve =
+        curve({{0.0f, 0.0f, 0.0f, 3.2f}, {0.7f, 1.1f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+    pop.setEnabled(false);
+    return pop;
+}
+
+void onTap(engine::Element& element, std::function<void()> handler) {
+    element.getComponent<engine::Button>()->onClick.push_back(std::move(handler));
+}
+
+// The ad-failure notice "AdError": a veil over the whole canvas with a card that says the video
+// failed. A tap anywhere on it closes it. A direct child of the scene root, hidden at start.
+engine::Element& buildAdErrorNotice(engine::Scene& scene) {
+    auto& notice = scene.createElement("AdError");
+    notice.size = kCanvasSize;
+    addImage(notice, art::panel(engine::Color::hex(0x000000, 0.35f)));
+    notice.addComponent<engine::Button>();
+    auto& card = scene.createElement("Card", &notice);
+    card.size = kNoticeSize;
+    addImage(card, art::panel(art::palette::kPanel));
+    auto& message = scene.createElement("Message", &card);
+    message.size = {kNoticeSize.x - 60, kNoticeSize.y - 60};
+    auto& text = message.addComponent<engine::Text>();
+    text.setText("AD Error");
+    text.fontSize = 56;
+    text.bold = true;
+    text.setColor(art::palette::kInkLight);
+    text.raycastTarget = false;
+    auto& notify = notice.addComponent<ADSError>();
+    notify.adError = &text;
+    notify.AdError = &notice;
+    onTap(notice, [&notify] { notify.onclicked(); });
+    notice.setActive(false);
+    return notice;
+}
+
+// The tap behaviour of a clear-A face.
+void addClearAFunc(engine::Element& face, int usableType, engine::Element& notice) {
+    auto& func = face.addComponent<ItemClearAFunc>();
+    func.usableType = usableType;
+    func._tweenPos = &addRefusalShake(face);
+    func._tweenScale = &addAppearPop(face);
+    func.use = face.getComponent<engine::Image>();
+    func.me = &face;
+    func.adError = &notice;
+    onTap(face, [&func] { func.onclicked(); });
+}
+
+// The tap behaviour of a swap face.
+void addSwapFunc(engine::Element& face, int usableType, engine::Element& notice) {
+    auto& func = face.addComponent<ItemSwapFunc>();
+    func.usableType = usableType;
+    func._tweenPos = &addRefusalShake(face);
+    func._tweenScale = &addAppearPop(face);
+    func.use = face.getComponent<engine::Image>();
+    func.me = &face;
+    func.adError = &notice;
+    onTap(face, [&func] { func.onclicked(); });
 }
 
 struct DisabledFace {
@@ -78,6 +181,7 @@ DisabledFace addDisabledFace(engine::Scene& scene, engine::Element& button,
     caption.bold = true;
     caption.wrap = false;
     caption.setColor(kCaptionInk);
+    offer.addComponent<UseNow>().useNow = &caption;
     offer.setActive(false);
     disabled.offer = &offer;
     return disabled;
@@ -91,7 +195,8 @@ engine::Element& addItemButton(engine::Scene& scene, engine::Element& bar, const
     return button;
 }
 
-void buildClearA(SceneParts& parts, engine::Element& bar, ItemClearA& controller) {
+void buildClearA(SceneParts& parts, engine::Element& bar, ItemClearA& controller,
+                 engine::Element& notice) {
     auto& button = addItemButton(parts.scene, bar, "ClearA", kClearAPosition);
     const DisabledFace disabled =
         addDisabledFace(parts.scene, button, clearAFaceSprite(ItemFace::Disabled));
@@ -102,10 +207,13 @@ void buildClearA(SceneParts& parts, engine::Element& bar, ItemClearA& controller
     controller.buttonUsable = &usable;
     controller.clearNow = disabled.offer;
     controller.ItemTime = disabled.time;
+    addClearAFunc(*disabled.face, 0, notice);
+    addClearAFunc(usable, 1, notice);
     if (parts.game) parts.game->buttonClearA = &button;
 }
 
-void buildSwap(SceneParts& parts, engine::Element& bar, ItemClearA& clearA, ItemSwap& controller) {
+void buildSwap(SceneParts& parts, engine::Element& bar, ItemClearA& clearA, ItemSwap& controller,
+               engine::Element& notice) {
     auto& button = addItemButton(parts.scene, bar, "Swap", kSwapPosition);
     const DisabledFace disabled =
         addDisabledFace(parts.scene, button, swapFaceSprite(ItemFace::Disabled));
@@ -118,6 +226,9 @@ void buildSwap(SceneParts& parts, engine::Element& bar, ItemClearA& clearA, Item
     controller.buttonActivation = &activation;
     controller.swapNow = disabled.offer;
     controller.ItemTime = disabled.time;
+    addSwapFunc(*disabled.face, 0, notice);
+    addSwapFunc(usable, 1, notice);
+    addSwapFunc(activation, 2, notice);
     if (parts.game) parts.game->buttonSwap = &button;
 }
 
@@ -155,8 +266,9 @@ void buildItemsPart(SceneParts& parts) {
     clearA.gameOverPanel = parts.gameOverPanel;
     swap.gameOverPanel = parts.gameOverPanel;
 
-    buildClearA(parts, bar, clearA);
-    buildSwap(parts, bar, clearA, swap);
+    engine::Element& notice = buildAdErrorNotice(parts.scene);
+    buildClearA(parts, bar, clearA, notice);
+    buildSwap(parts, bar, clearA, swap, notice);
     buildNext(parts, bar, clearA);
     buildVideoServices(parts);
 }

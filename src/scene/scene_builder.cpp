@@ -32,6 +32,7 @@ void buildScene(engine::Scene& scene, const SceneOptions& options) {
     buildBoardPart(parts);
     buildPresentationPart(parts);
     buildItemsPart(parts);
+    buildScreensPart(parts);
     // The game-over panel covers the item bar too: it is drawn (and takes taps) above it.
     if (parts.gameOverPanel) parts.gameOverPanel->setParent(parts.gameOverPanel->parent());
     buildSharePart(parts);

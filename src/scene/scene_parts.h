@@ -32,6 +32,8 @@ struct SceneParts {
 void buildBoardPart(SceneParts& parts);         // board_scene.cpp
 void buildPresentationPart(SceneParts& parts);  // presentation_scene.cpp
 void buildItemsPart(SceneParts& parts);         // items_scene.cpp
+// The restart and next-step buttons' behaviour; needs the presentation and items parts.
+void buildScreensPart(SceneParts& parts);  // screens_scene.cpp
 void buildSharePart(SceneParts& parts);         // share_scene.cpp
 // Runs last: it finds the buttons the other parts made and adds their animations.
 void buildButtonAnimationPart(SceneParts& parts);  // button_animation_scene.cpp

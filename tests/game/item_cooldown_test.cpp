@@ -251,7 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OfferCase{"PollShowsIt", 0, true, false, 5, true},
                     OfferCase{"CellTapFlagShowsIt", 0, false, true, 5, true},
                     OfferCase{"NoVideosLeftStopsTheFlag", 0, false, true, 0, false},
-                    OfferCase{"NoVideosLeftDoesNotStopThePoll", 0, true, false, 0, true},
+                    // The poll itself does not look at the count, but the day's last video spent hides
+                    // whatever it shows before it is drawn.
+                    OfferCase{"NoVideosLeftHidesWhatThePollShows", 0, true, false, 0, false},
                     OfferCase{"NothingAvailable", 0, false, false, 5, false}),
     [](const testing::TestParamInfo<OfferCase>& param) { return param.param.name; });
 

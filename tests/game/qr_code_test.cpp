@@ -111,7 +111,7 @@ std::string decode(const fs::path& zbarimg, const fs::path& png) {
 }
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "lexifuse-qr-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
@@ -122,7 +122,7 @@ class TempDir {
     }
     const fs::path& path() const { return path_; }
 
-  private:
+private:
     fs::path path_;
 };
 

@@ -16,13 +16,13 @@
 #include "app/core/command_line.h"
 #include "app/core/game_session.h"
 #include "app/core/headless_runner.h"
+#include "app/core/screen_language.h"
 #include "app/core/script.h"
 #include "app/core/session_setup.h"
 #include "app/core/window_mode.h"
 #include "backend/render/screenshot.h"
 #include "engine/render/draw_builder.h"
 #include "engine/render/draw_list.h"
-#include "game/board/game.h"
 
 namespace app {
 
@@ -76,20 +76,6 @@ std::optional<std::vector<script::Command>> loadScript(const CommandLine& line) 
         return std::nullopt;
     }
     return std::move(parsed.commands);
-}
-
-backend::FontLanguage fontLanguageOfGame() {
-    const int lan = Game::_instance ? Game::_instance->lan : 0;
-    switch (lan) {
-        case 1:
-            return backend::FontLanguage::SimplifiedChinese;
-        case 2:
-            return backend::FontLanguage::TraditionalChinese;
-        case 3:
-            return backend::FontLanguage::Japanese;
-        default:
-            return backend::FontLanguage::English;
-    }
 }
 
 // Writes the screen as it is now; false after showing why it failed.

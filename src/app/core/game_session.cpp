@@ -64,8 +64,10 @@ GameSession::GameSession(SessionOptions options) {
     gameService_.setSignedIn(options.signedIn);
 
     engine::SceneServices services{log_, *store_, *device_, *audio_, options.seed};
-    services.firstVideo = &firstVideo_;
-    services.secondVideo = &secondVideo_;
+    services.firstVideo = options.firstVideoService ? options.firstVideoService : &firstVideo_;
+    services.secondVideo =
+        options.secondVideoService ? options.secondVideoService : &secondVideo_;
+    pumpVideos_ = std::move(options.pumpVideos);
     services.gameService = &gameService_;
     scene_ = std::make_unique<engine::Scene>(services);
     scene::buildScene(*scene_, options.sceneOptions);
@@ -92,6 +94,7 @@ void GameSession::frames(int count) {
 void GameSession::frame(float seconds) {
     firstVideo_.pump();
     secondVideo_.pump();
+    if (pumpVideos_) pumpVideos_();
     gameService_.pump();
     scene_->tick(seconds);
     // The headless wall clock moves with frame time.

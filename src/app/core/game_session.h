@@ -41,6 +41,12 @@ struct SessionOptions {
     engine::AudioSink* audioOut = nullptr;
     bool firstVideoReady = false;
     bool secondVideoLoads = false;
+    // Video services that take the place of the scripted ones (the window's sponsor panels);
+    // they must outlive the session. `pumpVideos` runs at the start of every frame, before the
+    // scene, to deliver their results.
+    engine::FirstVideoService* firstVideoService = nullptr;
+    engine::SecondVideoService* secondVideoService = nullptr;
+    std::function<void()> pumpVideos;
     bool signedIn = true;
     // Headless runs keep a virtual wall clock that moves with frame time; the window uses the
     // system clock (shifted to `nowEpoch` only when `nowGiven`).
@@ -112,6 +118,7 @@ class GameSession {
     std::unique_ptr<engine::Scene> scene_;
     std::vector<std::string> trace_;
     std::function<void(const std::string&)> traceListener_;
+    std::function<void()> pumpVideos_;
     bool keepTrace_ = true;
     bool virtualClock_ = true;
     bool signedIn_ = true;

@@ -19,7 +19,7 @@
 namespace backend {
 
 class LocalGameService : public engine::GameService {
-  public:
+public:
     static constexpr std::string_view kLocalPlayerId = "local-player";
 
     explicit LocalGameService(bool signedIn = true) : signedIn_(signedIn) {}
@@ -56,7 +56,7 @@ class LocalGameService : public engine::GameService {
     // The progress an achievement holds, or -1 when it has none.
     double progress(std::string_view achievementId) const;
 
-  private:
+private:
     std::deque<std::function<void()>> pending_;
     std::function<void()> leaderboardHook_;
     std::function<void()> achievementsHook_;

@@ -270,9 +270,9 @@ void SponsorVideos::appendTo(engine::DrawList& list) const {
     image(art_->barFill, {kBarCentre.x - kBarSize.x / 2 + fillWidth / 2, kBarCentre.y},
           {fillWidth, kBarSize.y}, engine::Color{});
     const int secondsLeft = static_cast<int>(std::ceil(std::max(remaining_, 0.0f)));
-    list.commands.emplace_back(panelText(std::string(texts.countdownBefore) +
-                                             std::to_string(secondsLeft) + texts.countdownAfter,
-                                         {0, -225}, 40, kSoftInk, false));
+    list.commands.emplace_back(panelText(
+        std::string(texts.countdownBefore) + std::to_string(secondsLeft) + texts.countdownAfter,
+        {0, -225}, 40, kSoftInk, false));
 }
 
 }  // namespace backend

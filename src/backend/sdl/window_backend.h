@@ -111,7 +111,7 @@ private:
 
     void runFrame(float seconds, const std::function<void(float)>& frame);
     void compose(engine::DrawList& list);
-    void present(const engine::DrawList& list);
+    bool present(const engine::DrawList& list);  // false when nothing could be drawn
     WindowGeometry geometry() const;
 
     std::unique_ptr<SdlContext> context_;

@@ -7,8 +7,7 @@
 
 namespace backend {
 
-std::optional<bool> WindowActivity::apply(std::uint8_t windowEvent) {
-    const bool wasPaused = paused();
+void WindowActivity::apply(std::uint8_t windowEvent) {
     switch (windowEvent) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -28,8 +27,12 @@ std::optional<bool> WindowActivity::apply(std::uint8_t windowEvent) {
         default:
             break;
     }
-    if (paused() == wasPaused) return std::nullopt;
-    return paused();
+}
+
+std::optional<bool> WindowActivity::takeChange() {
+    if (paused() == told_) return std::nullopt;
+    told_ = paused();
+    return told_;
 }
 
 namespace {
@@ -50,8 +53,8 @@ std::optional<engine::Vec2> outputPixelToCanvas(engine::Vec2 pixel,
 std::optional<engine::Vec2> windowPointToCanvas(engine::Vec2 windowPoint,
                                                 const WindowGeometry& geometry) {
     // Mouse positions come in window coordinates; the canvas is laid out in output pixels.
-    const float scaleX =
-        static_cast<float>(geometry.outputWidth) / static_cast<float>(std::max(geometry.windowWidth, 1));
+    const float scaleX = static_cast<float>(geometry.outputWidth) /
+                         static_cast<float>(std::max(geometry.windowWidth, 1));
     const float scaleY = static_cast<float>(geometry.outputHeight) /
                          static_cast<float>(std::max(geometry.windowHeight, 1));
     return outputPixelToCanvas({windowPoint.x * scaleX, windowPoint.y * scaleY}, geometry);

@@ -12,16 +12,22 @@
 namespace backend {
 
 // Whether the player can see and use the window. The game is paused while the window is
-// minimised or hidden, or while another window has the focus.
+// minimised or hidden, or while another window has the focus. The scene hears of a change once
+// per frame, so that a flicker between two frames (X11 hides and shows a new window at once)
+// neither pauses nor resumes the game.
 class WindowActivity {
 public:
-    // Takes one SDL_WINDOWEVENT_* code; returns the new pause state when it changed.
-    std::optional<bool> apply(std::uint8_t windowEvent);
+    // Takes one SDL_WINDOWEVENT_* code; other codes change nothing.
+    void apply(std::uint8_t windowEvent);
     bool paused() const { return minimised_ || !focused_; }
+    // The pause state to tell the scene when it differs from the one told last (at first: not
+    // paused), and nullopt otherwise. Called once per frame.
+    std::optional<bool> takeChange();
 
 private:
     bool minimised_ = false;
     bool focused_ = true;  // a new window is assumed to have the focus until told otherwise
+    bool told_ = false;
 };
 
 // The window's size in window coordinates (mouse positions) and in output pixels; the two

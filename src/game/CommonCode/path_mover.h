@@ -15,14 +15,14 @@ class Element;
 namespace CommonCode {
 
 class Path : public engine::Component {
-  public:
+public:
     std::vector<engine::Element*> paths;  // the waypoints, in order
 
     void start() override;
 };
 
 class Move : public engine::Component {
-  public:
+public:
     void start() override;
     // The movement service's callbacks, by name: AnimationStart (a float), AnimationUpdate (a
     // bool) and AnimationEnd (a string); each writes one debug-log line.

@@ -14,7 +14,7 @@ class Image;
 namespace CommonCode {
 
 class UGUISpriteAnimation : public engine::Component {
-  public:
+public:
     engine::Image* ImageSource = nullptr;  // found at set-up: the image on the same element
     int mCurFrame = 0;
     float mDelta = 0;  // seconds since the last frame change
@@ -38,7 +38,7 @@ class UGUISpriteAnimation : public engine::Component {
     void start() override;
     void update() override;
 
-  private:
+private:
     void SetSprite(int index);
 };
 

@@ -21,9 +21,9 @@ struct LocalDate;
 class Game : public engine::Component {
 public:
     static constexpr int kCells = 25;
-    static constexpr int kNoCell = 25;        // "no cell" in every cell field
+    static constexpr int kNoCell = 25;         // "no cell" in every cell field
     static constexpr int kNoPreviewCell = 99;  // stored second preview cell when there is none
-    static constexpr int kLevels = 8;         // letter templates 0 (empty) to 7 ("G")
+    static constexpr int kLevels = 8;          // letter templates 0 (empty) to 7 ("G")
 
     static Game* _instance;
 

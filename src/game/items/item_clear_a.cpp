@@ -67,6 +67,7 @@ void ItemClearA::update() {
     layOut();
     offerByCellTapFlag();
     if (items::shows(buttonUsable) && items::shows(clearNow)) items::show(clearNow, false);
+    hideSpentOffer();
 }
 
 void ItemClearA::onDestroy() {
@@ -118,11 +119,22 @@ void ItemClearA::layOut() {
 }
 
 void ItemClearA::offerByCellTapFlag() {
-    const Game& game = *Game::_instance;
-    if (game.iCAAdsIsOK && !items::shows(buttonUsable) && !items::shows(clearNow) &&
-        iCACountdown == 0 && game.iCAAdtimes >= 1) {
-        items::show(clearNow, true);
+    Game& game = *Game::_instance;
+    if (!game.iCAAdsIsOK || items::shows(buttonUsable) || items::shows(clearNow) ||
+        iCACountdown != 0) {
+        return;
     }
+    game.refreshDailyVideos();
+    if (game.iCAAdtimes >= 1) items::show(clearNow, true);
+}
+
+// The day's videos for this item are spent: the offer (which the whole-minute poll may have
+// shown) goes before it is drawn, until the local date moves on.
+void ItemClearA::hideSpentOffer() {
+    Game& game = *Game::_instance;
+    if (!items::shows(clearNow) || game.iCAAdtimes >= 1) return;
+    game.refreshDailyVideos();
+    if (game.iCAAdtimes < 1) items::show(clearNow, false);
 }
 
 void ItemClearA::setRemainingText(int seconds) {

@@ -12,7 +12,7 @@ class Text;
 }
 
 class ItemClearA : public engine::Component {
-  public:
+public:
     static ItemClearA* _instance;
 
     engine::Element* buttonClearA = nullptr;
@@ -36,13 +36,14 @@ class ItemClearA : public engine::Component {
     void update() override;
     void onDestroy() override;
 
-  private:
+private:
     void becomeUsable();
     void pollVideoOffer();
     void usableAtLevelZero();
     void countDown();
     void layOut();
     void offerByCellTapFlag();
+    void hideSpentOffer();
     void setRemainingText(int seconds);
     bool gameOverShows() const;
 };

@@ -51,6 +51,7 @@ void ItemSwap::update() {
     countDown();
     offerByCellTapFlag();
     if (items::shows(buttonUsable) && items::shows(swapNow)) items::show(swapNow, false);
+    hideSpentOffer();
 }
 
 void ItemSwap::onDestroy() {
@@ -93,11 +94,22 @@ void ItemSwap::countDown() {
 }
 
 void ItemSwap::offerByCellTapFlag() {
-    const Game& game = *Game::_instance;
-    if (game.swapAdsIsOK && !items::shows(buttonUsable) && !items::shows(swapNow) &&
-        swapCountdown == 0 && game.swapAdtimes >= 1 && !ActivationBack) {
-        items::show(swapNow, true);
+    Game& game = *Game::_instance;
+    if (!game.swapAdsIsOK || items::shows(buttonUsable) || items::shows(swapNow) ||
+        swapCountdown != 0 || ActivationBack) {
+        return;
     }
+    game.refreshDailyVideos();
+    if (game.swapAdtimes >= 1) items::show(swapNow, true);
+}
+
+// The day's videos for this item are spent: the offer (which the whole-minute poll may have
+// shown) goes before it is drawn, until the local date moves on.
+void ItemSwap::hideSpentOffer() {
+    Game& game = *Game::_instance;
+    if (!items::shows(swapNow) || game.swapAdtimes >= 1) return;
+    game.refreshDailyVideos();
+    if (game.swapAdtimes < 1) items::show(swapNow, false);
 }
 
 void ItemSwap::setRemainingText(int seconds) {

@@ -11,7 +11,7 @@ class Text;
 }
 
 class ItemSwap : public engine::Component {
-  public:
+public:
     static ItemSwap* _instance;
 
     engine::Element* buttonDisabled = nullptr;
@@ -35,12 +35,13 @@ class ItemSwap : public engine::Component {
     void update() override;
     void onDestroy() override;
 
-  private:
+private:
     void becomeUsable();
     void pollVideoOffer();
     void usableAtLevelZero();
     void countDown();
     void offerByCellTapFlag();
+    void hideSpentOffer();
     void setRemainingText(int seconds);
     bool gameOverShows() const;
 };

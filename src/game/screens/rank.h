@@ -13,12 +13,12 @@ class Tween;
 }
 
 class Rank : public engine::Component {
-  public:
+public:
     void onclicked();
 };
 
 class RankAni : public engine::Component {
-  public:
+public:
     engine::Element* gameOverPanel = nullptr;
     CommonCode::Tween* _tweenScale = nullptr;  // press animation
     CommonCode::Tween* _tweenAlpha = nullptr;  // fade-in

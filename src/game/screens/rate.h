@@ -16,7 +16,7 @@ class Tween;
 }
 
 class Rate : public engine::Component {
-  public:
+public:
     engine::Element* rate = nullptr;  // hidden after rating
     std::string url;                  // the rating page
 
@@ -24,7 +24,7 @@ class Rate : public engine::Component {
 };
 
 class RateAni : public engine::Component {
-  public:
+public:
     engine::Element* gameOverPanel = nullptr;
     CommonCode::Tween* _tweenScale = nullptr;  // press animation
     CommonCode::Tween* _tweenAlpha = nullptr;  // fade-in

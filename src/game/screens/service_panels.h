@@ -12,7 +12,7 @@ class Text;
 }
 
 class ServicePanel : public engine::Component {
-  public:
+public:
     engine::Text* title = nullptr;
     engine::Text* body = nullptr;
     engine::Text* hint = nullptr;
@@ -21,21 +21,21 @@ class ServicePanel : public engine::Component {
     void open();
     void onclicked();
 
-  protected:
+protected:
     virtual std::string titleText(int lan) const = 0;
     virtual std::string bodyText(int lan) const = 0;
 };
 
 // The leaderboard: the local player's best score is its only entry.
 class LeaderboardPanel : public ServicePanel {
-  protected:
+protected:
     std::string titleText(int lan) const override;
     std::string bodyText(int lan) const override;
 };
 
 // The achievements: the game has none, and says so.
 class AchievementsPanel : public ServicePanel {
-  protected:
+protected:
     std::string titleText(int lan) const override;
     std::string bodyText(int lan) const override;
 };

@@ -16,7 +16,7 @@ class Tween;
 
 // On the share button.
 class ShareQR : public engine::Component {
-  public:
+public:
     static constexpr float kQRDelay = 0.7f;  // seconds from the tap to the panel
 
     engine::Text* toFriends = nullptr;   // the button's label
@@ -31,7 +31,7 @@ class ShareQR : public engine::Component {
 
 // On the QR panel.
 class QR : public engine::Component {
-  public:
+public:
     engine::Text* getIt = nullptr;       // the panel's label
     engine::Element* shareQR = nullptr;  // the share button
     engine::Element* me = nullptr;       // the QR panel itself

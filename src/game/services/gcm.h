@@ -19,7 +19,7 @@ class Log;
 }  // namespace engine
 
 class GCM {
-  public:
+public:
     GCM() = delete;
 
     // Sign-in retries still allowed; 0 at program start (and for each newly bound service).
@@ -44,7 +44,7 @@ class GCM {
     static void onProgressSended(bool success);
     static void onScoreSended(bool success);
 
-  private:
+private:
     using ResultCallback = std::function<void(bool)>;
     // Built on first use, reused afterwards.
     static const ResultCallback& cached(ResultCallback& slot, void (*handler)(bool));
@@ -59,6 +59,6 @@ class GCM {
 // Keeps GCM from reaching a scene's service after the scene is gone: placed by the scene next
 // to its GCM::bind call, it drops the binding at teardown.
 class GCMBinding : public engine::Component {
-  public:
+public:
     void onDestroy() override;
 };

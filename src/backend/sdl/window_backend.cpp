@@ -1,0 +1,409 @@
+#include "backend/sdl/window_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "backend/sdl/draw_list_hash.h"
+#include "engine/core/scene.h"
+#include "engine/render/draw_builder.h"
+
+namespace backend {
+
+namespace {
+
+constexpr engine::Color kHighlightColor = engine::Color::hex(0x2F80ED, 0.95f);
+constexpr float kHighlightGrowth = 1.16f;  // the ring sits just outside the cell
+constexpr int kMinimumWidth = 270;
+constexpr int kMinimumHeight = 480;
+
+engine::SpritePtr highlightRing() {
+    engine::SpritePart ring;
+    ring.kind = engine::SpritePart::Kind::RoundedRect;
+    ring.cornerRadius = 0.2f;
+    ring.stroke = 0.06f;
+    ring.color = engine::Color{};
+    return std::make_shared<const engine::Sprite>(engine::Sprite{"KeyboardHighlight", {ring}});
+}
+
+// The window's size: the one asked for, shrunk (keeping its shape) to fit the screen's usable
+// area, so the whole canvas shows on a small laptop screen too.
+void fitToScreen(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0 || usable.w <= 0) return;
+    const double room = std::min(usable.w * 0.95 / width, usable.h * 0.92 / height);
+    if (room >= 1.0) return;
+    width = std::max(kMinimumWidth, static_cast<int>(width * room));
+    height = std::max(kMinimumHeight, static_cast<int>(height * room));
+}
+
+std::optional<Direction> arrowDirection(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return Direction::Left;
+        case SDLK_RIGHT:
+            return Direction::Right;
+        case SDLK_UP:
+            return Direction::Up;
+        case SDLK_DOWN:
+            return Direction::Down;
+        default:
+            return std::nullopt;
+    }
+}
+
+double secondsNow() {
+    static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+}  // namespace
+
+bool softwareRendererRequested(const char* rendererVariable) {
+    return rendererVariable != nullptr && std::string_view(rendererVariable) == "software";
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
+    // Desktop manners: a puzzle neither blocks the screensaver nor turns off the compositor.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
+    // Touches are handled as touches; SDL's mouse copies of them would tap twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+
+    std::unique_ptr<Window> window(new Window());
+    window->language_ = options.language;
+    window->onFontError_ = options.onFontError;
+    window->ring_ = highlightRing();
+    window->context_ = SdlContext::create(SDL_INIT_VIDEO, error);
+    if (!window->context_) return nullptr;
+
+    int width = std::max(options.width, kMinimumWidth);
+    int height = std::max(options.height, kMinimumHeight);
+    fitToScreen(width, height);
+    window->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width, height,
+                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window->window_) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window->window_.get(), kMinimumWidth, kMinimumHeight);
+    window->windowId_ = SDL_GetWindowID(window->window_.get());
+    if (!window->createRenderer(options.softwareRenderer, error)) return nullptr;
+    return window;
+}
+
+Window::~Window() {
+    // The canvas renderer goes before the SDL renderer it draws with.
+    canvas_.reset();
+    renderer_.reset();
+}
+
+bool Window::createRenderer(bool software, std::string* error) {
+    if (!software) {
+        // No vsync: frames are paced by the loop, and most frames draw nothing.
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+        if (renderer_) {
+            software_ = false;
+            canvas_ = std::make_unique<CanvasRenderer>(renderer_.get(), language_, fontErrorSink());
+            return true;
+        }
+    }
+    // The software path draws straight into the window's own pixels.
+    software_ = true;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    surfaceStale_ = true;
+    return prepareSoftwareCanvas(error);
+}
+
+bool Window::prepareSoftwareCanvas(std::string* error) {
+    if (!surfaceStale_ && canvas_) return true;
+    canvas_.reset();
+    renderer_.reset();
+    windowSurface_ = SDL_GetWindowSurface(window_.get());
+    if (!windowSurface_) {
+        if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_.reset(SDL_CreateSoftwareRenderer(windowSurface_));
+    if (!renderer_) {
+        if (error) *error = std::string("cannot make a software renderer: ") + SDL_GetError();
+        return false;
+    }
+    // The fast shape filler needs 32-bit pixels; other surfaces use SDL's own drawing.
+    SDL_Surface* direct = windowSurface_->format->BytesPerPixel == 4 ? windowSurface_ : nullptr;
+    canvas_ = std::make_unique<CanvasRenderer>(renderer_.get(), language_, fontErrorSink(), direct);
+    surfaceStale_ = false;
+    return true;
+}
+
+ErrorSink Window::fontErrorSink() {
+    // The canvas renderer is made again after a resize (software) and would repeat itself.
+    return [this](std::string_view message) {
+        if (!onFontError_) return;
+        if (fontErrorsShown_.insert(std::string(message)).second) onFontError_(message);
+    };
+}
+
+void Window::setLanguage(FontLanguage language) {
+    language_ = language;
+    if (canvas_) canvas_->setLanguage(language);
+    redrawNeeded_ = true;
+}
+
+std::string Window::rendererName() const {
+    if (software_) return "software";
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0 && info.name) {
+        return info.name;
+    }
+    return "unknown";
+}
+
+WindowGeometry Window::geometry() const {
+    WindowGeometry geometry;
+    SDL_GetWindowSize(window_.get(), &geometry.windowWidth, &geometry.windowHeight);
+    if (software_ && windowSurface_ && !surfaceStale_) {
+        geometry.outputWidth = windowSurface_->w;
+        geometry.outputHeight = windowSurface_->h;
+    } else if (!software_ && renderer_) {
+        SDL_GetRendererOutputSize(renderer_.get(), &geometry.outputWidth, &geometry.outputHeight);
+    } else {
+        SDL_GetWindowSizeInPixels(window_.get(), &geometry.outputWidth, &geometry.outputHeight);
+    }
+    return geometry;
+}
+
+void Window::run(engine::Scene& scene, const std::function<void(float)>& frame) {
+    scene_ = &scene;
+    quit_ = false;
+    double last = secondsNow();
+    double due = last;
+    while (!quit_) {
+        const double now = secondsNow();
+        if (now < due) {
+            waitForEvents(due - now);
+            continue;
+        }
+        SDL_Event event;
+        while (!quit_ && SDL_PollEvent(&event))
+            handle(event);
+        if (quit_) break;
+        const int rate = std::clamp(scene.clock().targetFrameRate(), 1, 240);
+        due += 1.0 / rate;
+        // After a stall (a dragged window, a busy machine) the loop starts afresh rather than
+        // running the missed frames back to back.
+        if (due <= now) due = now + 1.0 / rate;
+        runFrame(static_cast<float>(now - last), frame);
+        last = now;
+    }
+    scene_ = nullptr;
+}
+
+void Window::waitForEvents(double seconds) {
+    const int milliseconds = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return;
+    handle(event);
+    while (!quit_ && SDL_PollEvent(&event))
+        handle(event);
+}
+
+void Window::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.windowID == windowId_) handleWindowEvent(event.window);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            redrawNeeded_ = true;
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // Every texture went with the device: the canvas renderer starts again.
+            if (!software_ && renderer_) {
+                canvas_ =
+                    std::make_unique<CanvasRenderer>(renderer_.get(), language_, fontErrorSink());
+            }
+            redrawNeeded_ = true;
+            break;
+        case SDL_KEYDOWN:
+            handleKey(event.key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                highlight_.hide();
+                pointerDown(windowPointToCanvas(
+                    {static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                    geometry()));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                pointerUp(windowPointToCanvas(
+                    {static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                    geometry()));
+            }
+            break;
+        case SDL_FINGERDOWN:
+            if (finger_) {
+                // A second finger makes it a gesture, not a tap.
+                clicks_.cancel();
+                break;
+            }
+            finger_ = event.tfinger.fingerId;
+            pointerDown(touchPointToCanvas({event.tfinger.x, event.tfinger.y}, geometry()));
+            break;
+        case SDL_FINGERUP:
+            if (finger_ && *finger_ == event.tfinger.fingerId) {
+                finger_.reset();
+                pointerUp(touchPointToCanvas({event.tfinger.x, event.tfinger.y}, geometry()));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::handleWindowEvent(const SDL_WindowEvent& event) {
+    activity_.apply(event.event);
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            surfaceStale_ = true;
+            redrawNeeded_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            redrawNeeded_ = true;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::handleKey(const SDL_KeyboardEvent& event) {
+    const SDL_Keycode key = event.keysym.sym;
+    if ((event.keysym.mod & KMOD_CTRL) && key == SDLK_q) {
+        quit_ = true;
+        return;
+    }
+    if (overlay_ && overlay_->isOpen()) {
+        // The panel on top has one key: Escape closes it.
+        if (key == SDLK_ESCAPE && !event.repeat) overlay_->dismiss();
+        return;
+    }
+    if (event.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return;
+    if (const std::optional<Direction> direction = arrowDirection(key)) {
+        highlight_.move(*direction, cellCentres());
+        return;
+    }
+    if (event.repeat) return;
+    switch (key) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            if (highlight_.shown()) {
+                tapTarget({KeyTarget::Kind::Cell, highlight_.cell()});
+            } else {
+                highlight_.show(cellCentres());
+            }
+            break;
+        case SDLK_n:
+            tapTarget({KeyTarget::Kind::Next, 0});
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::pointerDown(std::optional<engine::Vec2> canvasPoint) {
+    if (canvasPoint) {
+        clicks_.press(*canvasPoint);
+    } else {
+        clicks_.cancel();
+    }
+}
+
+void Window::pointerUp(std::optional<engine::Vec2> canvasPoint) {
+    if (const std::optional<engine::Vec2> tap = clicks_.release(canvasPoint)) tapAt(*tap);
+}
+
+void Window::tapAt(engine::Vec2 canvasPoint) {
+    if (overlay_ && overlay_->isOpen()) {
+        overlay_->tap(canvasPoint);
+        return;
+    }
+    if (scene_) scene_->queueTap(canvasPoint);
+}
+
+void Window::tapTarget(KeyTarget target) {
+    if (!targets_.locate) return;
+    if (const std::optional<TargetBox> box = targets_.locate(target)) tapAt(box->centre);
+}
+
+const std::vector<std::optional<engine::Vec2>>& Window::cellCentres() {
+    centres_.assign(static_cast<std::size_t>(std::max(targets_.cellCount, 0)), std::nullopt);
+    if (!targets_.locate) return centres_;
+    for (int cell = 0; cell < targets_.cellCount; ++cell) {
+        if (const auto box = targets_.locate({KeyTarget::Kind::Cell, cell})) {
+            centres_[cell] = box->centre;
+        }
+    }
+    return centres_;
+}
+
+void Window::runFrame(float seconds, const std::function<void(float)>& frame) {
+    if (const std::optional<bool> paused = activity_.takeChange()) scene_->queuePause(*paused);
+    if (overlay_ && !activity_.paused()) overlay_->advance(seconds);
+    frame(seconds);
+    ++framesRun_;
+    // A minimised window shows nothing; it is drawn afresh when it comes back.
+    if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) {
+        redrawNeeded_ = true;
+        return;
+    }
+    compose(composing_);
+    const std::uint64_t hash = drawListHash(composing_);
+    if (!redrawNeeded_ && hash == shownHash_) return;
+    if (!present(composing_)) return;  // tried again next frame
+    shownHash_ = hash;
+    // The list on screen is kept; the old one's storage is reused for the next frame.
+    std::swap(composing_, shown_);
+}
+
+void Window::compose(engine::DrawList& list) {
+    engine::buildDrawList(*scene_, list);
+    if (highlight_.shown() && targets_.locate && !(overlay_ && overlay_->isOpen())) {
+        if (const auto box = targets_.locate({KeyTarget::Kind::Cell, highlight_.cell()})) {
+            list.commands.emplace_back(engine::DrawImage{
+                ring_, box->centre, box->size * kHighlightGrowth, 0, kHighlightColor});
+        }
+    }
+    if (overlay_) overlay_->appendTo(list);
+}
+
+bool Window::present(const engine::DrawList& list) {
+    if (software_) {
+        std::string error;
+        if (!prepareSoftwareCanvas(&error)) return false;
+        canvas_->draw(list);
+        SDL_RenderFlush(renderer_.get());
+        SDL_UpdateWindowSurface(window_.get());
+    } else {
+        canvas_->draw(list);
+        SDL_RenderPresent(renderer_.get());
+    }
+    redrawNeeded_ = false;
+    ++framesPresented_;
+    return true;
+}
+
+}  // namespace backend

@@ -1,0 +1,138 @@
+#include "game/items/item_swap_func.h"
+
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+#include "game/CommonCode/tween.h"
+#include "game/board/board_rules.h"
+#include "game/board/game.h"
+#include "game/board/grid.h"
+#include "game/board/letter_images.h"
+#include "game/items/item_cooldown.h"
+#include "game/items/item_swap.h"
+#include "game/items/item_video.h"
+#include "game/screens/audio_manager.h"
+
+namespace {
+
+// A first-service callback that runs `call` on the face's component only while it exists.
+template <class Call>
+std::function<void()> onFace(engine::Element& face, Call call) {
+    return [ref = engine::ElementRef(face), call] {
+        engine::Element* element = ref.get();
+        if (!element) return;
+        if (auto* func = element->getComponent<ItemSwapFunc>()) call(*func);
+    };
+}
+
+}  // namespace
+
+namespace items {
+
+const char* swapInstruction(int lan) {
+    switch (lan) {
+        case 1:
+            return "点选1个字母，再点任意1个位置，就能把它移过去。\n若新位置已有字母，就会交换位置"
+                   "。";
+        case 2:
+            return "點選1個字母，再點任意1個位置，就能把它移過去。\n若新位置已有字母，就會交換位置"
+                   "。";
+        case 3:
+            return "1文字を選択し、任意の位置をクリックして、そこに移動します。\n"
+                   "目標位置の文字があるならば、彼らは交換位置になります。";
+        default:
+            return "Choose 1 letters, and then click any 1 grid, it will move there. \n If the "
+                   "target grid has letters, they will switch seats.";
+    }
+}
+
+bool cancelSwapItem(Game& game) {
+    if (game.moveInFlight()) return false;
+    AudioManager::play(&AudioManager::cancle);
+    game.swapIsActivation = false;
+    if (ItemSwap* controller = ItemSwap::_instance) {
+        // ActivationBack stays set: the appear animation and the offer wait for a real swap.
+        show(controller->buttonActivation, false);
+        show(controller->buttonDisabled, false);
+        show(controller->buttonUsable, true);
+    }
+    if (game.selectNum == 1) {
+        if (Grid* picked = board::gridOf(game, game.selectNum1Pos)) show(picked->back, false);
+        game.selectNum = 0;
+    }
+    if (game.tipText) game.tipText->element().setActive(false);
+    return true;
+}
+
+}  // namespace items
+
+void ItemSwapFunc::onclicked() {
+    Game* game = Game::_instance;
+    if (!game || !ItemSwap::_instance) return;
+    if (usableType == 1) {
+        activate(*game);
+    } else if (usableType == 2) {
+        if (!items::cancelSwapItem(*game)) refuse();
+    } else {
+        playVideo(*game);
+    }
+}
+
+// Nothing is charged here: the level rises and the cooldown starts when the swap lands.
+void ItemSwapFunc::activate(Game& game) {
+    if (game.moveInFlight()) {
+        refuse();
+        return;
+    }
+    AudioManager::play(&AudioManager::swap);
+    game.swapIsActivation = true;
+    ItemSwap& controller = *ItemSwap::_instance;
+    items::show(controller.buttonActivation, true);
+    items::show(controller.buttonDisabled, false);
+    items::show(controller.buttonUsable, false);
+    controller.usableShowed = false;
+    controller.ActivationBack = true;
+    if (game.tipText) {
+        game.tipText->setText(items::swapInstruction(game.lan));
+        game.tipText->element().setActive(true);
+    }
+}
+
+void ItemSwapFunc::playVideo(Game& game) {
+    ItemSwap& controller = *ItemSwap::_instance;
+    game.refreshDailyVideos();
+    const items::VideoStart started =
+        items::startItemVideo(controller.swapNow, game.swapAdtimes,
+                              onFace(element(), [](ItemSwapFunc& face) { face.OkFunc(); }),
+                              onFace(element(), [](ItemSwapFunc& face) { face.SkipFunc(); }),
+                              [] { ItemSwap::_instance->isSwap = true; });
+    if (started == items::VideoStart::Refused) refuse();
+}
+
+void ItemSwapFunc::OkFunc() {
+    Game* game = Game::_instance;
+    ItemSwap* controller = ItemSwap::_instance;
+    if (!game || !controller) return;
+    items::grantVideoUse(controller->buttonDisabled, controller->buttonUsable,
+                         controller->swapCountdown, "swapCountdown", game->swapAdtimes,
+                         "swapAdtimes");
+}
+
+void ItemSwapFunc::SkipFunc() {
+    items::show(adError, true);
+}
+
+// The usable face pops in once each time the item becomes usable after a completed swap.
+void ItemSwapFunc::update() {
+    ItemSwap* controller = ItemSwap::_instance;
+    if (usableType != 1 || !controller || !items::shows(me) || controller->usableShowed ||
+        controller->ActivationBack) {
+        return;
+    }
+    controller->usableShowed = true;
+    if (_tweenScale) _tweenScale->replay();
+}
+
+void ItemSwapFunc::refuse() {
+    if (_tweenPos) _tweenPos->replay();
+}

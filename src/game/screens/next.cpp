@@ -1,0 +1,64 @@
+#include "game/screens/next.h"
+
+#include "engine/core/scene.h"
+#include "engine/ui/graphics.h"
+#include "game/CommonCode/tween.h"
+#include "game/board/game.h"
+#include "game/items/item_clear_a.h"
+#include "game/items/item_cooldown.h"
+#include "game/items/item_swap.h"
+#include "game/items/item_swap_func.h"
+#include "game/screens/audio_manager.h"
+
+namespace {
+
+// Null keeps the scene's English caption.
+const char* captionFor(int lan) {
+    switch (lan) {
+        case 1:
+        case 2:
+            return "下一步";
+        case 3:
+            return "次に";
+        default:
+            return nullptr;
+    }
+}
+
+// Lowers a video-offer countdown that is 1 or more and stores it; 0 stays and is not written.
+void lowerCountdown(Game& game, int& countdown, const char* key) {
+    if (countdown < 1) return;
+    --countdown;
+    game.store(key, countdown);
+}
+
+}  // namespace
+
+void Next::start() {
+    if (!next || !Game::_instance) return;
+    if (const char* caption = captionFor(Game::_instance->lan)) next->setText(caption);
+}
+
+void Next::onclicked() {
+    Game* game = Game::_instance;
+    // A move in flight has not landed its letters yet: the skip waits for it.
+    if (!game || game->moveInFlight()) return;
+    AudioManager::play(&AudioManager::button);
+    game->scene().destroy(game->click);
+    game->isOverStep = true;
+    game->reminded = false;
+    game->mayMerge = false;
+    game->stepTime = 0;
+    game->NowFillIn();
+    game->WillNumRandom();
+    game->WillFillIn();
+    game->isNoMerge = false;
+    game->isChecked = false;
+    if (ItemClearA* clearA = ItemClearA::_instance) {
+        lowerCountdown(*game, clearA->iCACountdown, "iCACountdown");
+    }
+    ItemSwap* swap = ItemSwap::_instance;
+    if (swap) lowerCountdown(*game, swap->swapCountdown, "swapCountdown");
+    if (swap && items::shows(swap->buttonActivation)) items::cancelSwapItem(*game);
+    if (_tweenScale) _tweenScale->replay();
+}

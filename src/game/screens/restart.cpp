@@ -1,0 +1,151 @@
+#include "game/screens/restart.h"
+
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+#include "engine/platform/device.h"
+#include "engine/ui/graphics.h"
+#include "game/CommonCode/tween.h"
+#include "game/board/game.h"
+#include "game/items/item_clear_a.h"
+#include "game/items/item_cooldown.h"
+#include "game/items/item_swap.h"
+#include "game/screens/audio_manager.h"
+#include "game/services/ad_mob_mediation.h"
+#include "game/services/ads.h"
+
+namespace {
+
+constexpr int kVideoEvery = 3;
+// A cooldown with more than this left is started again at the restart (the new game's items
+// are usable at once either way; the level-0 reset makes the next use the first).
+constexpr int kRestartCooldownSeconds = 900;
+
+struct Captions {
+    const char* restart;
+    const char* headline;
+};
+
+// Null texts keep the scene's English ones.
+Captions captionsFor(int lan) {
+    switch (lan) {
+        case 1:
+            return {"再来一局", "无法再合!"};
+        case 2:
+            return {"再來一局", "無法再合!"};
+        case 3:
+            return {"もう一度", "グリッドはない!"};
+        default:
+            return {nullptr, nullptr};
+    }
+}
+
+void setText(engine::Text* text, const char* value) {
+    if (text && value) text->setText(value);
+}
+
+void setLocal(engine::Element* element, engine::Vec3 position) {
+    if (element) element->localPosition = position;
+}
+
+// The item becomes usable at once. A cooldown with much time left restarts its clock now.
+void makeUsable(Game& game, int itemTime, int& startTime, const char* startKey,
+                engine::Element* disabled, engine::Element* usable) {
+    if (itemTime > kRestartCooldownSeconds) {
+        startTime = engine::epochSeconds(game.scene().device());
+        game.store(startKey, startTime);
+    }
+    if (!items::shows(usable)) {
+        items::show(disabled, false);
+        items::show(usable, true);
+    }
+}
+
+}  // namespace
+
+void Restart::start() {
+    if (!Game::_instance) return;
+    const Captions captions = captionsFor(Game::_instance->lan);
+    setText(next, captions.restart);
+    setText(noMerge, captions.headline);
+}
+
+// The entry animation plays once per showing of the panel.
+void Restart::update() {
+    const bool panelShown = gameOverPanel && gameOverPanel->activeInHierarchy();
+    if (panelShown && !isCome) {
+        isCome = true;
+        if (_tweenPos) _tweenPos->replay();
+        if (_tweenAlpha) _tweenAlpha->replay();
+    } else if (!panelShown && isCome) {
+        isCome = false;
+    }
+}
+
+void Restart::onclicked() {
+    Game* game = Game::_instance;
+    // No restart while a move is landing: the landing would write into the new board.
+    if (!game || game->moveInFlight()) return;
+    AudioManager::play(&AudioManager::click);
+    game->isGameOver = 0;
+    game->store("isGameOver", 0);
+    resetGameOverPanel(*game);
+    resetBoard(*game);
+    resetItems(*game);
+    playVideoEveryThirdTime(*game);
+}
+
+void Restart::resetGameOverPanel(Game& game) {
+    setLocal(game.gameOverTxt, {-27, 0, 0});
+    setLocal(game.nowScorePanel, {540, 1548, 0});
+    setLocal(game.bestScorePanel, {540, 1404, 0});
+    setLocal(game.buttonRate, {-1000, -801, 0});
+    setLocal(game.buttonRank, {-1000, -801, 0});
+    game.gameOverTextCome = false;
+    game.nowSocreCome = false;
+    game.bestCome = false;
+    game.gameOverBG = false;
+    game.rankCome = false;
+    game.rateCome = false;
+    isCome = false;
+    game.overTime = 0;
+}
+
+void Restart::resetBoard(Game& game) {
+    game.StartFunc();
+    game.canMerge = false;
+    items::show(game.gameOver, false);
+    game.isChecked = false;
+    game.isLonelyAll = false;
+    if (game.tipText) game.tipText->element().setActive(false);
+    game.isNoMerge = false;
+    // The framework's colour channels run from 0 to 1: 255 saturates to white.
+    if (game.bestPad) game.bestPad->setColor({255, 255, 255, 0.5f});
+}
+
+void Restart::resetItems(Game& game) {
+    game.clearATimes = 0;
+    game.swapTimes = 0;
+    game.store("clearATimes", 0);
+    game.store("swapTimes", 0);
+    if (ItemClearA* clearA = ItemClearA::_instance) {
+        makeUsable(game, clearA->itemTime, game.startTime, "startTime", clearA->buttonDisabled,
+                   clearA->buttonUsable);
+    }
+    if (ItemSwap* swap = ItemSwap::_instance) {
+        makeUsable(game, swap->itemTime, game.swapStartTime, "swapStartTime", swap->buttonDisabled,
+                   swap->buttonUsable);
+    }
+}
+
+// The third restart's video is the second service's when it has one loaded, else the first
+// service's; with neither the video of this cycle is dropped.
+void Restart::playVideoEveryThirdTime(Game& game) {
+    if (++playTimes != kVideoEvery) return;
+    playTimes = 0;
+    if (AdMobMediation::secondVideoLoaded()) {
+        game.isRestarting = true;
+        AdMobMediation::_instance->ShowRewardedVideo();
+    } else if (Ads::isAdReady()) {
+        Ads::showRewardedAd([] {}, [] {});
+    }
+}
