@@ -51,6 +51,7 @@ void LocalGameService::showAchievements() {
 }
 
 void LocalGameService::pump() {
+    if (pending_.empty()) return;  // the common case: no allocation per frame
     std::deque<std::function<void()>> due;
     due.swap(pending_);
     for (auto& answer : due)
