@@ -1,7 +1,6 @@
 // The screens part of the scene: the restart of the game-over panel and the next-step button of
 // the item bar, with their captions, animations and taps. Runs after the presentation and items
-// parts, which build both buttons, and before the button animations, which leave a button's
-// scale to the press animation placed here.
+// parts, which build both buttons, and before the button animations.
 #include <memory>
 #include <utility>
 #include <vector>
@@ -83,10 +82,14 @@ engine::Text& addNextCaption(engine::Scene& scene, Element& button) {
     return text;
 }
 
+// The whole button pops in, breathes and squashes on taps through the button animations; the
+// press that the next-step button replays on each tap is its caption's own dip, so that the two
+// never drive one scale.
 void wireNext(engine::Scene& scene, Element& button) {
     auto& next = button.addComponent<Next>();
-    next.next = &addNextCaption(scene, button);
-    next._tweenScale = &addPress(button);
+    engine::Text& caption = addNextCaption(scene, button);
+    next.next = &caption;
+    next._tweenScale = &addPress(caption.element());
     componentOf<engine::Button>(button).onClick.push_back([&next] { next.onclicked(); });
 }
 

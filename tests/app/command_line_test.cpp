@@ -25,6 +25,7 @@ TEST(CommandLineTest, NoArgumentsRunTheWindowWithDefaults) {
     EXPECT_FALSE(o.dataDir || o.seed || o.language || o.nowEpoch || o.script || o.screenshot);
     EXPECT_FALSE(o.trace);
     EXPECT_FALSE(o.mute);
+    EXPECT_FALSE(o.signedOut);
     EXPECT_EQ(o.ads, AdsMode::Demo);
 }
 
@@ -32,7 +33,7 @@ TEST(CommandLineTest, EveryFlagIsRead) {
     const ParsedCommandLine parsed =
         parse({"--headless", "--data-dir", "/tmp/d", "--seed", "18446744073709551615", "--lang",
                "ChineseTraditional", "--now", "1800000000.5", "--script", "s.txt", "--trace",
-               "--screenshot", "shot.png", "--ads", "off", "--mute"});
+               "--screenshot", "shot.png", "--ads", "off", "--mute", "--signed-out"});
     ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
     const CommandLine& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -45,6 +46,7 @@ TEST(CommandLineTest, EveryFlagIsRead) {
     EXPECT_EQ(o.screenshot, "shot.png");
     EXPECT_EQ(o.ads, AdsMode::Off);
     EXPECT_TRUE(o.mute);
+    EXPECT_TRUE(o.signedOut);
 }
 
 TEST(CommandLineTest, ValuesMayBeJoinedWithAnEqualsSign) {

@@ -87,6 +87,8 @@ bool readSwitch(std::string_view name, CommandLine& options) {
         options.trace = true;
     } else if (name == "--mute") {
         options.mute = true;
+    } else if (name == "--signed-out") {
+        options.signedOut = true;
     } else {
         return false;
     }
@@ -171,6 +173,7 @@ std::string usageText() {
            "  --ads off|demo       off: no rewarded videos; demo: videos that play to the end\n"
            "                       (default: demo)\n"
            "  --mute               play no sound\n"
+           "  --signed-out         start with the local game player signed out\n"
            "  --help               print this help and exit\n"
            "  --version            print the version and exit\n"
            "\n"

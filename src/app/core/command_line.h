@@ -25,6 +25,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> screenshot;
     AdsMode ads = AdsMode::Demo;
     bool mute = false;
+    bool signedOut = false;  // the local game player starts signed out
 };
 
 // The outcome of parsing: run with `options`, print the help or the version, or refuse the

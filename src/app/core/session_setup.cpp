@@ -42,6 +42,7 @@ SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& env
     const bool videos = line.ads == AdsMode::Demo;
     options.firstVideoReady = videos;
     options.secondVideoLoads = videos;
+    options.signedIn = !line.signedOut;
 
     const std::filesystem::path dir = line.dataDir.value_or(
         engine::defaultDataDirectory(environment.xdgDataHome, environment.home));
