@@ -8,6 +8,7 @@
 
 #include "app/core/game_session.h"
 #include "engine/core/element.h"
+#include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
 #include "game/board/game.h"
 #include "game/items/item_clear_a.h"
@@ -233,13 +234,19 @@ class VideoOffer : public testing::TestWithParam<OfferCase> {};
 
 TEST_P(VideoOffer, FollowsCountdownAvailabilityAndVideoCount) {
     const OfferCase& c = GetParam();
-    app::SessionOptions o =
-        savedGame({{"iCACountdown", c.countdown}, {"swapCountdown", c.countdown}});
+    // The video counts are today's stored ones.
+    const engine::LocalDate today = engine::localDateAt(kNow);
+    app::SessionOptions o = savedGame({{"iCACountdown", c.countdown},
+                                       {"swapCountdown", c.countdown},
+                                       {"Year", today.year},
+                                       {"Month", today.month},
+                                       {"Day", today.day},
+                                       {"iCAAdtimes", c.videosLeft},
+                                       {"swapAdtimes", c.videosLeft}});
     o.firstVideoReady = c.videoReady;
     Session t(std::move(o));
     Game& game = *Game::_instance;
     game.iCAAdsIsOK = game.swapAdsIsOK = c.cellTapFlag;
-    game.iCAAdtimes = game.swapAdtimes = c.videosLeft;
     t.s.frames(3);
     EXPECT_EQ(t.shown("Buttons/ClearA/Disabled/Offer"), c.offerShown) << "clear-A";
     EXPECT_EQ(t.shown("Buttons/Swap/Disabled/Offer"), c.offerShown) << "swap";

@@ -19,6 +19,7 @@ using namespace play_test;
 std::unique_ptr<app::GameSession> armedSession(Stored stored) {
     auto session = startSession(std::move(stored));
     game().swapIsActivation = true;
+    if (ItemSwap::_instance) ItemSwap::_instance->ActivationBack = true;
     return session;
 }
 

@@ -33,7 +33,7 @@ void showWarning(std::string_view message) {
 
 std::unique_ptr<backend::Window> openWindow() {
     backend::WindowOptions options;
-    options.softwareRenderer = backend::softwareRendererRequested(std::getenv("LEXIFUSE_RENDERER"));
+    options.renderer = backend::rendererChoiceFrom(std::getenv("LEXIFUSE_RENDERER"));
     options.onFontError = showWarning;
     std::string error;
     auto window = backend::Window::open(options, &error);
@@ -93,7 +93,8 @@ int runWindow(const CommandLine& line) {
     window->setKeyTargets(keyTargetsFor(session.scene()));
     window->setOverlay(&sponsor);
     window->run(session.scene(), [&session](float seconds) { session.frame(seconds); });
-    fprintf(stderr, "DEBUG frames %ld presented %ld\n", window->framesRun(), window->framesPresented());
+    fprintf(stderr, "DEBUG frames %ld presented %ld\n", window->framesRun(),
+            window->framesPresented());
 
     const bool saved =
         !line.screenshot || saveScreenshot(*window, session, language, *line.screenshot);

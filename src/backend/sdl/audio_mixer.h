@@ -37,7 +37,7 @@ inline constexpr float kLimiterKnee = 0.8f;
 // busy. Every call except mix() belongs to the game's thread; mix() runs on the audio thread,
 // and the caller keeps both apart (the device lock).
 class VoicePool {
-  public:
+public:
     static constexpr int kCapacity = 16;
 
     // Starts `clip` for output at `outputRate` frames per second; empty clips are ignored.
@@ -48,7 +48,7 @@ class VoicePool {
     // The clip a slot plays, or null once it has finished.
     engine::AudioClipPtr clipAt(int slot) const;
 
-  private:
+private:
     int chooseSlot() const;
 
     std::array<Voice, kCapacity> voices_{};
@@ -60,7 +60,7 @@ class VoicePool {
 // Plays the game's cues on the default audio device. With `muted`, or when no device can be
 // opened (no sound card, no audio driver), it stays silent and every play() is accepted.
 class AudioMixer : public engine::AudioSink {
-  public:
+public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kBufferFrames = 512;
 
@@ -77,17 +77,17 @@ class AudioMixer : public engine::AudioSink {
     int deviceRate() const { return deviceRate_; }
     int activeVoices() const;
 
-  private:
+private:
     // Holds SDL's audio subsystem for the mixer's lifetime, when `wanted`.
     class AudioSubsystem {
-      public:
+    public:
         explicit AudioSubsystem(bool wanted);
         ~AudioSubsystem();
         AudioSubsystem(const AudioSubsystem&) = delete;
         AudioSubsystem& operator=(const AudioSubsystem&) = delete;
         bool ready() const { return ready_; }
 
-      private:
+    private:
         bool ready_ = false;
     };
 

@@ -53,6 +53,23 @@ std::optional<Direction> arrowDirection(SDL_Keycode key) {
     }
 }
 
+// Whether an accelerated renderer's OpenGL is a software rasteriser after all.
+bool drawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string_view glRenderer(reinterpret_cast<const char*>(name));
+    for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (glRenderer.find(software) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
 double secondsNow() {
     static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
@@ -60,8 +77,11 @@ double secondsNow() {
 
 }  // namespace
 
-bool softwareRendererRequested(const char* rendererVariable) {
-    return rendererVariable != nullptr && std::string_view(rendererVariable) == "software";
+RendererChoice rendererChoiceFrom(const char* rendererVariable) {
+    const std::string_view value = rendererVariable ? rendererVariable : "";
+    if (value == "software") return RendererChoice::Software;
+    if (value == "accelerated") return RendererChoice::Accelerated;
+    return RendererChoice::Automatic;
 }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
@@ -91,7 +111,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     }
     SDL_SetWindowMinimumSize(window->window_.get(), kMinimumWidth, kMinimumHeight);
     window->windowId_ = SDL_GetWindowID(window->window_.get());
-    if (!window->createRenderer(options.softwareRenderer, error)) return nullptr;
+    if (!window->createRenderer(options.renderer, error)) return nullptr;
     return window;
 }
 
@@ -101,10 +121,13 @@ Window::~Window() {
     renderer_.reset();
 }
 
-bool Window::createRenderer(bool software, std::string* error) {
-    if (!software) {
+bool Window::createRenderer(RendererChoice choice, std::string* error) {
+    if (choice != RendererChoice::Software) {
         // No vsync: frames are paced by the loop, and most frames draw nothing.
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+        if (renderer_ && choice == RendererChoice::Automatic && drawsInSoftware(renderer_.get())) {
+            renderer_.reset();
+        }
         if (renderer_) {
             software_ = false;
             canvas_ = std::make_unique<CanvasRenderer>(renderer_.get(), language_, fontErrorSink());
@@ -373,6 +396,29 @@ void Window::runFrame(float seconds, const std::function<void(float)>& frame) {
     compose(composing_);
     const std::uint64_t hash = drawListHash(composing_);
     if (!redrawNeeded_ && hash == shownHash_) return;
+    if (getenv("DEBUGDIFF") && composing_.commands.size() == shown_.commands.size()) {
+        for (size_t i = 0; i < shown_.commands.size(); ++i) {
+            engine::DrawList a, b;
+            a.commands.push_back(composing_.commands[i]);
+            b.commands.push_back(shown_.commands[i]);
+            if (drawListHash(a) != drawListHash(b)) {
+                if (auto* im = std::get_if<engine::DrawImage>(&composing_.commands[i])) {
+                    auto& o = std::get<engine::DrawImage>(shown_.commands[i]);
+                    fprintf(stderr,
+                            "diff %zu image %s c %g %g/%g %g s %g %g/%g %g t %g %g %g %g/%g %g %g "
+                            "%g r %g/%g\n",
+                            i, im->sprite->name.c_str(), im->centre.x, im->centre.y, o.centre.x,
+                            o.centre.y, im->size.x, im->size.y, o.size.x, o.size.y, im->tint.r,
+                            im->tint.g, im->tint.b, im->tint.a, o.tint.r, o.tint.g, o.tint.b,
+                            o.tint.a, im->rotationDeg, o.rotationDeg);
+                } else {
+                    auto& t = std::get<engine::DrawText>(composing_.commands[i]);
+                    fprintf(stderr, "diff %zu text %s\n", i, t.text.c_str());
+                }
+            }
+        }
+    } else if (getenv("DEBUGDIFF"))
+        fprintf(stderr, "size %zu vs %zu\n", composing_.commands.size(), shown_.commands.size());
     if (!present(composing_)) return;  // tried again next frame
     shownHash_ = hash;
     // The list on screen is kept; the old one's storage is reused for the next frame.
@@ -392,11 +438,7 @@ void Window::compose(engine::DrawList& list) {
 
 bool Window::present(const engine::DrawList& list) {
     if (software_) {
-        std::string error;
-        if (!prepareSoftwareCanvas(&error)) return false;
-        canvas_->draw(list);
-        SDL_RenderFlush(renderer_.get());
-        SDL_UpdateWindowSurface(window_.get());
+        if (!presentSoftware(list)) return false;
     } else {
         canvas_->draw(list);
         SDL_RenderPresent(renderer_.get());
@@ -406,4 +448,26 @@ bool Window::present(const engine::DrawList& list) {
     return true;
 }
 
-}  // namespace backend
+bool Window::presentSoftware(const engine::DrawList& list) {
+    std::string error;
+    if (!prepareSoftwareCanvas(&error)) return false;
+    const Viewport viewport = canvas_->viewport();
+    Redraw redraw;
+    redraw.everything = true;
+    if (!redrawNeeded_ && framesPresented_ > 0) redraw = redrawBetween(shown_, list, viewport);
+    if (redraw.nothing()) return true;
+    if (redraw.everything) {
+        canvas_->draw(list);
+        SDL_RenderFlush(renderer_.get());
+        SDL_UpdateWindowSurface(window_.get());
+        return true;
+    }
+    // Only the changed region is painted right and sent to the screen; the window's pixels
+    // elsewhere are left as they were on screen (an expose redraws everything).
+    commandsTouching(list, redraw.region, viewport, partial_);
+    canvas_->draw(partial_);
+    SDL_RenderFlush(renderer_.get());
+    const SDL_Rect region{redraw.region.x, redraw.region.y, redraw.region.w, redraw.region.h};
+    SDL_UpdateWindowSurfaceRects(window_.get(), &region, 1);
+    return true;
+}

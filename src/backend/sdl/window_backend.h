@@ -22,6 +22,7 @@
 #include "backend/render/sdl_context.h"
 #include "backend/render/sdl_handles.h"
 #include "backend/sdl/keyboard_highlight.h"
+#include "backend/sdl/redraw_region.h"
 #include "backend/sdl/screen_overlay.h"
 #include "backend/sdl/window_input.h"
 #include "engine/render/draw_list.h"
@@ -51,17 +52,23 @@ struct KeyTargets {
     std::function<std::optional<TargetBox>(KeyTarget)> locate;
 };
 
+// Which renderer draws the window. Automatic takes the accelerated one unless its OpenGL is
+// itself a software rasteriser (llvmpipe under Xvfb, say), which is slower than the window's
+// own software drawing; Accelerated takes it regardless.
+enum class RendererChoice { Automatic, Accelerated, Software };
+
+// The choice that LEXIFUSE_RENDERER's value names ("software", "accelerated"); Automatic for
+// anything else or when it is unset.
+RendererChoice rendererChoiceFrom(const char* rendererVariable);
+
 struct WindowOptions {
     std::string title = "Lexifuse";
     int width = 540;  // window coordinates; shrunk to fit a smaller screen
     int height = 960;
-    bool softwareRenderer = false;  // skip the accelerated renderer
+    RendererChoice renderer = RendererChoice::Automatic;
     FontLanguage language = FontLanguage::English;
     ErrorSink onFontError;  // hears each distinct font problem once
 };
-
-// True when LEXIFUSE_RENDERER's value asks for the software renderer.
-bool softwareRendererRequested(const char* rendererVariable);
 
 class Window {
 public:
@@ -95,7 +102,7 @@ private:
     };
 
     Window() = default;
-    bool createRenderer(bool software, std::string* error);
+    bool createRenderer(RendererChoice choice, std::string* error);
     bool prepareSoftwareCanvas(std::string* error);
     ErrorSink fontErrorSink();
 
@@ -112,6 +119,7 @@ private:
     void runFrame(float seconds, const std::function<void(float)>& frame);
     void compose(engine::DrawList& list);
     bool present(const engine::DrawList& list);  // false when nothing could be drawn
+    bool presentSoftware(const engine::DrawList& list);
     WindowGeometry geometry() const;
 
     std::unique_ptr<SdlContext> context_;
@@ -138,6 +146,7 @@ private:
 
     engine::DrawList composing_;
     engine::DrawList shown_;
+    engine::DrawList partial_;  // the commands that paint a changed region (software)
     std::uint64_t shownHash_ = 0;
     bool redrawNeeded_ = true;
     bool surfaceStale_ = true;

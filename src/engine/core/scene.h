@@ -7,16 +7,18 @@
 //   One frame, tick(dt), runs these phases in order:
 //     1. clock: the frame clock advances by dt;
 //     2. start: every component not yet started whose element is shown and which is enabled
-//        gets start(), sorted by (execution order, creation order); components created by those
-//        starts are started in the same phase;
+//        gets start(), sorted by (execution order, creation order); one that an earlier start
+//        of the phase disabled or hid waits until it is enabled and shown again; components
+//        created by those starts are started in the same phase;
 //     3. input: queued taps and pause notifications are delivered, in the order they came;
 //     4. update: update() of every started, enabled component on a shown element, sorted by
 //        (execution order, creation order); components created during this frame wait for the
 //        next frame's start phase;
 //     5. tasks: delayed tasks whose time has come (never in the frame that created them);
 //     6. motion: the movement service advances;
-//     7. destroy: elements destroyed during the frame are removed; their components get
-//        onDestroy() and are no longer shown, tapped or updated.
+//     7. destroy: elements destroyed during the frame (also by teardowns of this phase) are
+//        removed; their components get onDestroy() once and are no longer shown, tapped or
+//        updated; a torn-down component can no longer ask for delayed tasks.
 //   The caller commits the store after tick() (the writes of one frame are stored together).
 //   The execution-order table maps component types to an order (default 0, lower first).
 #pragma once

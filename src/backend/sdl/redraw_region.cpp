@@ -1,0 +1,191 @@
+#include "backend/sdl/redraw_region.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+namespace backend {
+
+namespace {
+
+// Output pixels added around every image: the feathered rim, mitred polygon corners and
+// rounding.
+constexpr float kMarginPixels = 6.0f;
+// A letter of a glyph part, as a fraction of the font's pixel size: the face's cap height is
+// about 0.73 em, so a letter is at most about 1.4 cap heights wide and its line 2 cap heights
+// tall; these bounds are generous on purpose.
+constexpr float kGlyphHalfWidthPerLetter = 1.0f;
+constexpr float kGlyphHalfHeight = 1.5f;
+
+int letterCount(const std::string& utf8) {
+    int count = 0;
+    for (const char c : utf8) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    }
+    return count;
+}
+
+// The part's extent in the image's unit box (x, y in [-0.5, 0.5] for the element's rectangle).
+void partExtent(const engine::SpritePart& part, engine::Vec2 imageSize, float& minX, float& maxX,
+                float& minY, float& maxY) {
+    auto include = [&](float x, float y) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
+    const float halfX = std::fabs(part.size.x) / 2;
+    const float halfY = std::fabs(part.size.y) / 2;
+    switch (part.kind) {
+        case engine::SpritePart::Kind::Polygon:
+            for (const engine::Vec2 point : part.points)
+                include(point.x, point.y);
+            return;
+        case engine::SpritePart::Kind::Glyph: {
+            // The letter's height is the part's height, in the image's vertical units; its width
+            // follows in the horizontal units.
+            const float capHeight = std::fabs(part.size.y);
+            const float heightToWidth =
+                imageSize.x != 0 ? std::fabs(imageSize.y / imageSize.x) : 1.0f;
+            const float halfWidth = capHeight * heightToWidth * kGlyphHalfWidthPerLetter *
+                                    static_cast<float>(std::max(letterCount(part.text), 1));
+            const float halfHeight = capHeight * kGlyphHalfHeight;
+            include(part.centre.x - halfWidth, part.centre.y - halfHeight);
+            include(part.centre.x + halfWidth, part.centre.y + halfHeight);
+            return;
+        }
+        case engine::SpritePart::Kind::RoundedRect:
+        case engine::SpritePart::Kind::Ellipse:
+        case engine::SpritePart::Kind::Cells:
+            include(part.centre.x - halfX, part.centre.y - halfY);
+            include(part.centre.x + halfX, part.centre.y + halfY);
+            return;
+    }
+}
+
+PixelBox pixelBox(const PixelRect& rect) {
+    return {static_cast<float>(rect.x), static_cast<float>(rect.y),
+            static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)};
+}
+
+PixelRect wholePixels(const PixelBox& box, const Viewport& viewport) {
+    const int left = std::max(0, static_cast<int>(std::floor(box.left)));
+    const int top = std::max(0, static_cast<int>(std::floor(box.top)));
+    const int right = std::min(viewport.outputWidth(), static_cast<int>(std::ceil(box.right)));
+    const int bottom = std::min(viewport.outputHeight(), static_cast<int>(std::ceil(box.bottom)));
+    if (right <= left || bottom <= top) return {};
+    return {left, top, right - left, bottom - top};
+}
+
+bool sameImage(const engine::DrawImage& a, const engine::DrawImage& b) {
+    return a.sprite == b.sprite && a.centre == b.centre && a.size == b.size &&
+           a.rotationDeg == b.rotationDeg && a.tint == b.tint;
+}
+
+bool sameText(const engine::DrawText& a, const engine::DrawText& b) {
+    return a.text == b.text && a.centre == b.centre && a.size == b.size &&
+           a.fontSize == b.fontSize && a.scale == b.scale && a.color == b.color &&
+           a.align == b.align && a.wrap == b.wrap && a.bold == b.bold;
+}
+
+}  // namespace
+
+void PixelBox::unite(const PixelBox& other) {
+    if (other.empty()) return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+}
+
+bool PixelBox::intersects(const PixelBox& other) const {
+    return !empty() && !other.empty() && left < other.right && other.left < right &&
+           top < other.bottom && other.top < bottom;
+}
+
+PixelBox paintedBounds(const engine::DrawImage& image, const Viewport& viewport) {
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool any = false;
+    if (image.sprite) {
+        minX = minY = 1e30f;
+        maxX = maxY = -1e30f;
+        for (const engine::SpritePart& part : image.sprite->parts) {
+            partExtent(part, image.size, minX, maxX, minY, maxY);
+            any = true;
+        }
+    }
+    if (!any || minX > maxX) return {};
+    // The unit box's corners in output pixels: scaled to the image, turned about its centre.
+    const float scale = viewport.scale();
+    const engine::Vec2 centre = viewport.toPixel(image.centre);
+    const float radians = image.rotationDeg * 3.14159265f / 180.0f;
+    const float cosine = std::cos(radians), sine = std::sin(radians);
+    PixelBox box{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const float ux : {minX, maxX}) {
+        for (const float uy : {minY, maxY}) {
+            const float x = ux * image.size.x * scale;
+            const float y = uy * image.size.y * scale;
+            // Counter-clockwise on the canvas (y up) is clockwise on the pixels (y down).
+            const float px = centre.x + x * cosine - y * sine;
+            const float py = centre.y - (x * sine + y * cosine);
+            box.left = std::min(box.left, px);
+            box.right = std::max(box.right, px);
+            box.top = std::min(box.top, py);
+            box.bottom = std::max(box.bottom, py);
+        }
+    }
+    if (!std::isfinite(box.left + box.right + box.top + box.bottom)) {
+        return pixelBox({0, 0, viewport.outputWidth(), viewport.outputHeight()});
+    }
+    box.left -= kMarginPixels;
+    box.top -= kMarginPixels;
+    box.right += kMarginPixels;
+    box.bottom += kMarginPixels;
+    return box;
+}
+
+Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
+                     const Viewport& viewport) {
+    Redraw everything;
+    everything.everything = true;
+    if (!(before.background == after.background) ||
+        before.commands.size() != after.commands.size()) {
+        return everything;
+    }
+    PixelBox changed;
+    for (std::size_t i = 0; i < after.commands.size(); ++i) {
+        const auto* oldImage = std::get_if<engine::DrawImage>(&before.commands[i]);
+        const auto* newImage = std::get_if<engine::DrawImage>(&after.commands[i]);
+        if (oldImage && newImage) {
+            if (sameImage(*oldImage, *newImage)) continue;
+            changed.unite(paintedBounds(*oldImage, viewport));
+            changed.unite(paintedBounds(*newImage, viewport));
+            continue;
+        }
+        const auto* oldText = std::get_if<engine::DrawText>(&before.commands[i]);
+        const auto* newText = std::get_if<engine::DrawText>(&after.commands[i]);
+        if (oldText && newText && sameText(*oldText, *newText)) continue;
+        return everything;
+    }
+    Redraw redraw;
+    if (!changed.empty()) redraw.region = wholePixels(changed, viewport);
+    return redraw;
+}
+
+void commandsTouching(const engine::DrawList& list, const PixelRect& region,
+                      const Viewport& viewport, engine::DrawList& out) {
+    out.background = list.background;
+    out.commands.clear();
+    const PixelBox area = pixelBox(region);
+    for (const engine::DrawCommand& command : list.commands) {
+        const auto* image = std::get_if<engine::DrawImage>(&command);
+        if (image && !paintedBounds(*image, viewport).intersects(area)) continue;
+        out.commands.push_back(command);
+    }
+}
+
+}  // namespace backend
