@@ -27,21 +27,19 @@ using engine::Vec2;
 using engine::Vec3;
 namespace palette = art::palette;
 
-// Board geometry in canvas units (origin at the canvas centre, y up): tiles with even gutters,
-// centred across the canvas.
-constexpr float kTile = 180;
-constexpr float kGap = 16;
-constexpr float kPitch = kTile + kGap;
-constexpr float kBoardY = 100;
-constexpr float kBoardSize = 5 * kTile + 4 * kGap + 2 * 18;
+// Board geometry in canvas units (origin at the canvas centre, y up), shared with the tutorial.
+constexpr float kTile = art::layout::kTile;
+constexpr float kPitch = art::layout::kPitch;
+constexpr float kBoardY = art::layout::kBoardY;
+constexpr float kBoardSize = art::layout::kBoardSize;
+// The selection ring is larger than the tile, which covers its inner edge.
+constexpr float kRingSize = kTile + 24;
 
-// The score display: origin at the canvas bottom-left in the game layout; its boxes sit near
-// the top edge, in bottom-left canvas units.
+// The score display: origin at the canvas bottom-left in the game layout; its boxes sit in the
+// header row, in bottom-left canvas units.
 constexpr Vec3 kScoreUiGameLayout{-540, -960, 1};
-constexpr float kScoreBoxY = 1720;
-constexpr Vec2 kScoreBoxSize{380, 150};
-
-constexpr float kTipY = -545;
+constexpr Vec2 kCanvasHalf{540, 960};
+constexpr Vec2 kScoreBoxSize{art::layout::kScoreBoxWidth, art::layout::kHeaderHeight};
 
 // A short scale bump for pops: 1 -> peak -> 1. Absolute scale, so a replay before the tween's
 // first start cannot collapse the element.
@@ -118,7 +116,7 @@ void addCell(engine::Scene& scene, Element& board, Game& game, int index,
     grid._tweenScale = &addPop(cell, 1.1f, curve);
     cell.addComponent<engine::Button>().onClick.push_back([&grid] { grid.onclicked(); });
 
-    Element& back = createAt(scene, "Back", &cell, {0, 0, 0}, {kTile + 14, kTile + 14});
+    Element& back = createAt(scene, "Back", &cell, {0, 0, 0}, {kRingSize, kRingSize});
     addImage(back, art::selectionRing());
     back.setActive(false);
     grid.back = &back;
@@ -136,15 +134,16 @@ void buildBoard(SceneParts& parts, Game& game) {
     parts.board = &board;
 }
 
-// One box of the score display: a label above its value.
+// One box of the score display: a small caption above its value.
 engine::Text& addScoreBox(engine::Scene& scene, Element& panel, std::string boxName, float x,
                           std::string label, std::string valueName) {
-    Element& box = createAt(scene, std::move(boxName), &panel, {x, kScoreBoxY, 0}, kScoreBoxSize);
+    const Vec3 at{kCanvasHalf.x + x, kCanvasHalf.y + art::layout::kHeaderY, 0};
+    Element& box = createAt(scene, std::move(boxName), &panel, at, kScoreBoxSize);
     addImage(box, art::panel(palette::kPanel));
-    Element& caption = createAt(scene, "Label", &box, {0, 42, 0}, {kScoreBoxSize.x, 44});
-    addText(caption, std::move(label), 34, palette::kInkLight, true);
+    Element& caption = createAt(scene, "Label", &box, {0, 40, 0}, {kScoreBoxSize.x, 40});
+    addText(caption, std::move(label), 28, palette::kCaptionLight, true);
     Element& value =
-        createAt(scene, std::move(valueName), &box, {0, -18, 0}, {kScoreBoxSize.x, 80});
+        createAt(scene, std::move(valueName), &box, {0, -16, 0}, {kScoreBoxSize.x, 80});
     return addText(value, "0", 64, palette::kInkLight, true);
 }
 
@@ -152,17 +151,23 @@ void buildScoreDisplay(SceneParts& parts, Game& game) {
     engine::Scene& scene = parts.scene;
     Element& scoreUi = createAt(scene, "ScoreUi", parts.canvas, kScoreUiGameLayout, {0, 0});
     Element& panel = createAt(scene, "ScorePanel", &scoreUi, {0, 0, 0}, {0, 0});
-    game.Score = &addScoreBox(scene, panel, "ScoreBox", 540 - 200, "SCORE", "Score");
-    game.BestScore = &addScoreBox(scene, panel, "BestBox", 540 + 200, "BEST", "BestScore");
+    game.Score =
+        &addScoreBox(scene, panel, "ScoreBox", art::layout::kScoreBoxX, "SCORE", "Score");
+    game.BestScore =
+        &addScoreBox(scene, panel, "BestBox", art::layout::kBestBoxX, "BEST", "BestScore");
     panel.setActive(false);  // shown once the tutorial is finished
     game.ScorePanel = &panel;
     parts.scoreUi = &scoreUi;
 }
 
+// The tip line sits on a dark plate between the board and the item bar, so that every tip
+// reads, the light red of the item tip included; long lines wrap inside the plate.
 void buildTexts(SceneParts& parts, Game& game) {
     engine::Scene& scene = parts.scene;
-    Element& tip = createAt(scene, "Tip", parts.canvas, {0, kTipY, 0}, {1000, 170});
-    game.tipText = &addText(tip, "", 44, palette::kInk);
+    Element& tip =
+        createAt(scene, "Tip", parts.canvas, {0, art::layout::kTipY, 0}, art::layout::kTipSize);
+    addImage(tip, art::tipPlate());
+    game.tipText = &addText(tip, "", 38, palette::kInkLight);
     tip.setActive(false);
     // The score popups are made under this element, so it draws above the board.
     Element& flyScore = createAt(scene, "FlyScore", parts.canvas, {0, 0, 0}, {0, 0});
@@ -213,7 +218,9 @@ void buildBoardPart(SceneParts& parts) {
 
     // The share button is built by a later part of the scene; until then a hidden placeholder
     // takes its place, shown with the item buttons once the tutorial is finished.
-    Element& share = createAt(scene, "Share", parts.canvas, {-430, 850, 0}, {120, 120});
+    Element& share = createAt(scene, "Share", parts.canvas,
+                              {art::layout::kShareX, art::layout::kHeaderY, 0},
+                              {art::layout::kShareWidth, art::layout::kHeaderHeight});
     share.setActive(false);
     game.shareQR = &share;
 }

@@ -1,9 +1,10 @@
 #include "scene/item_art.h"
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "scene/art.h"
 
 namespace scene {
 namespace {
@@ -11,73 +12,47 @@ namespace {
 using engine::Color;
 using engine::SpritePart;
 using engine::Vec2;
+using namespace art::shapes;
+namespace palette = art::palette;
 
-constexpr Color kDisabledFill = Color::hex(0xC9C1B6);
-constexpr Color kDisabledInk = Color::hex(0x8E857A);
-// The item bar shares the warm brown of the screen's other icon buttons, so that no button
-// reads as a letter tile; the armed swap takes the blue of the swap selection ring.
-constexpr Color kButtonFill = Color::hex(0x8F7A66);
-constexpr Color kActivatedFill = Color::hex(0x0072B2);
-constexpr Color kInk = Color::hex(0xFFFFFF);
-constexpr Color kShadow = Color::hex(0x000000, 0.12f);
+// The item bar's buttons are 240 x 170 units: x lengths are scaled by this to draw squares.
+constexpr float kAspect = 170.0f / 240.0f;
 
-SpritePart roundedRect(Vec2 centre, Vec2 size, float radius, Color color, float stroke = 0) {
-    SpritePart part;
-    part.kind = SpritePart::Kind::RoundedRect;
-    part.centre = centre;
-    part.size = size;
-    part.cornerRadius = radius;
-    part.stroke = stroke;
-    part.color = color;
-    return part;
-}
+// Light faces, so that the dark captions and times under the icons read; the icons carry the
+// colour. The disabled face is greyed all over; the armed swap takes the selection's blue.
+constexpr Color kUsableFill = palette::kCard;
+constexpr Color kDisabledFill = Color::hex(0xE2DBD1);
+constexpr Color kDisabledInk = Color::hex(0xB0A699);
+constexpr Color kIconInk = palette::kButton;
+constexpr Color kSwapInk = palette::kHighlight;
+constexpr Color kNextInk = palette::kAccent;
+constexpr float kCorner = 0.24f;
 
-SpritePart polygon(std::vector<Vec2> points, Color color) {
-    SpritePart part;
-    part.kind = SpritePart::Kind::Polygon;
-    part.points = std::move(points);
-    part.color = color;
-    return part;
-}
-
-SpritePart glyph(std::string text, Vec2 centre, float height, Color color) {
-    SpritePart part;
-    part.kind = SpritePart::Kind::Glyph;
-    part.text = std::move(text);
-    part.centre = centre;
-    part.size = {height, height};
-    part.color = color;
-    return part;
-}
-
-Color fillOf(ItemFace face, Color usable) {
+Color fillOf(ItemFace face) {
     switch (face) {
         case ItemFace::Disabled:
             return kDisabledFill;
         case ItemFace::Activated:
-            return kActivatedFill;
+            return palette::kHighlight;
         case ItemFace::Usable:
             break;
     }
-    return usable;
+    return kUsableFill;
 }
 
-// A flat tile with a soft drop shadow; the activated face also gets a white ring.
-std::vector<SpritePart> tile(ItemFace face, Color usable) {
+// The disabled face shows its remaining time under the icon, so the icon sits higher there.
+float iconY(ItemFace face) {
+    return face == ItemFace::Disabled ? 0.16f : 0.04f;
+}
+
+// The raised face; the activated one also gets a white ring inside its edge.
+std::vector<SpritePart> face(ItemFace state) {
     std::vector<SpritePart> parts;
-    parts.push_back(roundedRect({0, -0.03f}, {0.96f, 0.94f}, 0.22f, kShadow));
-    parts.push_back(roundedRect({0, 0.01f}, {0.96f, 0.94f}, 0.22f, fillOf(face, usable)));
-    if (face == ItemFace::Activated) {
-        parts.push_back(roundedRect({0, 0.01f}, {0.9f, 0.86f}, 0.2f, kInk, 0.05f));
+    art::shapes::addRaisedFace(parts, {0.96f, 0.94f}, kCorner, fillOf(state));
+    if (state == ItemFace::Activated) {
+        parts.push_back(roundedRect({0, 0.02f}, {0.88f, 0.8f}, kCorner, palette::kInkLight, 0.05f));
     }
     return parts;
-}
-
-engine::SpritePtr makeSprite(std::string name, std::vector<SpritePart> parts) {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::move(name);
-    sprite->parts = std::move(parts);
-    return sprite;
 }
 
 const char* faceName(ItemFace face) {
@@ -92,58 +67,73 @@ const char* faceName(ItemFace face) {
     return "usable";
 }
 
-}  // namespace
-
-engine::SpritePtr clearAFaceSprite(ItemFace face) {
-    const Color ink = face == ItemFace::Disabled ? kDisabledInk : kInk;
-    auto parts = tile(face, kButtonFill);
-    // The disabled face shows its remaining time below the icon, so the icon sits higher there.
-    const float y = face == ItemFace::Disabled ? 0.14f : 0.02f;
-    parts.push_back(glyph("A", {-0.06f, y}, 0.5f, ink));
-    // A sweep of three strokes to the right of the letter.
-    for (int i = 0; i < 3; ++i) {
-        const float dy = y + 0.12f - 0.12f * static_cast<float>(i);
-        parts.push_back(polygon(
-            {{0.16f, dy - 0.025f}, {0.34f, dy - 0.045f}, {0.34f, dy + 0.01f}, {0.16f, dy + 0.025f}},
-            ink));
-    }
-    return makeSprite(std::string("clear-a-") + faceName(face), std::move(parts));
+// A right-pointing arrow: a shaft from `left` to the head, whose tip is at `tipX`.
+void addArrow(std::vector<SpritePart>& parts, float left, float tipX, float y, float direction,
+              Color ink) {
+    const float head = 0.12f * kAspect * 1.6f;
+    const float baseX = tipX - direction * head;
+    parts.push_back(bar({left, y}, {baseX, y}, 0.09f, ink));
+    parts.push_back(polygon(direction > 0 ? std::vector<Vec2>{{baseX, y - 0.13f},
+                                                              {tipX, y},
+                                                              {baseX, y + 0.13f}}
+                                          : std::vector<Vec2>{{baseX, y + 0.13f},
+                                                              {tipX, y},
+                                                              {baseX, y - 0.13f}},
+                            ink));
 }
 
-engine::SpritePtr swapFaceSprite(ItemFace face) {
-    const Color ink = face == ItemFace::Disabled ? kDisabledInk : kInk;
-    auto parts = tile(face, kButtonFill);
-    const float y = face == ItemFace::Disabled ? 0.14f : 0.02f;
-    // Upper arrow to the right, lower arrow to the left.
-    const float top = y + 0.1f;
-    const float bottom = y - 0.1f;
-    parts.push_back(polygon({{-0.26f, top - 0.035f},
-                             {0.12f, top - 0.035f},
-                             {0.12f, top + 0.035f},
-                             {-0.26f, top + 0.035f}},
-                            ink));
-    parts.push_back(polygon({{0.1f, top - 0.1f}, {0.28f, top}, {0.1f, top + 0.1f}}, ink));
-    parts.push_back(polygon({{-0.12f, bottom - 0.035f},
-                             {0.26f, bottom - 0.035f},
-                             {0.26f, bottom + 0.035f},
-                             {-0.12f, bottom + 0.035f}},
-                            ink));
-    parts.push_back(
-        polygon({{-0.1f, bottom - 0.1f}, {-0.1f, bottom + 0.1f}, {-0.28f, bottom}}, ink));
-    return makeSprite(std::string("swap-") + faceName(face), std::move(parts));
+}  // namespace
+
+engine::SpritePtr clearAFaceSprite(ItemFace state) {
+    const bool disabled = state == ItemFace::Disabled;
+    const float y = iconY(state);
+    const float side = disabled ? 0.42f : 0.5f;
+    auto parts = face(state);
+    // A small "A" tile on the left, with three strokes sweeping it away to the right.
+    const Vec2 tileAt{-0.1f, y};
+    const Color tileFill = disabled ? kDisabledInk : art::levelColour(1);
+    parts.push_back(roundedRect({tileAt.x, tileAt.y - 0.03f}, {side * kAspect, side}, 0.22f,
+                                disabled ? kDisabledInk : art::shade(tileFill, 0.8f)));
+    parts.push_back(roundedRect(tileAt, {side * kAspect, side}, 0.22f, tileFill));
+    parts.push_back(glyph("A", tileAt, side * 0.5f,
+                          disabled ? kDisabledFill : art::glyphColour(1)));
+    const Color sweep = disabled ? kDisabledInk : kIconInk;
+    const float right = tileAt.x + side * kAspect / 2 + 0.05f;
+    for (int i = 0; i < 3; ++i) {
+        const float dy = y + side * 0.28f * static_cast<float>(1 - i);
+        const float length = 0.16f - 0.03f * static_cast<float>(i == 1 ? 0 : 1);
+        parts.push_back(bar({right, dy}, {right + length, dy - 0.02f}, 0.055f, sweep));
+    }
+    return art::shapes::makeSprite(std::string("clear-a-") + faceName(state), std::move(parts));
+}
+
+engine::SpritePtr swapFaceSprite(ItemFace state) {
+    const float y = iconY(state);
+    const Color ink = state == ItemFace::Disabled  ? kDisabledInk
+                      : state == ItemFace::Usable ? kSwapInk
+                                                  : palette::kInkLight;
+    auto parts = face(state);
+    // Two arrows passing each other: the upper one to the right, the lower one to the left.
+    addArrow(parts, -0.2f, 0.2f, y + 0.1f, 1, ink);
+    addArrow(parts, 0.2f, -0.2f, y - 0.1f, -1, ink);
+    return art::shapes::makeSprite(std::string("swap-") + faceName(state), std::move(parts));
 }
 
 engine::SpritePtr offerBadgeSprite() {
-    return makeSprite("video-offer",
-                      {roundedRect({0, -0.04f}, {0.98f, 0.9f}, 0.5f, kShadow),
-                       roundedRect({0, 0.02f}, {0.98f, 0.9f}, 0.5f, Color::hex(0x4CAF6A))});
+    std::vector<SpritePart> parts;
+    art::shapes::addRaisedFace(parts, {0.98f, 0.92f}, 0.5f, palette::kAccent);
+    return art::shapes::makeSprite("video-offer", std::move(parts));
 }
 
+// The caption "Next" sits under the icon, so the double arrow sits in the upper part.
 engine::SpritePtr nextButtonSprite() {
-    auto parts = tile(ItemFace::Usable, kButtonFill);
-    parts.push_back(polygon({{-0.22f, -0.17f}, {0.02f, 0.02f}, {-0.22f, 0.21f}}, kInk));
-    parts.push_back(polygon({{0.0f, -0.17f}, {0.24f, 0.02f}, {0.0f, 0.21f}}, kInk));
-    return makeSprite("next-step", std::move(parts));
+    auto parts = face(ItemFace::Usable);
+    const float y = 0.14f;
+    const float h = 0.19f;
+    const float w = h * kAspect * 1.4f;
+    parts.push_back(polygon({{-w, y - h}, {0.0f, y}, {-w, y + h}}, kNextInk));
+    parts.push_back(polygon({{0.0f, y - h}, {w, y}, {0.0f, y + h}}, kNextInk));
+    return art::shapes::makeSprite("next-step", std::move(parts));
 }
 
 }  // namespace scene

@@ -21,6 +21,7 @@
 #include "game/services/ads.h"
 #include "scene/art.h"
 #include "scene/item_art.h"
+#include "scene/presentation_art.h"
 #include "scene/scene_parts.h"
 
 namespace scene {
@@ -105,7 +106,7 @@ void onTap(engine::Element& element, std::function<void()> handler) {
 engine::Element& buildAdErrorNotice(engine::Scene& scene) {
     auto& notice = scene.createElement("AdError");
     notice.size = kCanvasSize;
-    addImage(notice, art::panel(engine::Color::hex(0x000000, 0.35f)));
+    addImage(notice, art::gameOverBackdrop());
     notice.addComponent<engine::Button>();
     auto& card = scene.createElement("Card", &notice);
     card.size = kNoticeSize;

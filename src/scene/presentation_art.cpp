@@ -1,9 +1,7 @@
 #include "scene/presentation_art.h"
 
 #include <cmath>
-#include <memory>
 #include <numbers>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,48 +13,11 @@ namespace {
 using engine::Color;
 using engine::SpritePart;
 using engine::Vec2;
+using namespace shapes;
 
 constexpr Color kHandFill = Color::hex(0xFFFFFF);
-constexpr Color kHandOutline = Color::hex(0x3B342C);
-constexpr Color kVeil = Color::hex(0x2B2620, 0.93f);
-constexpr Color kRankFill = Color::hex(0x0072B2);
-constexpr Color kRateFill = Color::hex(0xE69F00);
-
-SpritePart roundedRect(Vec2 centre, Vec2 size, float corner, Color color, float stroke = 0) {
-    SpritePart part;
-    part.kind = SpritePart::Kind::RoundedRect;
-    part.centre = centre;
-    part.size = size;
-    part.cornerRadius = corner;
-    part.stroke = stroke;
-    part.color = color;
-    return part;
-}
-
-SpritePart ellipse(Vec2 centre, Vec2 size, Color color, float stroke = 0) {
-    SpritePart part;
-    part.kind = SpritePart::Kind::Ellipse;
-    part.centre = centre;
-    part.size = size;
-    part.stroke = stroke;
-    part.color = color;
-    return part;
-}
-
-SpritePart polygon(std::vector<Vec2> points, Color color) {
-    SpritePart part;
-    part.kind = SpritePart::Kind::Polygon;
-    part.points = std::move(points);
-    part.color = color;
-    return part;
-}
-
-engine::SpritePtr makeSprite(std::string name, std::vector<SpritePart> parts) {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::move(name);
-    sprite->parts = std::move(parts);
-    return sprite;
-}
+constexpr Color kHandOutline = palette::kInk;
+constexpr float kHandOutlineWidth = 0.026f;
 
 // A five-pointed star centred at `centre`.
 std::vector<Vec2> star(Vec2 centre, float outer, float inner) {
@@ -70,53 +31,82 @@ std::vector<Vec2> star(Vec2 centre, float outer, float inner) {
     return points;
 }
 
-// A round button with a shadow.
+// A round button with a soft shadow and a darker lip.
 std::vector<SpritePart> roundButton(Color fill) {
-    return {ellipse({0, -0.03f}, {0.96f, 0.96f}, palette::kShadow),
-            ellipse({0, 0.01f}, {0.96f, 0.96f}, fill)};
+    return {ellipse({0, -0.03f}, {0.94f, 0.94f}, palette::kShadow),
+            ellipse({0, 0.0f}, {0.94f, 0.94f}, shade(fill, 0.8f)),
+            ellipse({0, 0.02f}, {0.94f, 0.94f}, fill)};
 }
 
-// The hand's shapes, each drawn as an outline under a fill.
-void addHandShape(std::vector<SpritePart>& parts, const SpritePart& shape) {
-    SpritePart outline = shape;
-    outline.color = kHandOutline;
-    outline.size = {shape.size.x + 0.05f, shape.size.y + 0.05f};
-    parts.push_back(outline);
-    parts.push_back(shape);
+// A tile of `side` canvas units centred at canvas x `x` from the centre of a box of `box`.
+void addLadderTile(std::vector<SpritePart>& parts, int level, float x, float side, Vec2 box) {
+    const Vec2 size{side / box.x, side / box.y};
+    const float drop = 0.06f * size.y;
+    parts.push_back(roundedRect({x / box.x, -drop}, size, 0.22f, palette::kShadow));
+    parts.push_back(roundedRect({x / box.x, -drop / 2}, size, 0.22f,
+                                shade(levelColour(level), 0.8f)));
+    parts.push_back(roundedRect({x / box.x, 0}, size, 0.22f, levelColour(level)));
+    parts.push_back(glyph(letterGlyph(level), {x / box.x, 0}, 0.46f * size.y, glyphColour(level)));
 }
 
 }  // namespace
 
-// The fingertip sits at the centre of the box, so the hand points at whatever it is centred on
-// and rests above it.
+// Each shape is drawn as a dark outline under its white fill; the fills are drawn again at the
+// end, so that no outline shows where the shapes overlap.
 engine::SpritePtr handPointer() {
-    const SpritePart finger = roundedRect({-0.08f, 0.16f}, {0.13f, 0.32f}, 0.5f, kHandFill);
-    const SpritePart palm = roundedRect({0.04f, 0.37f}, {0.4f, 0.24f}, 0.4f, kHandFill);
-    const SpritePart thumb = roundedRect({0.26f, 0.27f}, {0.12f, 0.2f}, 0.5f, kHandFill);
+    const std::vector<SpritePart> shapes{
+        roundedRect({0.06f, 0.33f}, {0.3f, 0.22f}, 0.32f, kHandFill),     // back of the hand
+        roundedRect({-0.05f, 0.15f}, {0.1f, 0.3f}, 0.5f, kHandFill),      // index finger
+        roundedRect({0.035f, 0.22f}, {0.08f, 0.11f}, 0.5f, kHandFill),    // folded fingers
+        roundedRect({0.11f, 0.225f}, {0.08f, 0.11f}, 0.5f, kHandFill),
+        roundedRect({0.18f, 0.235f}, {0.075f, 0.1f}, 0.5f, kHandFill),
+        roundedRect({0.235f, 0.34f}, {0.085f, 0.18f}, 0.5f, kHandFill),  // thumb
+    };
     std::vector<SpritePart> parts;
-    for (const SpritePart& shape : {palm, thumb, finger})
-        addHandShape(parts, shape);
-    // The fills again, so that no outline shows where the shapes overlap.
-    parts.push_back(palm);
-    parts.push_back(finger);
+    for (const SpritePart& shape : shapes) {
+        SpritePart outline = shape;
+        outline.color = kHandOutline;
+        outline.size = {shape.size.x + kHandOutlineWidth, shape.size.y + kHandOutlineWidth};
+        parts.push_back(outline);
+    }
+    for (const SpritePart& shape : shapes)
+        parts.push_back(shape);
+    // The folded fingers' seams and the cuff at the wrist.
+    parts.push_back(bar({0.075f, 0.19f}, {0.075f, 0.26f}, 0.012f, kHandOutline));
+    parts.push_back(bar({0.145f, 0.2f}, {0.145f, 0.27f}, 0.012f, kHandOutline));
+    parts.push_back(roundedRect({0.06f, 0.465f}, {0.33f, 0.07f}, 0.4f, kHandOutline));
+    parts.push_back(roundedRect({0.06f, 0.465f}, {0.3f, 0.045f}, 0.4f, palette::kHighlight));
     return makeSprite("hand-pointer", std::move(parts));
 }
 
 engine::SpritePtr gameOverBackdrop() {
-    return makeSprite("game-over-backdrop", {roundedRect({0, 0}, {1, 1}, 0, kVeil)});
+    return backdrop();
+}
+
+engine::SpritePtr bestScorePad() {
+    return makeSprite("best-score-pad", {roundedRect({0, 0}, {1, 1}, 0.2f, palette::kGold)});
+}
+
+engine::SpritePtr letterLadder(Vec2 box) {
+    const float side = box.y * 0.9f;
+    const float step = (box.x - side) / 6;
+    std::vector<SpritePart> parts;
+    for (int level = 1; level <= 7; ++level)
+        addLadderTile(parts, level, (level - 4) * step, side, box);
+    return makeSprite("letter-ladder", std::move(parts));
 }
 
 engine::SpritePtr rankButton() {
-    std::vector<SpritePart> parts = roundButton(kRankFill);
-    parts.push_back(roundedRect({-0.2f, -0.1f}, {0.16f, 0.26f}, 0.1f, palette::kInkLight));
-    parts.push_back(roundedRect({0, -0.02f}, {0.16f, 0.42f}, 0.1f, palette::kInkLight));
-    parts.push_back(roundedRect({0.2f, -0.14f}, {0.16f, 0.18f}, 0.1f, palette::kInkLight));
+    std::vector<SpritePart> parts = roundButton(palette::kHighlight);
+    parts.push_back(roundedRect({-0.2f, -0.08f}, {0.16f, 0.26f}, 0.12f, palette::kInkLight));
+    parts.push_back(roundedRect({0, 0.0f}, {0.16f, 0.42f}, 0.12f, palette::kInkLight));
+    parts.push_back(roundedRect({0.2f, -0.12f}, {0.16f, 0.18f}, 0.12f, palette::kInkLight));
     return makeSprite("rank-button", std::move(parts));
 }
 
 engine::SpritePtr rateButton() {
-    std::vector<SpritePart> parts = roundButton(kRateFill);
-    parts.push_back(polygon(star({0, 0.01f}, 0.3f, 0.13f), palette::kInkLight));
+    std::vector<SpritePart> parts = roundButton(palette::kGold);
+    parts.push_back(polygon(star({0, 0.03f}, 0.3f, 0.13f), palette::kInkLight));
     return makeSprite("rate-button", std::move(parts));
 }
 

@@ -1,16 +1,22 @@
-// Sprites of the move presentation and the game-over panel: the hand pointer, the panel's
-// backdrop, and the icons of the leaderboard and rating buttons, drawn in each element's unit
-// box.
+// Sprites of the move presentation and the game-over panel: the hand pointer, the panel's veil,
+// card, score pads and letter ladder, and the icons of the leaderboard and rating buttons,
+// drawn in each element's unit box.
 #pragma once
 
+#include "engine/core/math.h"
 #include "engine/render/draw_list.h"
 
 namespace scene::art {
 
-// A hand pointing down with its index finger.
+// A white hand pointing down with its index finger; the fingertip is at the box's centre.
 engine::SpritePtr handPointer();
-// The dark veil that covers the whole canvas behind the game-over panel.
+// The veil that dims the whole canvas behind the game-over panel.
 engine::SpritePtr gameOverBackdrop();
+// The pad of the game-over panel's best score: a gold panel (the game draws it at half
+// opacity).
+engine::SpritePtr bestScorePad();
+// The letters "A" to "G" as a row of small tiles, for a box of `boxSize` canvas units.
+engine::SpritePtr letterLadder(engine::Vec2 boxSize);
 // The leaderboard button: a podium on a round button.
 engine::SpritePtr rankButton();
 // The rating button: a star on a round button.

@@ -36,6 +36,7 @@ void buildScene(engine::Scene& scene, const SceneOptions& options) {
     // The game-over panel covers the item bar too: it is drawn (and takes taps) above it.
     if (parts.gameOverPanel) parts.gameOverPanel->setParent(parts.gameOverPanel->parent());
     buildSharePart(parts);
+    buildTutorialPart(parts);
     buildButtonAnimationPart(parts);
     scene.endBuild();
 }

@@ -35,6 +35,8 @@ void buildItemsPart(SceneParts& parts);         // items_scene.cpp
 // The restart and next-step buttons' behaviour; needs the presentation and items parts.
 void buildScreensPart(SceneParts& parts);  // screens_scene.cpp
 void buildSharePart(SceneParts& parts);         // share_scene.cpp
+// The tutorial: needs the board, the tip line, the hand pointer and the item faces.
+void buildTutorialPart(SceneParts& parts);  // tutorial_scene.cpp
 // Runs last: it finds the buttons the other parts made and adds their animations.
 void buildButtonAnimationPart(SceneParts& parts);  // button_animation_scene.cpp
 

@@ -11,6 +11,7 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/pointer.h"
 #include "game/CommonCode/tween.h"
+#include "game/board/game.h"
 #include "game/screens/next.h"
 #include "game/screens/restart.h"
 #include "scene/art.h"
@@ -53,14 +54,12 @@ CommonCode::TweenScale& addPress(Element& button) {
     return press;
 }
 
-void wireRestart(engine::Scene& scene, Element& panel) {
+void wireRestart(Element& panel, const Game* game) {
     Element* button = panel.child("Restart");
     if (!button) return;
     auto& restart = button->addComponent<Restart>();
     restart.next = textIn(*button);
-    if (Element* headline = scene.find("GameOver/HeadlineAnchor/Headline")) {
-        restart.noMerge = headline->getComponent<engine::Text>();
-    }
+    if (game && game->gameOverTxt) restart.noMerge = textIn(*game->gameOverTxt);
     restart.gameOverPanel = &panel;
     restart._tweenPos = button->getComponent<CommonCode::TweenPos>();
     restart._tweenAlpha = button->getComponent<CommonCode::TweenAlpha_uGui>();
@@ -70,7 +69,7 @@ void wireRestart(engine::Scene& scene, Element& panel) {
 // The caption under the next-step button's double arrow.
 engine::Text& addNextCaption(engine::Scene& scene, Element& button) {
     Element& caption = scene.createElement("Caption", &button);
-    caption.localPosition = {0, -58, 0};
+    caption.localPosition = {0, -48, 0};
     caption.size = {button.size.x, 44};
     auto& text = caption.addComponent<engine::Text>();
     text.setText("Next");
@@ -96,7 +95,7 @@ void wireNext(engine::Scene& scene, Element& button) {
 }  // namespace
 
 void buildScreensPart(SceneParts& parts) {
-    if (parts.gameOverPanel) wireRestart(parts.scene, *parts.gameOverPanel);
+    if (parts.gameOverPanel) wireRestart(*parts.gameOverPanel, parts.game);
     if (parts.itemBar) {
         if (Element* next = parts.itemBar->child("Next")) wireNext(parts.scene, *next);
     }

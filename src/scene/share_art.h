@@ -7,14 +7,15 @@
 
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
+#include "scene/art.h"
 
 namespace scene::share_art {
 
-inline constexpr engine::Color kButtonFill = engine::Color::hex(0x8F7A66);
-inline constexpr engine::Color kIconInk = engine::Color::hex(0xFFFFFF);
-inline constexpr engine::Color kBackdrop = engine::Color::hex(0x3B342C, 0.72f);
-inline constexpr engine::Color kCard = engine::Color::hex(0xFAF3E8);
-inline constexpr engine::Color kSparkle = engine::Color::hex(0xF0C419);
+inline constexpr engine::Color kButtonFill = art::palette::kButton;
+inline constexpr engine::Color kIconInk = art::palette::kInkLight;
+inline constexpr engine::Color kBackdrop = art::palette::kBackdrop;
+inline constexpr engine::Color kCard = art::palette::kCard;
+inline constexpr engine::Color kSparkle = art::palette::kGold;
 
 // The share button: three linked dots in the upper part, room for a label below.
 engine::SpritePtr shareButton();

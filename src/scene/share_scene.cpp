@@ -32,9 +32,9 @@ using engine::Element;
 using engine::Vec2;
 using engine::Vec3;
 
-// The share button sits in the free column left of the score boxes.
-constexpr Vec3 kSharePosition{-465, 820, 0};
-constexpr Vec2 kShareSize{140, 200};
+// The share button opens the header row, left of the score boxes.
+constexpr Vec3 kSharePosition{art::layout::kShareX, art::layout::kHeaderY, 0};
+constexpr Vec2 kShareSize{art::layout::kShareWidth, art::layout::kHeaderHeight};
 // The animated game-over buttons wait off-screen until the game moves them in.
 constexpr Vec3 kParkedPosition{-1000, -801, 0};
 constexpr Vec2 kGameOverButtonSize{170, 170};
@@ -99,7 +99,7 @@ CommonCode::TweenAlpha_uGui& addFadeIn(Element& element) {
 
 // Four twinkling frames at the share button's corner, looping on their own.
 void addSparkle(engine::Scene& scene, Element& share) {
-    Element& sparkle = childAt(scene, &share, "Sparkle", {52, 84, 0}, {56, 56});
+    Element& sparkle = childAt(scene, &share, "Sparkle", {70, 54, 0}, {48, 48});
     auto& image = sparkle.addComponent<engine::Image>();
     image.raycastTarget = false;
     auto& flipBook = sparkle.addComponent<CommonCode::UGUISpriteAnimation>();
@@ -120,8 +120,9 @@ Element& buildShareButton(SceneParts& parts) {
     share.localPosition = kSharePosition;
     share.size = kShareSize;
     componentOf<engine::Image>(share).sprite = share_art::shareButton();
-    Element& label = childAt(scene, &share, "Label", {0, -48, 0}, {132, 96});
-    addText(label, "Share", 28, share_art::kIconInk, true);
+    // Room for the longest label ("友達に推薦して", seven full-width characters) on one line.
+    Element& label = childAt(scene, &share, "Label", {0, -44, 0}, {kShareSize.x - 16, 40});
+    addText(label, "Share", 24, share_art::kIconInk, true).wrap = false;
     addSparkle(scene, share);
     if (parts.game) parts.game->shareQR = &share;
     return share;

@@ -108,6 +108,23 @@ TEST_F(DrawBuilderTest, CanvasGroupAlphaMultipliesDownTheTree) {
     EXPECT_EQ(alphas(), (std::vector<float>{1}));
 }
 
+// The game passes 255 for red, green and blue: the channels saturate, so the image is drawn
+// untinted and only its alpha counts.
+TEST_F(DrawBuilderTest, ColourChannelsSaturateBeforeTheyTint) {
+    engine::Image& preview = image("Preview");
+    preview.setColor({255, 255, 255, 0.2f});
+    engine::Image& odd = image("Odd");
+    odd.setColor({2, 0.5f, -1, 3});
+    engine::Text& label = odd.element().addComponent<engine::Text>();
+    label.setText("x");
+    label.setColor({255, 0, 255, 1});
+    const engine::DrawList list = build();
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(std::get<engine::DrawImage>(list.commands[0]).tint, (engine::Color{1, 1, 1, 0.2f}));
+    EXPECT_EQ(std::get<engine::DrawImage>(list.commands[1]).tint, (engine::Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(std::get<engine::DrawText>(list.commands[2]).color, (engine::Color{1, 0, 1, 1}));
+}
+
 TEST_F(DrawBuilderTest, CommandsCarryWorldPositionSizeAndRotation) {
     engine::Element& parent = scene_.createElement("Parent");
     parent.localPosition = {100, 200, 0};

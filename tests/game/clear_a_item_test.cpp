@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "item_session_fixture.h"
 #include "game/items/item_clear_a_func.h"
+#include "item_session_fixture.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ TEST(ClearAItem, EmptiesExactlyTheAAndChargesOneUse) {
         if (gridAt(cell).flyA) strayA.insert(cell);
     }
     EXPECT_EQ(strayA, (std::set<int>{2, 9, 17}));
-    for (int cell : {2, 9, 17}) EXPECT_EQ(play.stored(std::to_string(cell)), 0);
+    for (int cell : {2, 9, 17})
+        EXPECT_EQ(play.stored(std::to_string(cell)), 0);
     EXPECT_EQ(g.nullGrids, emptyBefore + 3);
     EXPECT_TRUE(isPreviewAt(6)) << "a faded preview letter is not on the board";
 
@@ -65,7 +66,8 @@ TEST(ClearAItem, EmptiesExactlyTheAAndChargesOneUse) {
     EXPECT_EQ(play.writesOf("NumNext1"), 0) << "and deals no letters";
 
     play.s.wait(1.1f);
-    for (int cell : {2, 9, 17}) EXPECT_FALSE(gridAt(cell).flyA) << "stray A gone after 1 s";
+    for (int cell : {2, 9, 17})
+        EXPECT_FALSE(gridAt(cell).flyA) << "stray A gone after 1 s";
 }
 
 // Each use starts the cooldown of the new level: 15, 30, then 60 minutes (and 60 after that).
@@ -126,7 +128,9 @@ TEST(ClearAItem, BoardWithoutAnARefusesAndChargesNothing) {
 }
 
 TEST(ClearAItem, DisabledFaceWithoutTheOfferRefusesAndStartsNoVideo) {
-    Play play(threeAGame(1), Services{.firstReady = true});
+    Play play(threeAGame(1));
+    play.s.firstVideo().setReady(true);  // after the poll at the cooldown's start
+    play.s.frames(1);
     ASSERT_TRUE(play.shown("Buttons/ClearA/Disabled"));
     ASSERT_FALSE(play.shown("Buttons/ClearA/Disabled/Offer"));
     play.tap("Buttons/ClearA");
@@ -158,7 +162,8 @@ TEST(ClearAItem, ClearingAPickedSwapLetterDropsThePick) {
     EXPECT_EQ(g.gridAll[9], 5);
     EXPECT_EQ(g.gridAll[0], 0);
     int letterA = 0;
-    for (int level : g.gridAll) letterA += level == 1;
+    for (int level : g.gridAll)
+        letterA += level == 1;
     EXPECT_EQ(letterA, 0) << "no A came back";
 }
 

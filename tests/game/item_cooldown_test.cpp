@@ -44,7 +44,7 @@ app::SessionOptions savedGame(const std::map<std::string, std::int32_t>& changes
 }
 
 class Session {
-  public:
+public:
     explicit Session(app::SessionOptions options) : s(std::move(options)) {}
     app::GameSession s;
 
@@ -258,8 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OfferCase{"PollShowsIt", 0, true, false, 5, true},
                     OfferCase{"CellTapFlagShowsIt", 0, false, true, 5, true},
                     OfferCase{"NoVideosLeftStopsTheFlag", 0, false, true, 0, false},
-                    // The poll itself does not look at the count, but the day's last video spent hides
-                    // whatever it shows before it is drawn.
+                    // The poll itself does not look at the count, but the day's last video spent
+                    // hides whatever it shows before it is drawn.
                     OfferCase{"NoVideosLeftHidesWhatThePollShows", 0, true, false, 0, false},
                     OfferCase{"NothingAvailable", 0, false, false, 5, false}),
     [](const testing::TestParamInfo<OfferCase>& param) { return param.param.name; });

@@ -31,13 +31,13 @@ struct Services {
     bool secondLoads = false;
 };
 
-// A running game on `stored` (one frame run; with a second service, two, so that its first load
-// is answered).
+// A running game on `stored`, settled: two frames have run, so that the cues of the start-up
+// have sounded and the second service's first load has been answered.
 class Play {
-  public:
+public:
     explicit Play(Stored stored, Services services = {}, std::string language = "English")
         : s(options(std::move(stored), services, std::move(language))) {
-        s.frames(services.secondLoads ? 2 : 1);
+        s.frames(2);
     }
 
     app::GameSession s;
@@ -77,7 +77,7 @@ class Play {
     }
     std::vector<std::string> cues() { return s.traceLines("cue "); }
 
-  private:
+private:
     static app::SessionOptions options(Stored stored, Services services, std::string language) {
         app::SessionOptions o;
         o.stored = std::move(stored);

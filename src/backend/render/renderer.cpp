@@ -21,7 +21,7 @@ constexpr std::size_t kMaxTextPixels = 24u << 20;
 constexpr std::size_t kMaxGlyphs = 256;
 constexpr std::size_t kMaxGlyphPixels = 8u << 20;
 // Text scales are rounded to 1/kScaleSteps of a pixel per canvas unit before they form a key.
-constexpr float kScaleSteps = 1024;
+constexpr float kScaleSteps = 4;
 
 Uint8 channelByte(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -105,13 +105,21 @@ Viewport CanvasRenderer::viewport() const {
 }
 
 void CanvasRenderer::draw(const engine::DrawList& list) {
+    drawWithin(list, nullptr);
+}
+
+void CanvasRenderer::drawRegion(const engine::DrawList& list, const PixelRect& region) {
+    drawWithin(list, &region);
+}
+
+void CanvasRenderer::drawWithin(const engine::DrawList& list, const PixelRect* region) {
     const Viewport view = viewport();
     fonts_.trim();
     texts_.trim();
     glyphs_.trim();
     mesh_.clear();
 
-    fillBackground(view, list.background);
+    fillBackground(view, list.background, region);
     SDL_RenderSetClipRect(target_, &clip_);
 
     for (const engine::DrawCommand& command : list.commands) {
@@ -125,10 +133,19 @@ void CanvasRenderer::draw(const engine::DrawList& list) {
     SDL_RenderSetClipRect(target_, nullptr);
 }
 
-// The canvas in the background colour, and bars in a darker shade on the sides it leaves.
-void CanvasRenderer::fillBackground(const Viewport& viewport, Color background) {
+// The canvas in the background colour, and bars in a darker shade on the sides it leaves;
+// with a `region`, only inside it.
+void CanvasRenderer::fillBackground(const Viewport& viewport, Color background,
+                                    const PixelRect* region) {
     const PixelRect canvas = viewport.canvasRect();
     clip_ = {canvas.x, canvas.y, canvas.w, canvas.h};
+    SDL_Rect only{0, 0, viewport.outputWidth(), viewport.outputHeight()};
+    if (region) {
+        only = {region->x, region->y, std::max(region->w, 0), std::max(region->h, 0)};
+        SDL_Rect inside{};
+        if (!SDL_IntersectRect(&clip_, &only, &inside)) inside = {only.x, only.y, 0, 0};
+        clip_ = inside;
+    }
     const int width = viewport.outputWidth(), height = viewport.outputHeight();
     const SDL_Rect bars[] = {
         {0, 0, canvas.x, height},
@@ -136,7 +153,7 @@ void CanvasRenderer::fillBackground(const Viewport& viewport, Color background) 
         {canvas.x, 0, canvas.w, canvas.y},
         {canvas.x, canvas.y + canvas.h, canvas.w, height - canvas.y - canvas.h},
     };
-    SDL_RenderSetClipRect(target_, nullptr);
+    SDL_RenderSetClipRect(target_, &only);
     setDrawColor(target_, toSdl(barColor(background)));
     for (const SDL_Rect& bar : bars) {
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(target_, &bar);
@@ -406,20 +423,37 @@ void CanvasRenderer::drawText(const engine::DrawText& text, const Viewport& view
     const CachedTexture* texture = textTexture(text, viewport);
     if (!texture || !texture->texture) return;
     flushMesh();
+    const std::optional<SDL_Rect> destination = textDestination(text, viewport, *texture);
+    if (!destination) return;
+    SDL_SetTextureAlphaMod(texture->texture.get(), alpha);
+    SDL_RenderCopy(target_, texture->texture.get(), nullptr, &*destination);
+}
+
+std::optional<SDL_Rect> CanvasRenderer::textDestination(const engine::DrawText& text,
+                                                        const Viewport& viewport,
+                                                        const CachedTexture& texture) {
     const Vec2 centre = viewport.toPixel(text.centre);
-    if (!std::isfinite(centre.x + centre.y + text.size.x)) return;
+    if (!std::isfinite(centre.x + centre.y + text.size.x)) return std::nullopt;
     const float boxHalfWidth = std::abs(text.size.x) * viewport.scale() / 2;
-    float layoutLeft = centre.x - texture->extentX / 2;
+    float layoutLeft = centre.x - texture.extentX / 2;
     if (text.align == engine::TextAlign::Left) layoutLeft = centre.x - boxHalfWidth;
     if (text.align == engine::TextAlign::Right) {
-        layoutLeft = centre.x + boxHalfWidth - texture->extentX;
+        layoutLeft = centre.x + boxHalfWidth - texture.extentX;
     }
-    const float layoutTop = centre.y - texture->extentY / 2;
-    const SDL_Rect destination{static_cast<int>(std::lround(layoutLeft - texture->anchorX)),
-                               static_cast<int>(std::lround(layoutTop - texture->anchorY)),
-                               texture->width, texture->height};
-    SDL_SetTextureAlphaMod(texture->texture.get(), alpha);
-    SDL_RenderCopy(target_, texture->texture.get(), nullptr, &destination);
+    const float layoutTop = centre.y - texture.extentY / 2;
+    return SDL_Rect{static_cast<int>(std::lround(layoutLeft - texture.anchorX)),
+                    static_cast<int>(std::lround(layoutTop - texture.anchorY)), texture.width,
+                    texture.height};
+}
+
+PixelRect CanvasRenderer::textBounds(const engine::DrawText& text) {
+    if (channelByte(text.color.a) == 0 || text.text.empty()) return {};
+    const Viewport view = viewport();
+    const CachedTexture* texture = textTexture(text, view);
+    if (!texture || !texture->texture) return {};
+    const std::optional<SDL_Rect> destination = textDestination(text, view, *texture);
+    if (!destination) return {};
+    return {destination->x, destination->y, destination->w, destination->h};
 }
 
 }  // namespace backend

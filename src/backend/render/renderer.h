@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,9 +40,17 @@ public:
     // Draws the whole output: bars, canvas background, then the commands in order. The caller
     // presents (window) or reads the pixels (surface).
     void draw(const engine::DrawList& list);
+    // Draws only the pixels inside `region` (output pixels) and leaves the others as they are:
+    // for a window whose picture changed in one place. `list` needs only the commands that
+    // can paint there.
+    void drawRegion(const engine::DrawList& list, const PixelRect& region);
 
     // The canvas placement on the target's current output size.
     Viewport viewport() const;
+
+    // The output pixels `text` covers when drawn now (empty when it draws nothing); makes and
+    // caches its texture as draw() would. A window uses it to redraw only what changed.
+    PixelRect textBounds(const engine::DrawText& text);
 
     FontLibrary& fonts() { return fonts_; }
 
@@ -91,13 +100,18 @@ private:
     void drawCells(const engine::SpritePart& part, engine::Vec2 centre, engine::Vec2 half,
                    SDL_Color color, const LocalToOutput& transform);
     void drawText(const engine::DrawText& text, const Viewport& viewport);
+    static std::optional<SDL_Rect> textDestination(const engine::DrawText& text,
+                                                   const Viewport& viewport,
+                                                   const CachedTexture& texture);
 
     const CachedTexture* glyphTexture(const std::string& text, int pixels, bool bold);
     const CachedTexture* textTexture(const engine::DrawText& text, const Viewport& viewport);
     TexturePtr makeTexture(SDL_Surface* surface);
     void flushMesh();
 
-    void fillBackground(const Viewport& viewport, engine::Color background);
+    void drawWithin(const engine::DrawList& list, const PixelRect* region);
+    void fillBackground(const Viewport& viewport, engine::Color background,
+                        const PixelRect* region);
 
     SDL_Renderer* target_;
     SDL_Surface* softwareSurface_;

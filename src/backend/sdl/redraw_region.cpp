@@ -77,6 +77,27 @@ PixelRect wholePixels(const PixelBox& box, const Viewport& viewport) {
     return {left, top, right - left, bottom - top};
 }
 
+bool near(const PixelBox& a, const PixelBox& b) {
+    const PixelBox grown{a.left - Redraw::kJoinDistance, a.top - Redraw::kJoinDistance,
+                         a.right + Redraw::kJoinDistance, a.bottom + Redraw::kJoinDistance};
+    return grown.intersects(b);
+}
+
+// Adds a changed box to the boxes so far, joining it with every box near it.
+void addChange(std::vector<PixelBox>& boxes, PixelBox box) {
+    if (box.empty()) return;
+    for (std::size_t i = 0; i < boxes.size();) {
+        if (near(boxes[i], box)) {
+            box.unite(boxes[i]);
+            boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;  // the grown box may now reach boxes it did not reach before
+        } else {
+            ++i;
+        }
+    }
+    boxes.push_back(box);
+}
+
 bool sameImage(const engine::DrawImage& a, const engine::DrawImage& b) {
     return a.sprite == b.sprite && a.centre == b.centre && a.size == b.size &&
            a.rotationDeg == b.rotationDeg && a.tint == b.tint;
@@ -149,41 +170,58 @@ PixelBox paintedBounds(const engine::DrawImage& image, const Viewport& viewport)
 }
 
 Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
-                     const Viewport& viewport) {
+                     const Viewport& viewport, const TextBounds& textBounds) {
     Redraw everything;
     everything.everything = true;
     if (!(before.background == after.background) ||
         before.commands.size() != after.commands.size()) {
         return everything;
     }
-    PixelBox changed;
+    std::vector<PixelBox> changed;
     for (std::size_t i = 0; i < after.commands.size(); ++i) {
         const auto* oldImage = std::get_if<engine::DrawImage>(&before.commands[i]);
         const auto* newImage = std::get_if<engine::DrawImage>(&after.commands[i]);
+        PixelBox box;
         if (oldImage && newImage) {
             if (sameImage(*oldImage, *newImage)) continue;
-            changed.unite(paintedBounds(*oldImage, viewport));
-            changed.unite(paintedBounds(*newImage, viewport));
-            continue;
+            box = paintedBounds(*oldImage, viewport);
+            box.unite(paintedBounds(*newImage, viewport));
+        } else {
+            const auto* oldText = std::get_if<engine::DrawText>(&before.commands[i]);
+            const auto* newText = std::get_if<engine::DrawText>(&after.commands[i]);
+            if (!oldText || !newText || !textBounds) return everything;
+            if (sameText(*oldText, *newText)) continue;
+            box = textBounds(*oldText);
+            box.unite(textBounds(*newText));
         }
-        const auto* oldText = std::get_if<engine::DrawText>(&before.commands[i]);
-        const auto* newText = std::get_if<engine::DrawText>(&after.commands[i]);
-        if (oldText && newText && sameText(*oldText, *newText)) continue;
-        return everything;
+        addChange(changed, box);
+    }
+    if (changed.size() > Redraw::kMaxRegions) {
+        PixelBox all;
+        for (const PixelBox& box : changed)
+            all.unite(box);
+        changed.assign(1, all);
     }
     Redraw redraw;
-    if (!changed.empty()) redraw.region = wholePixels(changed, viewport);
+    for (const PixelBox& box : changed) {
+        const PixelRect rect = wholePixels(box, viewport);
+        if (rect.w > 0 && rect.h > 0) redraw.regions.push_back(rect);
+    }
     return redraw;
 }
 
 void commandsTouching(const engine::DrawList& list, const PixelRect& region,
-                      const Viewport& viewport, engine::DrawList& out) {
+                      const Viewport& viewport, engine::DrawList& out,
+                      const TextBounds& textBounds) {
     out.background = list.background;
     out.commands.clear();
     const PixelBox area = pixelBox(region);
     for (const engine::DrawCommand& command : list.commands) {
-        const auto* image = std::get_if<engine::DrawImage>(&command);
-        if (image && !paintedBounds(*image, viewport).intersects(area)) continue;
+        if (const auto* image = std::get_if<engine::DrawImage>(&command)) {
+            if (!paintedBounds(*image, viewport).intersects(area)) continue;
+        } else if (const auto* text = std::get_if<engine::DrawText>(&command); text && textBounds) {
+            if (!textBounds(*text).intersects(area)) continue;
+        }
         out.commands.push_back(command);
     }
 }

@@ -1,12 +1,16 @@
 // Drawing again only where the picture changed. A pulsing button or a turning sparkle changes a
 // few thousand pixels a frame; the software window then redraws and uploads just that part.
 //
-// The region between two draw lists is the union of the old and new bounds of every image that
-// differs. A changed text (whose drawn extent the window cannot know), a different background
-// or a different sequence of commands means everything. To paint a region it is enough to draw
-// the background, every image that can touch the region and every text, in their order: the
-// pixels inside come out as a full redraw would make them.
+// The region between two draw lists is the union of the old and new bounds of every command
+// that differs. A different background or a different sequence of commands means everything,
+// and so does a changed text when the drawn extent of texts is not known. To paint a region it
+// is enough to draw the background and every command that can touch the region, in their
+// order: the pixels inside come out as a full redraw would make them.
 #pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
 
 #include "backend/render/viewport.h"
 #include "engine/render/draw_list.h"
@@ -27,18 +31,30 @@ struct PixelBox {
 PixelBox paintedBounds(const engine::DrawImage& image, const Viewport& viewport);
 
 struct Redraw {
+    // Changes further apart than this many pixels are drawn as separate regions, at most
+    // kMaxRegions of them (a sparkle in one corner and a button in the other are two small
+    // regions, not one that spans the screen).
+    static constexpr float kJoinDistance = 16.0f;
+    static constexpr std::size_t kMaxRegions = 4;
+
     bool everything = false;
-    PixelRect region;  // when not everything: whole pixels, inside the output; may be empty
-    bool nothing() const { return !everything && (region.w <= 0 || region.h <= 0); }
+    // When not everything: apart from each other, whole pixels, inside the output.
+    std::vector<PixelRect> regions;
+    bool nothing() const { return !everything && regions.empty(); }
 };
 
-// What changes on screen when `after` replaces `before`.
-Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
-                     const Viewport& viewport);
+// The output pixels a text covers when drawn (the renderer knows: CanvasRenderer::textBounds).
+using TextBounds = std::function<PixelBox(const engine::DrawText&)>;
 
-// Copies into `out` what paints `region`: the background, the images that can touch it and
-// every text, in order.
+// What changes on screen when `after` replaces `before`. Without `textBounds` any changed text
+// means everything.
+Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
+                     const Viewport& viewport, const TextBounds& textBounds = {});
+
+// Copies into `out` what paints `region`: the background and the commands that can touch it,
+// in order (every text, without `textBounds`).
 void commandsTouching(const engine::DrawList& list, const PixelRect& region,
-                      const Viewport& viewport, engine::DrawList& out);
+                      const Viewport& viewport, engine::DrawList& out,
+                      const TextBounds& textBounds = {});
 
 }  // namespace backend

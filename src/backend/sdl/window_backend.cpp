@@ -204,16 +204,23 @@ void Window::run(engine::Scene& scene, const std::function<void(float)>& frame) 
     quit_ = false;
     double last = secondsNow();
     double due = last;
+    bool waited = false;
     while (!quit_) {
         const double now = secondsNow();
         if (now < due) {
             waitForEvents(due - now);
+            waited = true;
             continue;
         }
-        SDL_Event event;
-        while (!quit_ && SDL_PollEvent(&event))
-            handle(event);
-        if (quit_) break;
+        // The wait has just taken in what came; a loop that never waits (slow frames) still
+        // reads its input before every frame.
+        if (!waited) {
+            SDL_Event event;
+            while (!quit_ && SDL_PollEvent(&event))
+                handle(event);
+            if (quit_) break;
+        }
+        waited = false;
         const int rate = std::clamp(scene.clock().targetFrameRate(), 1, 240);
         due += 1.0 / rate;
         // After a stall (a dragged window, a busy machine) the loop starts afresh rather than
@@ -396,29 +403,6 @@ void Window::runFrame(float seconds, const std::function<void(float)>& frame) {
     compose(composing_);
     const std::uint64_t hash = drawListHash(composing_);
     if (!redrawNeeded_ && hash == shownHash_) return;
-    if (getenv("DEBUGDIFF") && composing_.commands.size() == shown_.commands.size()) {
-        for (size_t i = 0; i < shown_.commands.size(); ++i) {
-            engine::DrawList a, b;
-            a.commands.push_back(composing_.commands[i]);
-            b.commands.push_back(shown_.commands[i]);
-            if (drawListHash(a) != drawListHash(b)) {
-                if (auto* im = std::get_if<engine::DrawImage>(&composing_.commands[i])) {
-                    auto& o = std::get<engine::DrawImage>(shown_.commands[i]);
-                    fprintf(stderr,
-                            "diff %zu image %s c %g %g/%g %g s %g %g/%g %g t %g %g %g %g/%g %g %g "
-                            "%g r %g/%g\n",
-                            i, im->sprite->name.c_str(), im->centre.x, im->centre.y, o.centre.x,
-                            o.centre.y, im->size.x, im->size.y, o.size.x, o.size.y, im->tint.r,
-                            im->tint.g, im->tint.b, im->tint.a, o.tint.r, o.tint.g, o.tint.b,
-                            o.tint.a, im->rotationDeg, o.rotationDeg);
-                } else {
-                    auto& t = std::get<engine::DrawText>(composing_.commands[i]);
-                    fprintf(stderr, "diff %zu text %s\n", i, t.text.c_str());
-                }
-            }
-        }
-    } else if (getenv("DEBUGDIFF"))
-        fprintf(stderr, "size %zu vs %zu\n", composing_.commands.size(), shown_.commands.size());
     if (!present(composing_)) return;  // tried again next frame
     shownHash_ = hash;
     // The list on screen is kept; the old one's storage is reused for the next frame.
@@ -454,7 +438,14 @@ bool Window::presentSoftware(const engine::DrawList& list) {
     const Viewport viewport = canvas_->viewport();
     Redraw redraw;
     redraw.everything = true;
-    if (!redrawNeeded_ && framesPresented_ > 0) redraw = redrawBetween(shown_, list, viewport);
+    const TextBounds textBounds = [this](const engine::DrawText& text) {
+        const PixelRect rect = canvas_->textBounds(text);
+        return PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                        static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)};
+    };
+    if (!redrawNeeded_ && framesPresented_ > 0) {
+        redraw = redrawBetween(shown_, list, viewport, textBounds);
+    }
     if (redraw.nothing()) return true;
     if (redraw.everything) {
         canvas_->draw(list);
@@ -462,12 +453,18 @@ bool Window::presentSoftware(const engine::DrawList& list) {
         SDL_UpdateWindowSurface(window_.get());
         return true;
     }
-    // Only the changed region is painted right and sent to the screen; the window's pixels
+    // Only the changed regions are painted right and sent to the screen; the window's pixels
     // elsewhere are left as they were on screen (an expose redraws everything).
-    commandsTouching(list, redraw.region, viewport, partial_);
-    canvas_->draw(partial_);
+    updatedRects_.clear();
+    for (const PixelRect& region : redraw.regions) {
+        commandsTouching(list, region, viewport, partial_, textBounds);
+        canvas_->drawRegion(partial_, region);
+        updatedRects_.push_back({region.x, region.y, region.w, region.h});
+    }
     SDL_RenderFlush(renderer_.get());
-    const SDL_Rect region{redraw.region.x, redraw.region.y, redraw.region.w, redraw.region.h};
-    SDL_UpdateWindowSurfaceRects(window_.get(), &region, 1);
+    SDL_UpdateWindowSurfaceRects(window_.get(), updatedRects_.data(),
+                                 static_cast<int>(updatedRects_.size()));
     return true;
 }
+
+}  // namespace backend

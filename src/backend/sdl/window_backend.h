@@ -147,6 +147,7 @@ private:
     engine::DrawList composing_;
     engine::DrawList shown_;
     engine::DrawList partial_;  // the commands that paint a changed region (software)
+    std::vector<SDL_Rect> updatedRects_;
     std::uint64_t shownHash_ = 0;
     bool redrawNeeded_ = true;
     bool surfaceStale_ = true;

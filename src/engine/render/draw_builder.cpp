@@ -1,5 +1,7 @@
 #include "engine/render/draw_builder.h"
 
+#include <algorithm>
+
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
@@ -7,9 +9,14 @@
 namespace engine {
 namespace {
 
+float saturate(float channel) {
+    return std::clamp(channel, 0.0f, 1.0f);
+}
+
+// A graphic's colour as drawn: each channel saturates at 0 and 1 (a colour of 255, 255, 255
+// draws untinted), then the canvas groups' alpha applies.
 Color withAlpha(Color color, float alpha) {
-    color.a *= alpha;
-    return color;
+    return {saturate(color.r), saturate(color.g), saturate(color.b), saturate(color.a) * alpha};
 }
 
 void addElement(const Element& element, float alpha, DrawList& out) {

@@ -12,6 +12,7 @@
 #include "game/presentation/fly_holder.h"
 #include "game/screens/audio_manager.h"
 #include "game/services/ad_mob_mediation.h"
+#include "game/tutorial/teach.h"
 
 namespace {
 
@@ -47,9 +48,10 @@ const char* itemTipText(int lan) {
     }
 }
 
-// The hand pointer's template. The tutorial will bring its own; until then the scene's
-// fallback on the move animator serves.
+// The hand pointer's template: the tutorial controller's, or the move animator's in a scene
+// without a tutorial.
 const engine::Template* handPointerTemplate() {
+    if (const Teach* teach = Teach::_instance; teach && teach->clickHere) return &teach->clickHere;
     const FlyHolder* holder = FlyHolder::_instance;
     if (holder && holder->handPointer) return &holder->handPointer;
     return nullptr;

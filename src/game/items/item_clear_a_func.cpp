@@ -1,5 +1,7 @@
 #include "game/items/item_clear_a_func.h"
 
+#include <functional>
+
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
@@ -11,6 +13,7 @@
 #include "game/board/letter_images.h"
 #include "game/items/item_clear_a.h"
 #include "game/items/item_cooldown.h"
+#include "game/items/item_swap.h"
 #include "game/items/item_video.h"
 #include "game/presentation/fly_holder.h"
 #include "game/screens/audio_manager.h"
@@ -126,8 +129,11 @@ void ItemClearAFunc::playVideo(Game& game) {
     const items::VideoStart started =
         items::startItemVideo(controller.clearNow, game.iCAAdtimes,
                               onFace(element(), [](ItemClearAFunc& face) { face.OkFunc(); }),
-                              onFace(element(), [](ItemClearAFunc& face) { face.SkipFunc(); }),
-                              [] { ItemClearA::_instance->isClearA = true; });
+                              onFace(element(), [](ItemClearAFunc& face) { face.SkipFunc(); }), [] {
+                                  // This video is the one the second service's reward belongs to.
+                                  ItemClearA::_instance->isClearA = true;
+                                  if (ItemSwap::_instance) ItemSwap::_instance->isSwap = false;
+                              });
     if (started == items::VideoStart::Refused) refuse();
 }
 

@@ -1,13 +1,15 @@
 #include "game/items/item_swap_func.h"
 
+#include <functional>
+
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
 #include "game/CommonCode/tween.h"
-#include "game/board/board_rules.h"
 #include "game/board/game.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
+#include "game/items/item_clear_a.h"
 #include "game/items/item_cooldown.h"
 #include "game/items/item_swap.h"
 #include "game/items/item_video.h"
@@ -104,8 +106,12 @@ void ItemSwapFunc::playVideo(Game& game) {
     const items::VideoStart started =
         items::startItemVideo(controller.swapNow, game.swapAdtimes,
                               onFace(element(), [](ItemSwapFunc& face) { face.OkFunc(); }),
-                              onFace(element(), [](ItemSwapFunc& face) { face.SkipFunc(); }),
-                              [] { ItemSwap::_instance->isSwap = true; });
+                              onFace(element(), [](ItemSwapFunc& face) { face.SkipFunc(); }), [] {
+                                  // This video is the one the second service's reward belongs to.
+                                  ItemSwap::_instance->isSwap = true;
+                                  if (ItemClearA::_instance)
+                                      ItemClearA::_instance->isClearA = false;
+                              });
     if (started == items::VideoStart::Refused) refuse();
 }
 

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr int kVideoEvery = 3;
-// A cooldown with more than this left is started again at the restart (the new game's items
-// are usable at once either way; the level-0 reset makes the next use the first).
+// A restart makes both items usable at once; a cooldown with more than this left also has its
+// start moved to the restart.
 constexpr int kRestartCooldownSeconds = 900;
 
 struct Captions {
@@ -47,7 +47,7 @@ void setLocal(engine::Element* element, engine::Vec3 position) {
     if (element) element->localPosition = position;
 }
 
-// The item becomes usable at once. A cooldown with much time left restarts its clock now.
+// The item becomes usable at once; a cooldown with more than 900 s left starts now.
 void makeUsable(Game& game, int itemTime, int& startTime, const char* startKey,
                 engine::Element* disabled, engine::Element* usable) {
     if (itemTime > kRestartCooldownSeconds) {

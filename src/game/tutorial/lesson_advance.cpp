@@ -1,5 +1,7 @@
 #include "game/tutorial/lesson_advance.h"
 
-// The lessons are not part of the game yet: a popup that ends during the tutorial opens
-// nothing.
-void onTutorialPopupEnded() {}
+#include "game/tutorial/teach.h"
+
+void onTutorialPopupEnded() {
+    if (Teach::_instance) Teach::_instance->advanceLesson();
+}

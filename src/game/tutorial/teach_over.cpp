@@ -1,0 +1,73 @@
+#include "game/tutorial/teach_over.h"
+
+#include <string>
+
+#include "engine/core/element.h"
+#include "engine/core/scene.h"
+#include "engine/platform/device.h"
+#include "engine/ui/graphics.h"
+#include "game/board/game.h"
+#include "game/screens/audio_manager.h"
+#include "game/tutorial/teach.h"
+
+namespace {
+
+void show(engine::Element* element, bool shown) {
+    if (element) element->setActive(shown);
+}
+
+void showNumber(engine::Text* text, int value) {
+    if (text) text->setText(std::to_string(value));
+}
+
+}  // namespace
+
+void TeachOver::onclicked() {
+    Game* game = Game::_instance;
+    if (!game) return;
+    Teach* teach = Teach::_instance;
+    AudioManager::play(&AudioManager::button);
+    if (teach) {
+        show(teach->teach5, false);
+        show(teach->finishButton, false);
+    }
+    show(game->buttonSwap, true);
+    show(game->buttonClearA, true);
+    show(game->buttonNext, true);
+    game->virgin = 0;
+    game->store("virgin", 0);
+    show(game->shareQR, true);
+
+    // Both items start over: level 0, fresh cooldown clocks from now.
+    game->clearATimes = 0;
+    game->swapTimes = 0;
+    game->startTime = engine::epochSeconds(scene().device());
+    game->swapStartTime = game->startTime;
+    game->store("startTime", game->startTime);
+    game->store("swapStartTime", game->swapStartTime);
+    game->store("clearATimeGo", game->startTime);
+    game->store("clearATimes", 0);
+    game->store("swapTimeGo", game->swapStartTime);
+    game->store("swapTimes", 0);
+    show(buttonClearAD, false);
+    show(buttonClearAU, true);
+    game->clearAGoTime = 0;
+    game->clearATime = 0;
+    show(buttonSwapD, false);
+    show(buttonSwapU, true);
+    game->swapGoTime = 0;
+    game->swapTime = 0;
+
+    game->store("score", game->score);
+    showNumber(game->Score, game->score);
+    game->store("bestScore", game->bestScore);
+    showNumber(game->BestScore, game->bestScore);
+    game->stepTime = scene().clock().unscaledTime();
+
+    if (teach) show(teach->Checkerboard, true);
+    game->StartFunc();
+    game->canMerge = false;
+    game->teached = 1;
+    game->store("teached", 1);
+    show(game->ScorePanel, true);
+}
