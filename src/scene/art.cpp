@@ -145,17 +145,19 @@ engine::SpritePtr letterTile(int level) {
     std::vector<SpritePart> parts;
     addRaisedFace(parts, {0.96f, 0.96f}, kTileCorner, levelColour(level));
     // The glyph sits on the face, which addRaisedFace raises by half the shadow's drop.
-    parts.push_back(glyph(letterGlyph(level), {0, kShadowDrop / 2}, kGlyphCapHeight,
-                          glyphColour(level)));
+    parts.push_back(
+        glyph(letterGlyph(level), {0, kShadowDrop / 2}, kGlyphCapHeight, glyphColour(level)));
     return makeSprite("letter-" + std::string(letterGlyph(level)), std::move(parts));
 }
 
 engine::SpritePtr emptyTile() {
-    return makeSprite("empty-tile", {roundedRect({0, 0}, {0.96f, 0.96f}, kTileCorner, palette::kEmptyTile)});
+    return makeSprite("empty-tile",
+                      {roundedRect({0, 0}, {0.96f, 0.96f}, kTileCorner, palette::kEmptyTile)});
 }
 
 engine::SpritePtr cellSlot() {
-    return makeSprite("cell-slot", {roundedRect({0, 0}, {0.96f, 0.96f}, kTileCorner, palette::kCellSlot)});
+    return makeSprite("cell-slot",
+                      {roundedRect({0, 0}, {0.96f, 0.96f}, kTileCorner, palette::kCellSlot)});
 }
 
 engine::SpritePtr boardPanel() {
@@ -169,16 +171,17 @@ engine::SpritePtr panel(Color fill) {
 }
 
 engine::SpritePtr card() {
-    return makeSprite("card", {roundedRect({0, -0.012f}, {1, 0.976f}, 0.06f, palette::kShadow),
-                               roundedRect({0, 0.012f}, {1, 0.976f}, 0.06f, palette::kCard)});
+    return makeSprite("card", {roundedRect({0, -0.004f}, {1, 0.992f}, 0.06f, palette::kShadow),
+                               roundedRect({0, 0.004f}, {1, 0.992f}, 0.06f, palette::kCard)});
 }
 
 engine::SpritePtr backdrop() {
     return makeSprite("backdrop", {roundedRect({0, 0}, {1, 1}, 0, palette::kBackdrop)});
 }
 
-engine::SpritePtr tipPlate() {
-    return makeSprite("tip-plate", {roundedRect({0, 0}, {1, 1}, 0.16f, palette::kTipPlate)});
+engine::SpritePtr tipPlate(Vec2 textBox, float padding) {
+    const float width = (textBox.x + 2 * padding) / textBox.x;
+    return makeSprite("tip-plate", {roundedRect({0, 0}, {width, 1}, 0.16f, palette::kTipPlate)});
 }
 
 engine::SpritePtr button(Color fill, std::string_view label, Color labelColour) {
@@ -190,10 +193,10 @@ engine::SpritePtr button(Color fill, std::string_view label, Color labelColour) 
 
 engine::SpritePtr selectionRing() {
     // A soft halo and a solid ring; the tile covers the ring's inner edge.
-    return makeSprite("selection-ring",
-                      {roundedRect({0, 0}, {1, 1}, kTileCorner, shade(palette::kHighlight, 1.0f),
-                                   0.1f),
-                       roundedRect({0, 0}, {0.9f, 0.9f}, kTileCorner, palette::kInkLight, 0.04f)});
+    return makeSprite(
+        "selection-ring",
+        {roundedRect({0, 0}, {1, 1}, kTileCorner, shade(palette::kHighlight, 1.0f), 0.1f),
+         roundedRect({0, 0}, {0.9f, 0.9f}, kTileCorner, palette::kInkLight, 0.04f)});
 }
 
 }  // namespace scene::art

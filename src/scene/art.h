@@ -19,18 +19,18 @@ inline constexpr engine::Color kBackground = engine::Color::hex(0xFAF3E8);  // t
 inline constexpr engine::Color kBoard = engine::Color::hex(0xCDBFAA);       // behind the cells
 inline constexpr engine::Color kEmptyTile = engine::Color::hex(0xE4D8C7);   // a cell with no letter
 inline constexpr engine::Color kCellSlot = kEmptyTile;  // under a tile (a letter in flight)
-inline constexpr engine::Color kPanel = engine::Color::hex(0x8F7A66);       // score boxes, notices
-inline constexpr engine::Color kButton = engine::Color::hex(0x8F7A66);      // icon buttons
-inline constexpr engine::Color kCard = engine::Color::hex(0xFFFBF4);        // cards over a veil
+inline constexpr engine::Color kPanel = engine::Color::hex(0x8F7A66);   // score boxes, notices
+inline constexpr engine::Color kButton = engine::Color::hex(0x8F7A66);  // icon buttons
+inline constexpr engine::Color kCard = engine::Color::hex(0xFFFBF4);    // cards over a veil
 inline constexpr engine::Color kBackdrop = engine::Color::hex(0x2B2620, 0.78f);  // the veil
-inline constexpr engine::Color kTipPlate = engine::Color::hex(0x3B342C, 0.9f);  // tip line
-inline constexpr engine::Color kInk = engine::Color::hex(0x3B342C);        // text on light
-inline constexpr engine::Color kInkSoft = engine::Color::hex(0x7A6F62);    // captions, hints
-inline constexpr engine::Color kInkLight = engine::Color::hex(0xFFFFFF);   // text on dark
-inline constexpr engine::Color kCaptionLight = engine::Color::hex(0xF2E8DA);  // captions on dark
-inline constexpr engine::Color kAccent = engine::Color::hex(0x009E73);     // the main action
-inline constexpr engine::Color kHighlight = engine::Color::hex(0x1F6FE0);  // swap selection
-inline constexpr engine::Color kGold = engine::Color::hex(0xF2B33D);       // best score, stars
+inline constexpr engine::Color kTipPlate = engine::Color::hex(0x3B342C, 0.9f);   // tip line
+inline constexpr engine::Color kInk = engine::Color::hex(0x3B342C);              // text on light
+inline constexpr engine::Color kInkSoft = engine::Color::hex(0x7A6F62);          // captions, hints
+inline constexpr engine::Color kInkLight = engine::Color::hex(0xFFFFFF);         // text on dark
+inline constexpr engine::Color kCaptionLight = engine::Color::hex(0xF2E8DA);     // captions on dark
+inline constexpr engine::Color kAccent = engine::Color::hex(0x009E73);           // the main action
+inline constexpr engine::Color kHighlight = engine::Color::hex(0x1F6FE0);        // swap selection
+inline constexpr engine::Color kGold = engine::Color::hex(0xF2B33D);  // best score, stars
 inline constexpr engine::Color kShadow = engine::Color::hex(0x000000, 0.16f);
 }  // namespace palette
 
@@ -55,7 +55,8 @@ inline constexpr float kScoreBoxX = kShareX + kShareWidth / 2 + kGap + kScoreBox
 inline constexpr float kBestBoxX = kScoreBoxX + kScoreBoxWidth + kGap;
 // The space between the board and the item bar, where the tip line sits.
 inline constexpr float kTipY = -556;
-inline constexpr engine::Vec2 kTipSize{kBoardSize, 240};
+inline constexpr float kTipPadding = 40;
+inline constexpr engine::Vec2 kTipSize{kBoardSize - 2 * kTipPadding, 240};
 }  // namespace layout
 
 // The fill of a letter tile, one colour per level 1 ("A") to 7 ("G"). The seven differ in hue
@@ -84,8 +85,10 @@ engine::SpritePtr panel(engine::Color fill = palette::kPanel);
 engine::SpritePtr card();
 // A full-canvas veil that dims what lies below.
 engine::SpritePtr backdrop();
-// The dark plate behind the tip line.
-engine::SpritePtr tipPlate();
+// The dark plate behind the tip line, for a text box of `textBox` canvas units: it reaches
+// `padding` units beyond the box on the left and right, so that wrapped lines keep clear of
+// its edges (its parts extend past the unit box there).
+engine::SpritePtr tipPlate(engine::Vec2 textBox, float padding);
 // A flat button with a soft shadow and an optional centred label.
 engine::SpritePtr button(engine::Color fill, std::string_view label = {},
                          engine::Color labelColour = palette::kInkLight);

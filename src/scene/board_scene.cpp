@@ -151,8 +151,7 @@ void buildScoreDisplay(SceneParts& parts, Game& game) {
     engine::Scene& scene = parts.scene;
     Element& scoreUi = createAt(scene, "ScoreUi", parts.canvas, kScoreUiGameLayout, {0, 0});
     Element& panel = createAt(scene, "ScorePanel", &scoreUi, {0, 0, 0}, {0, 0});
-    game.Score =
-        &addScoreBox(scene, panel, "ScoreBox", art::layout::kScoreBoxX, "SCORE", "Score");
+    game.Score = &addScoreBox(scene, panel, "ScoreBox", art::layout::kScoreBoxX, "SCORE", "Score");
     game.BestScore =
         &addScoreBox(scene, panel, "BestBox", art::layout::kBestBoxX, "BEST", "BestScore");
     panel.setActive(false);  // shown once the tutorial is finished
@@ -166,7 +165,7 @@ void buildTexts(SceneParts& parts, Game& game) {
     engine::Scene& scene = parts.scene;
     Element& tip =
         createAt(scene, "Tip", parts.canvas, {0, art::layout::kTipY, 0}, art::layout::kTipSize);
-    addImage(tip, art::tipPlate());
+    addImage(tip, art::tipPlate(art::layout::kTipSize, art::layout::kTipPadding));
     game.tipText = &addText(tip, "", 38, palette::kInkLight);
     tip.setActive(false);
     // The score popups are made under this element, so it draws above the board.
@@ -218,9 +217,9 @@ void buildBoardPart(SceneParts& parts) {
 
     // The share button is built by a later part of the scene; until then a hidden placeholder
     // takes its place, shown with the item buttons once the tutorial is finished.
-    Element& share = createAt(scene, "Share", parts.canvas,
-                              {art::layout::kShareX, art::layout::kHeaderY, 0},
-                              {art::layout::kShareWidth, art::layout::kHeaderHeight});
+    Element& share =
+        createAt(scene, "Share", parts.canvas, {art::layout::kShareX, art::layout::kHeaderY, 0},
+                 {art::layout::kShareWidth, art::layout::kHeaderHeight});
     share.setActive(false);
     game.shareQR = &share;
 }

@@ -42,7 +42,7 @@ struct AnimatedButton {
 };
 constexpr AnimatedButton kButtons[] = {
     {"Buttons/ClearA", false},   {"Buttons/Swap", false}, {"Buttons/Next", true},
-    {"GameOver/Restart", false}, {"Share", false},
+    {"GameOver/Restart", false}, {"Share", false},        {"Teach/Finish", false},
 };
 
 std::shared_ptr<engine::AnimationCurve> curve(std::vector<engine::Keyframe> keys) {

@@ -73,13 +73,10 @@ void addArrow(std::vector<SpritePart>& parts, float left, float tipX, float y, f
     const float head = 0.12f * kAspect * 1.6f;
     const float baseX = tipX - direction * head;
     parts.push_back(bar({left, y}, {baseX, y}, 0.09f, ink));
-    parts.push_back(polygon(direction > 0 ? std::vector<Vec2>{{baseX, y - 0.13f},
-                                                              {tipX, y},
-                                                              {baseX, y + 0.13f}}
-                                          : std::vector<Vec2>{{baseX, y + 0.13f},
-                                                              {tipX, y},
-                                                              {baseX, y - 0.13f}},
-                            ink));
+    parts.push_back(polygon(
+        direction > 0 ? std::vector<Vec2>{{baseX, y - 0.13f}, {tipX, y}, {baseX, y + 0.13f}}
+                      : std::vector<Vec2>{{baseX, y + 0.13f}, {tipX, y}, {baseX, y - 0.13f}},
+        ink));
 }
 
 }  // namespace
@@ -95,8 +92,8 @@ engine::SpritePtr clearAFaceSprite(ItemFace state) {
     parts.push_back(roundedRect({tileAt.x, tileAt.y - 0.03f}, {side * kAspect, side}, 0.22f,
                                 disabled ? kDisabledInk : art::shade(tileFill, 0.8f)));
     parts.push_back(roundedRect(tileAt, {side * kAspect, side}, 0.22f, tileFill));
-    parts.push_back(glyph("A", tileAt, side * 0.5f,
-                          disabled ? kDisabledFill : art::glyphColour(1)));
+    parts.push_back(
+        glyph("A", tileAt, side * 0.5f, disabled ? kDisabledFill : art::glyphColour(1)));
     const Color sweep = disabled ? kDisabledInk : kIconInk;
     const float right = tileAt.x + side * kAspect / 2 + 0.05f;
     for (int i = 0; i < 3; ++i) {
@@ -109,7 +106,7 @@ engine::SpritePtr clearAFaceSprite(ItemFace state) {
 
 engine::SpritePtr swapFaceSprite(ItemFace state) {
     const float y = iconY(state);
-    const Color ink = state == ItemFace::Disabled  ? kDisabledInk
+    const Color ink = state == ItemFace::Disabled ? kDisabledInk
                       : state == ItemFace::Usable ? kSwapInk
                                                   : palette::kInkLight;
     auto parts = face(state);

@@ -43,8 +43,8 @@ void addLadderTile(std::vector<SpritePart>& parts, int level, float x, float sid
     const Vec2 size{side / box.x, side / box.y};
     const float drop = 0.06f * size.y;
     parts.push_back(roundedRect({x / box.x, -drop}, size, 0.22f, palette::kShadow));
-    parts.push_back(roundedRect({x / box.x, -drop / 2}, size, 0.22f,
-                                shade(levelColour(level), 0.8f)));
+    parts.push_back(
+        roundedRect({x / box.x, -drop / 2}, size, 0.22f, shade(levelColour(level), 0.8f)));
     parts.push_back(roundedRect({x / box.x, 0}, size, 0.22f, levelColour(level)));
     parts.push_back(glyph(letterGlyph(level), {x / box.x, 0}, 0.46f * size.y, glyphColour(level)));
 }
@@ -55,9 +55,9 @@ void addLadderTile(std::vector<SpritePart>& parts, int level, float x, float sid
 // end, so that no outline shows where the shapes overlap.
 engine::SpritePtr handPointer() {
     const std::vector<SpritePart> shapes{
-        roundedRect({0.06f, 0.33f}, {0.3f, 0.22f}, 0.32f, kHandFill),     // back of the hand
-        roundedRect({-0.05f, 0.15f}, {0.1f, 0.3f}, 0.5f, kHandFill),      // index finger
-        roundedRect({0.035f, 0.22f}, {0.08f, 0.11f}, 0.5f, kHandFill),    // folded fingers
+        roundedRect({0.06f, 0.33f}, {0.3f, 0.22f}, 0.32f, kHandFill),   // back of the hand
+        roundedRect({-0.05f, 0.15f}, {0.1f, 0.3f}, 0.5f, kHandFill),    // index finger
+        roundedRect({0.035f, 0.22f}, {0.08f, 0.11f}, 0.5f, kHandFill),  // folded fingers
         roundedRect({0.11f, 0.225f}, {0.08f, 0.11f}, 0.5f, kHandFill),
         roundedRect({0.18f, 0.235f}, {0.075f, 0.1f}, 0.5f, kHandFill),
         roundedRect({0.235f, 0.34f}, {0.085f, 0.18f}, 0.5f, kHandFill),  // thumb
@@ -108,6 +108,17 @@ engine::SpritePtr rateButton() {
     std::vector<SpritePart> parts = roundButton(palette::kGold);
     parts.push_back(polygon(star({0, 0.03f}, 0.3f, 0.13f), palette::kInkLight));
     return makeSprite("rate-button", std::move(parts));
+}
+
+engine::SpritePtr achievementsIcon() {
+    std::vector<SpritePart> parts = roundButton(palette::kAccent);
+    parts.push_back(polygon({{-0.2f, 0.3f}, {-0.06f, 0.3f}, {0.06f, 0.02f}, {-0.06f, 0.0f}},
+                            palette::kCaptionLight));
+    parts.push_back(
+        polygon({{0.2f, 0.3f}, {0.06f, 0.3f}, {-0.06f, 0.02f}, {0.06f, 0.0f}}, palette::kInkLight));
+    parts.push_back(ellipse({0, -0.1f}, {0.36f, 0.36f}, palette::kInkLight));
+    parts.push_back(polygon(star({0, -0.11f}, 0.13f, 0.055f), palette::kAccent));
+    return makeSprite("achievements-icon", std::move(parts));
 }
 
 }  // namespace scene::art

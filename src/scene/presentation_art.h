@@ -21,5 +21,7 @@ engine::SpritePtr letterLadder(engine::Vec2 boxSize);
 engine::SpritePtr rankButton();
 // The rating button: a star on a round button.
 engine::SpritePtr rateButton();
+// The achievements panel's icon: a medal on its ribbon, on a round button.
+engine::SpritePtr achievementsIcon();
 
 }  // namespace scene::art

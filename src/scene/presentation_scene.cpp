@@ -33,9 +33,10 @@ constexpr Vec2 kPointerSize{300, 300};
 constexpr Vec2 kCanvasSize{1080, 1920};
 
 // The game-over panel sits at the canvas centre. The headline's anchor puts its local (-27, 0)
-// near the top of the canvas; the score displays use a bottom-left origin, where their local
-// (540, 1148) and (540, 1004) land just above the centre.
-constexpr Vec3 kHeadlineAnchor{27, 600, 0};
+// at the top of the card; the score displays use a bottom-left origin, where their local
+// (540, 1148) and (540, 1004) land just above the centre. The card holds the headline, the
+// scores, the letter ladder and the restart; the leaderboard and rating buttons sit below it.
+constexpr Vec3 kHeadlineAnchor{27, 400, 0};
 constexpr Vec3 kScoreAnchor{-540, -960, 0};
 constexpr Vec3 kHeadlineAt{-27, 0, 0};
 constexpr Vec3 kNowScoreIn{540, 1148, 0};
@@ -45,6 +46,10 @@ constexpr float kParkedX = -1000;
 constexpr Vec2 kScorePanelSize{520, 132};
 constexpr Vec2 kRestartSize{440, 150};
 constexpr Vec2 kRoundButtonSize{170, 170};
+constexpr Vec3 kCardAt{0, -10, 0};
+constexpr Vec2 kCardSize{880, 1060};
+constexpr Vec3 kLadderAt{0, -158, 0};
+constexpr Vec2 kLadderSize{728, 96};
 
 engine::Image& addImage(Element& element, engine::SpritePtr sprite, bool takesTaps = false) {
     auto& image = element.addComponent<engine::Image>();
@@ -113,18 +118,18 @@ CommonCode::TweenScale& addPress(Element& element) {
 }
 
 engine::Template strayATemplate() {
-    return engine::Template{"FlyA", [](Element& image) {
+    return engine::Template{"FlyA", [sprite = art::letterTile(1)](Element& image) {
                                 image.size = kLetterSize;
-                                addImage(image, art::letterTile(1));
+                                addImage(image, sprite);
                                 image.addComponent<FlyImageA>();
                             }};
 }
 
 // The hand pointer bobs gently over the button it points at.
 engine::Template handPointerTemplate() {
-    return engine::Template{"HandPointer", [](Element& hand) {
+    return engine::Template{"HandPointer", [sprite = art::handPointer()](Element& hand) {
                                 hand.size = kPointerSize;
-                                addImage(hand, art::handPointer());
+                                addImage(hand, sprite);
                                 auto& bob = hand.addComponent<CommonCode::TweenPos>();
                                 bob._tweenType = CommonCode::Tween::eTweenType::PingPong;
                                 bob._duration = 0.45f;
@@ -163,12 +168,12 @@ void buildMoveAnimator(SceneParts& parts) {
     holder.handPointer = handPointerTemplate();
 }
 
-// A score display of the panel: a label above its number.
+// A score display of the panel: a small caption above its number.
 engine::Text& addScoreLines(engine::Scene& scene, Element& panel, std::string label,
-                            engine::Color ink) {
-    Element& caption = createAt(scene, "Label", &panel, {0, 38, 0}, {kScorePanelSize.x, 44});
-    addText(caption, std::move(label), 32, ink);
-    Element& value = createAt(scene, "Value", &panel, {0, -16, 0}, {kScorePanelSize.x, 76});
+                            engine::Color captionInk, engine::Color ink) {
+    Element& caption = createAt(scene, "Label", &panel, {0, 36, 0}, {kScorePanelSize.x, 40});
+    addText(caption, std::move(label), 28, captionInk);
+    Element& value = createAt(scene, "Value", &panel, {0, -14, 0}, {kScorePanelSize.x, 76});
     return addText(value, "0", 64, ink);
 }
 
@@ -183,7 +188,7 @@ Element& buildScorePanel(engine::Scene& scene, Element& anchor, const char* name
 void buildHeadline(engine::Scene& scene, Element& panel, Game& game) {
     Element& anchor = createAt(scene, "HeadlineAnchor", &panel, kHeadlineAnchor, {0, 0});
     Element& headline = createAt(scene, "Headline", &anchor, kHeadlineAt, {1000, 160});
-    addText(headline, "No more room!", 96, palette::kInkLight);
+    addText(headline, "No more room!", 88, palette::kInk);
     auto& text = headline.addComponent<GameOverText>();
     text.gameOverPanel = &panel;
     text._tweenPos = &addSlide(headline, {kHeadlineAt.x, 120, 0}, kHeadlineAt, 0.5f);
@@ -197,7 +202,8 @@ void buildScores(engine::Scene& scene, Element& panel, Game& game) {
 
     Element& now = buildScorePanel(scene, anchor, "NowScore", kNowScoreIn, 0.15f);
     addImage(now, art::panel(palette::kPanel));
-    scores.nowScore = &addScoreLines(scene, now, "SCORE", palette::kInkLight);
+    scores.nowScore =
+        &addScoreLines(scene, now, "SCORE", palette::kCaptionLight, palette::kInkLight);
     auto& nowAni = now.addComponent<NowScoreAni>();
     nowAni.gameOverPanel = &panel;
     nowAni._tweenPos = now.getComponent<CommonCode::TweenPos>();
@@ -205,10 +211,10 @@ void buildScores(engine::Scene& scene, Element& panel, Game& game) {
     game.nowScorePanel = &now;
 
     Element& best = buildScorePanel(scene, anchor, "BestScore", kBestScoreIn, 0.3f);
-    // The pad is drawn white at half opacity (the restart gives it the same colour).
-    auto& pad = addImage(best, art::panel(engine::Color::hex(0xFFFFFF)));
+    // The gold pad is drawn at half opacity (the restart gives it the same colour).
+    auto& pad = addImage(best, art::bestScorePad());
     pad.setColor({255, 255, 255, 0.5f});
-    scores.bestScore = &addScoreLines(scene, best, "BEST", palette::kInk);
+    scores.bestScore = &addScoreLines(scene, best, "BEST", palette::kInk, palette::kInk);
     auto& bestAni = best.addComponent<BestScoreAni>();
     bestAni.gameOverPanel = &panel;
     bestAni._tweenPos = best.getComponent<CommonCode::TweenPos>();
@@ -222,12 +228,12 @@ void buildScores(engine::Scene& scene, Element& panel, Game& game) {
 void buildPanelButtons(engine::Scene& scene, Element& panel, Game& game) {
     Element& restart =
         createAt(scene, "Restart", &panel, {kParkedX, kRestartIn.y, 0}, kRestartSize);
-    addImage(restart, art::button(engine::Color::hex(0x009E73)), /*takesTaps=*/true);
+    addImage(restart, art::button(palette::kAccent), /*takesTaps=*/true);
     restart.addComponent<engine::Button>();
     addSlide(restart, {kParkedX, kRestartIn.y, 0}, kRestartIn, 0.45f, 0.45f);
     addFadeIn(restart, 0.45f, 0.45f);
     Element& caption = createAt(scene, "Caption", &restart, {0, 0, 0}, kRestartSize);
-    addText(caption, "Play again", 58, palette::kInkLight);
+    addText(caption, "Play again", 56, palette::kInkLight);
     game.buttonRestart = &restart;
 
     auto roundButton = [&](const char* name, engine::SpritePtr sprite) -> Element& {
@@ -252,6 +258,11 @@ void buildGameOverPanel(SceneParts& parts, Game& game) {
     auto& veil = backdrop.addComponent<GameOverBGAni>();
     veil.gameOverPanel = &panel;
     veil._tweenAlpha = &addFadeIn(backdrop, 0.4f);
+    // The card fades in with the veil; the veil still takes the taps that land on it.
+    Element& card = createAt(scene, "Card", &backdrop, kCardAt, kCardSize);
+    addImage(card, art::card());
+    Element& ladder = createAt(scene, "Ladder", &card, kLadderAt - kCardAt, kLadderSize);
+    addImage(ladder, art::letterLadder(kLadderSize));
 
     buildHeadline(scene, panel, game);
     buildScores(scene, panel, game);

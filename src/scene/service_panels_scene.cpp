@@ -10,6 +10,7 @@
 #include "engine/ui/pointer.h"
 #include "game/screens/service_panels.h"
 #include "scene/art.h"
+#include "scene/presentation_art.h"
 #include "scene/scene_parts.h"
 #include "scene/share_art.h"
 
@@ -22,11 +23,27 @@ using engine::Element;
 constexpr std::string_view kLeaderboardName = "Leaderboard";
 constexpr std::string_view kAchievementsName = "Achievements";
 
-engine::Text& addLine(engine::Scene& scene, Element& parent, std::string name, float y,
-                      float fontSize, engine::Color colour, bool bold) {
-    Element& line = scene.createElement(std::move(name), &parent);
-    line.localPosition = {0, y, 0};
-    line.size = {760, fontSize * 2.6f};
+// The card and its contents from the top: the service's icon, the title, the entry on a
+// quiet row, and the closing hint near the bottom edge (card-relative y).
+constexpr engine::Vec3 kCardAt{0, 100, 0};
+constexpr engine::Vec2 kCardSize{840, 800};
+constexpr float kIconY = 272;
+constexpr engine::Vec2 kIconSize{152, 152};
+constexpr float kTitleY = 144;
+constexpr float kEntryY = -32;
+constexpr engine::Vec2 kEntryRowSize{720, 128};
+constexpr float kHintY = -312;
+constexpr float kLineWidth = 760;
+
+Element& child(engine::Scene& scene, Element& parent, std::string name, float y,
+               engine::Vec2 size) {
+    Element& element = scene.createElement(std::move(name), &parent);
+    element.localPosition = {0, y, 0};
+    element.size = size;
+    return element;
+}
+
+engine::Text& addLine(Element& line, float fontSize, engine::Color colour, bool bold) {
     auto& text = line.addComponent<engine::Text>();
     text.fontSize = fontSize;
     text.setColor(colour);
@@ -35,25 +52,35 @@ engine::Text& addLine(engine::Scene& scene, Element& parent, std::string name, f
     return text;
 }
 
-// A panel that covers the whole canvas (so it takes every tap), with a card holding a title,
-// a body and a closing hint.
+engine::Image& addPicture(Element& element, engine::SpritePtr sprite) {
+    auto& image = element.addComponent<engine::Image>();
+    image.sprite = std::move(sprite);
+    image.raycastTarget = false;
+    return image;
+}
+
+// A panel that covers the whole canvas (so it takes every tap), with a card holding the
+// service's icon, a title, the entry and a closing hint.
 template <class Panel>
-void buildPanel(engine::Scene& scene, std::string_view name) {
+void buildPanel(engine::Scene& scene, std::string_view name, engine::SpritePtr icon) {
     Element& panel = scene.createElement(std::string(name));
     panel.size = {engine::kCanvasWidth, engine::kCanvasHeight};
     auto& shade = panel.addComponent<engine::Image>();
     shade.sprite = share_art::backdrop();
     Element& cardElement = scene.createElement("Card", &panel);
-    cardElement.localPosition = {0, 100, 0};
-    cardElement.size = {860, 900};
-    auto& cardImage = cardElement.addComponent<engine::Image>();
-    cardImage.sprite = share_art::card();
-    cardImage.raycastTarget = false;
+    cardElement.localPosition = kCardAt;
+    cardElement.size = kCardSize;
+    addPicture(cardElement, share_art::card());
+    addPicture(child(scene, cardElement, "Icon", kIconY, kIconSize), std::move(icon));
 
     auto& component = panel.addComponent<Panel>();
-    component.title = &addLine(scene, cardElement, "Title", 300, 72, art::palette::kInk, true);
-    component.body = &addLine(scene, cardElement, "Entry", 40, 56, art::palette::kInk, false);
-    component.hint = &addLine(scene, cardElement, "Hint", -330, 36, art::palette::kInkSoft, false);
+    component.title = &addLine(child(scene, cardElement, "Title", kTitleY, {kLineWidth, 96}), 64,
+                               art::palette::kInk, true);
+    Element& entry = child(scene, cardElement, "Entry", kEntryY, kEntryRowSize);
+    addPicture(entry, art::panel(art::palette::kEmptyTile));
+    component.body = &addLine(entry, 48, art::palette::kInk, true);
+    component.hint = &addLine(child(scene, cardElement, "Hint", kHintY, {kLineWidth, 60}), 32,
+                              art::palette::kInkSoft, false);
     panel.addComponent<engine::Button>().onClick.push_back([&component] { component.onclicked(); });
     panel.setActive(false);
 }
@@ -70,8 +97,8 @@ bool openPanel(engine::Scene& scene, std::string_view name) {
 }  // namespace
 
 void buildServicePanels(SceneParts& parts) {
-    buildPanel<LeaderboardPanel>(parts.scene, kLeaderboardName);
-    buildPanel<AchievementsPanel>(parts.scene, kAchievementsName);
+    buildPanel<LeaderboardPanel>(parts.scene, kLeaderboardName, art::rankButton());
+    buildPanel<AchievementsPanel>(parts.scene, kAchievementsName, art::achievementsIcon());
 }
 
 bool openLeaderboardPanel(engine::Scene& scene) {

@@ -40,6 +40,13 @@ constexpr Vec3 kParkedPosition{-1000, -801, 0};
 constexpr Vec2 kGameOverButtonSize{170, 170};
 constexpr Vec2 kPanelButtonSize{150, 150};
 constexpr float kQrSide = 640;
+// The QR card, and its contents from the top: the code, the caption, the address, the buttons.
+constexpr Vec2 kQrCardSize{820, 1136};
+constexpr float kCodeY = 216;
+constexpr float kGetItY = -168;
+constexpr float kAddressY = -236;
+constexpr float kPanelButtonsY = -416;
+constexpr float kPanelButtonsX = 130;
 // The fade-in of an animated game-over button starts when the panel shows and waits until the
 // game has moved the button into place, one second later.
 constexpr float kFadeDelay = 1.0f;
@@ -136,7 +143,7 @@ bool addQrCode(SceneParts& parts, Element& card) {
                                 parts.options.downloadUrl + "\"");
         return false;
     }
-    Element& code = childAt(parts.scene, &card, "Code", {0, 210, 0}, {kQrSide, kQrSide});
+    Element& code = childAt(parts.scene, &card, "Code", {0, kCodeY, 0}, {kQrSide, kQrSide});
     auto& image = code.addComponent<engine::Image>();
     image.sprite = qrSprite(*matrix);
     image.raycastTarget = false;
@@ -147,12 +154,14 @@ bool addQrCode(SceneParts& parts, Element& card) {
 // it has been used.
 void addPanelButtons(SceneParts& parts, Element& card) {
     engine::Scene& scene = parts.scene;
-    Element& rankElement = childAt(scene, &card, "Rank", {-130, -430, 0}, kPanelButtonSize);
+    Element& rankElement =
+        childAt(scene, &card, "Rank", {-kPanelButtonsX, kPanelButtonsY, 0}, kPanelButtonSize);
     rankElement.addComponent<engine::Image>().sprite = art::rankButton();
     auto& rank = rankElement.addComponent<Rank>();
     addTap(rankElement, [&rank] { rank.onclicked(); });
 
-    Element& rateElement = childAt(scene, &card, "Rate", {130, -430, 0}, kPanelButtonSize);
+    Element& rateElement =
+        childAt(scene, &card, "Rate", {kPanelButtonsX, kPanelButtonsY, 0}, kPanelButtonSize);
     rateElement.addComponent<engine::Image>().sprite = art::rateButton();
     auto& rate = rateElement.addComponent<Rate>();
     rate.rate = &rateElement;
@@ -166,16 +175,16 @@ void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
     Element& panel = scene.createElement("QR");
     panel.size = {engine::kCanvasWidth, engine::kCanvasHeight};
     panel.addComponent<engine::Image>().sprite = share_art::backdrop();
-    Element& card = childAt(scene, &panel, "Card", {0, 60, 0}, {820, 1160});
+    Element& card = childAt(scene, &panel, "Card", {0, 60, 0}, kQrCardSize);
     auto& cardImage = card.addComponent<engine::Image>();
     cardImage.sprite = share_art::card();
     cardImage.raycastTarget = false;
     const bool hasCode = addQrCode(parts, card);
 
-    Element& getIt = childAt(scene, &card, "GetIt", {0, hasCode ? -175.0f : 120.0f, 0}, {760, 120});
+    Element& getIt = childAt(scene, &card, "GetIt", {0, hasCode ? kGetItY : 120.0f, 0}, {760, 120});
     auto& getItText = addText(getIt, "Scan to download this game", 46, art::palette::kInk, true);
     Element& address =
-        childAt(scene, &card, "Address", {0, hasCode ? -255.0f : 20.0f, 0}, {760, 70});
+        childAt(scene, &card, "Address", {0, hasCode ? kAddressY : 20.0f, 0}, {760, 70});
     addText(address, parts.options.downloadUrl, 28, art::palette::kInkSoft, false);
     addPanelButtons(parts, card);
 

@@ -49,10 +49,11 @@ engine::SpritePtr fourToCRule(Vec2 box) {
     const float arrowX = first + 4 * step;
     const float half = side * 0.34f;
     auto at = [&](float x, float y) { return Vec2{(arrowX + x) / box.x, y / box.y}; };
-    parts.push_back(polygon({at(-half, -half * 0.28f), at(half * 0.2f, -half * 0.28f),
-                             at(half * 0.2f, -half * 0.7f), at(half, 0), at(half * 0.2f, half * 0.7f),
-                             at(half * 0.2f, half * 0.28f), at(-half, half * 0.28f)},
-                            palette::kInk));
+    parts.push_back(
+        polygon({at(-half, -half * 0.28f), at(half * 0.2f, -half * 0.28f),
+                 at(half * 0.2f, -half * 0.7f), at(half, 0), at(half * 0.2f, half * 0.7f),
+                 at(half * 0.2f, half * 0.28f), at(-half, half * 0.28f)},
+                palette::kInk));
     addTile(parts, 3, first + 5 * step, side, box);
     return makeSprite("rule-four-a-to-c", std::move(parts));
 }

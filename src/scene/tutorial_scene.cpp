@@ -157,8 +157,8 @@ LessonBoard<Cell> buildBoard(engine::Scene& scene, Element& panel, std::vector<V
     addImage(back, std::move(backdrop));
     const auto curve = popCurve();
     for (int pos = 0; pos < static_cast<int>(board.at.size()); ++pos) {
-        Element& cell = createAt(scene, "Cell" + std::to_string(pos), &panel, board.at[pos],
-                                 {kTile, kTile});
+        Element& cell =
+            createAt(scene, "Cell" + std::to_string(pos), &panel, board.at[pos], {kTile, kTile});
         addImage(cell, art::cellSlot(), /*takesTaps=*/true);
         Element& empty = createAt(scene, "Empty", &cell, {0, 0, 0}, {kTile, kTile});
         addImage(empty, art::emptyTile());
@@ -190,8 +190,8 @@ struct Panels {
 };
 
 void buildLesson1(engine::Scene& scene, const Panels& panels, Teach& teach) {
-    auto board = buildBoard<Teach1>(scene, *panels.lesson[0], rowOfFive(), art::boardPanel(),
-                                    spanOf(5, 1));
+    auto board =
+        buildBoard<Teach1>(scene, *panels.lesson[0], rowOfFive(), art::boardPanel(), spanOf(5, 1));
     Element& panel = *board.panel;
     Element& a1 = addLetter(scene, panel, "A1", 1, board.at[0]);
     Element& a2 = addLetter(scene, panel, "A2", 1, board.at[4]);
@@ -207,8 +207,8 @@ void buildLesson1(engine::Scene& scene, const Panels& panels, Teach& teach) {
 }
 
 void buildLesson2(engine::Scene& scene, const Panels& panels, Teach& teach) {
-    auto board = buildBoard<Teach2>(scene, *panels.lesson[1], threeRowsOfFive(),
-                                    art::boardPanel(), spanOf(5, 3));
+    auto board = buildBoard<Teach2>(scene, *panels.lesson[1], threeRowsOfFive(), art::boardPanel(),
+                                    spanOf(5, 3));
     Element& panel = *board.panel;
     addLetter(scene, panel, "D", 4, board.at[3]);
     addLetter(scene, panel, "E", 5, board.at[10]);
@@ -234,8 +234,8 @@ void buildLesson2(engine::Scene& scene, const Panels& panels, Teach& teach) {
 }
 
 void buildLesson3(engine::Scene& scene, const Panels& panels, Teach& teach) {
-    auto board = buildBoard<Teach3>(scene, *panels.lesson[2], plus(), art::plusPanel(),
-                                    spanOf(3, 3));
+    auto board =
+        buildBoard<Teach3>(scene, *panels.lesson[2], plus(), art::plusPanel(), spanOf(3, 3));
     Element& panel = *board.panel;
     // The ring that marks the cell to tap; it goes when the letters set off.
     Element& ring = createAt(scene, "Target", &panel, board.at[2], {kTile + 14, kTile + 14});
@@ -258,8 +258,8 @@ void buildLesson3(engine::Scene& scene, const Panels& panels, Teach& teach) {
 }
 
 void buildLesson4(engine::Scene& scene, const Panels& panels, Teach& teach) {
-    auto board = buildBoard<Teach4>(scene, *panels.lesson[3], plus(), art::plusPanel(),
-                                    spanOf(3, 3));
+    auto board =
+        buildBoard<Teach4>(scene, *panels.lesson[3], plus(), art::plusPanel(), spanOf(3, 3));
     Element& panel = *board.panel;
     // The rule "A A A A -> C", faded until the letters set off.
     Element& rule = createAt(scene, "Rule", &panel, {0, kRuleY, 0}, kRuleSize);
@@ -268,8 +268,7 @@ void buildLesson4(engine::Scene& scene, const Panels& panels, Teach& teach) {
     Element* letters[4]{};
     const int from[4] = {0, 1, 3, 4};
     for (int i = 0; i < 4; ++i) {
-        letters[i] =
-            &addLetter(scene, panel, "A" + std::to_string(i + 1), 1, board.at[from[i]]);
+        letters[i] = &addLetter(scene, panel, "A" + std::to_string(i + 1), 1, board.at[from[i]]);
     }
     Element& c = addLetter(scene, panel, "Merge", 3, board.at[2], false);
     teach.teach4clickPos = &addAnchor(scene, panel, "ClickPos", board.at[2]);
@@ -341,8 +340,8 @@ void buildTutorialPart(SceneParts& parts) {
     }
     panels.closing = &createAt(scene, "Closing", &teachRoot, {0, 0, 0}, {0, 0});
     for (int lesson = 0; lesson < kLessons; ++lesson) {
-        Element& dots = createAt(scene, "Progress", panels.lesson[lesson], kProgressAt,
-                                 kProgressSize);
+        Element& dots =
+            createAt(scene, "Progress", panels.lesson[lesson], kProgressAt, kProgressSize);
         addImage(dots, art::progressDots(kLessons, lesson + 1, kProgressSize));
     }
     buildLesson1(scene, panels, teach);

@@ -93,8 +93,6 @@ int runWindow(const CommandLine& line) {
     window->setKeyTargets(keyTargetsFor(session.scene()));
     window->setOverlay(&sponsor);
     window->run(session.scene(), [&session](float seconds) { session.frame(seconds); });
-    fprintf(stderr, "DEBUG frames %ld presented %ld\n", window->framesRun(),
-            window->framesPresented());
 
     const bool saved =
         !line.screenshot || saveScreenshot(*window, session, language, *line.screenshot);

@@ -21,7 +21,7 @@ constexpr std::size_t kMaxTextPixels = 24u << 20;
 constexpr std::size_t kMaxGlyphs = 256;
 constexpr std::size_t kMaxGlyphPixels = 8u << 20;
 // Text scales are rounded to 1/kScaleSteps of a pixel per canvas unit before they form a key.
-constexpr float kScaleSteps = 4;
+constexpr float kScaleSteps = 1024;
 
 Uint8 channelByte(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));

@@ -98,15 +98,35 @@ void addChange(std::vector<PixelBox>& boxes, PixelBox box) {
     boxes.push_back(box);
 }
 
-bool sameImage(const engine::DrawImage& a, const engine::DrawImage& b) {
-    return a.sprite == b.sprite && a.centre == b.centre && a.size == b.size &&
-           a.rotationDeg == b.rotationDeg && a.tint == b.tint;
+// Changes smaller than these cannot be seen: a quarter of an output pixel, a tenth of a
+// degree, and less than one step of an 8-bit colour channel.
+constexpr float kUnseenPixels = 0.25f;
+constexpr float kUnseenDegrees = 0.1f;
+constexpr float kUnseenChannel = 0.5f / 255.0f;
+
+bool closeInPixels(engine::Vec2 a, engine::Vec2 b, float pixelsPerUnit) {
+    return std::fabs(a.x - b.x) * pixelsPerUnit < kUnseenPixels &&
+           std::fabs(a.y - b.y) * pixelsPerUnit < kUnseenPixels;
 }
 
-bool sameText(const engine::DrawText& a, const engine::DrawText& b) {
-    return a.text == b.text && a.centre == b.centre && a.size == b.size &&
-           a.fontSize == b.fontSize && a.scale == b.scale && a.color == b.color &&
-           a.align == b.align && a.wrap == b.wrap && a.bold == b.bold;
+bool closeInColour(engine::Color a, engine::Color b) {
+    return std::fabs(a.r - b.r) < kUnseenChannel && std::fabs(a.g - b.g) < kUnseenChannel &&
+           std::fabs(a.b - b.b) < kUnseenChannel && std::fabs(a.a - b.a) < kUnseenChannel;
+}
+
+bool looksTheSame(const engine::DrawImage& a, const engine::DrawImage& b, float pixelsPerUnit) {
+    return a.sprite == b.sprite && closeInPixels(a.centre, b.centre, pixelsPerUnit) &&
+           closeInPixels(a.size, b.size, pixelsPerUnit) &&
+           std::fabs(a.rotationDeg - b.rotationDeg) < kUnseenDegrees &&
+           closeInColour(a.tint, b.tint);
+}
+
+bool looksTheSame(const engine::DrawText& a, const engine::DrawText& b, float pixelsPerUnit) {
+    return a.text == b.text && a.align == b.align && a.wrap == b.wrap && a.bold == b.bold &&
+           closeInPixels(a.centre, b.centre, pixelsPerUnit) &&
+           closeInPixels(a.size, b.size, pixelsPerUnit) &&
+           std::fabs(a.fontSize * a.scale - b.fontSize * b.scale) * pixelsPerUnit < kUnseenPixels &&
+           closeInColour(a.color, b.color);
 }
 
 }  // namespace
@@ -183,14 +203,14 @@ Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& aft
         const auto* newImage = std::get_if<engine::DrawImage>(&after.commands[i]);
         PixelBox box;
         if (oldImage && newImage) {
-            if (sameImage(*oldImage, *newImage)) continue;
+            if (looksTheSame(*oldImage, *newImage, viewport.scale())) continue;
             box = paintedBounds(*oldImage, viewport);
             box.unite(paintedBounds(*newImage, viewport));
         } else {
             const auto* oldText = std::get_if<engine::DrawText>(&before.commands[i]);
             const auto* newText = std::get_if<engine::DrawText>(&after.commands[i]);
             if (!oldText || !newText || !textBounds) return everything;
-            if (sameText(*oldText, *newText)) continue;
+            if (looksTheSame(*oldText, *newText, viewport.scale())) continue;
             box = textBounds(*oldText);
             box.unite(textBounds(*newText));
         }

@@ -1,8 +1,8 @@
 // Drawing again only where the picture changed. A pulsing button or a turning sparkle changes a
 // few thousand pixels a frame; the software window then redraws and uploads just that part.
 //
-// The region between two draw lists is the union of the old and new bounds of every command
-// that differs. A different background or a different sequence of commands means everything,
+// The region between two draw lists is made of the old and new bounds of every command that
+// differs visibly. A different background or a different sequence of commands means everything,
 // and so does a changed text when the drawn extent of texts is not known. To paint a region it
 // is enough to draw the background and every command that can touch the region, in their
 // order: the pixels inside come out as a full redraw would make them.
@@ -46,8 +46,10 @@ struct Redraw {
 // The output pixels a text covers when drawn (the renderer knows: CanvasRenderer::textBounds).
 using TextBounds = std::function<PixelBox(const engine::DrawText&)>;
 
-// What changes on screen when `after` replaces `before`. Without `textBounds` any changed text
-// means everything.
+// What changes on screen when `after` replaces `before`. Changes too small to see (under a
+// quarter of a pixel, a tenth of a degree or one colour step) count as none, so a slow
+// animation is drawn when it has moved far enough. Without `textBounds` any changed text means
+// everything.
 Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
                      const Viewport& viewport, const TextBounds& textBounds = {});
 

@@ -8,7 +8,7 @@ namespace backend {
 
 namespace {
 
-constexpr engine::Vec2 kCardSize{860, 620};
+constexpr engine::Vec2 kCardSize{900, 640};
 constexpr engine::Vec2 kBarCentre{0, -150};
 constexpr engine::Vec2 kBarSize{640, 28};
 constexpr float kCloseDiameter = 88;

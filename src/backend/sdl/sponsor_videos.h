@@ -25,7 +25,7 @@ class SponsorVideos : public ScreenOverlay {
 public:
     static constexpr float kVideoSeconds = 5.0f;
     // Where the close button sits on the canvas, and how far from its centre a tap still hits.
-    static constexpr engine::Vec2 kCloseButton{360, 250};
+    static constexpr engine::Vec2 kCloseButton{380, 250};
     static constexpr float kCloseReach = 70.0f;
 
     explicit SponsorVideos(bool videosAvailable);

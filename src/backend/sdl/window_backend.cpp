@@ -403,10 +403,26 @@ void Window::runFrame(float seconds, const std::function<void(float)>& frame) {
     compose(composing_);
     const std::uint64_t hash = drawListHash(composing_);
     if (!redrawNeeded_ && hash == shownHash_) return;
-    if (!present(composing_)) return;  // tried again next frame
+    Redraw redraw;
+    redraw.everything = true;
+    if (!redrawNeeded_ && framesPresented_ > 0 && canvas_) {
+        redraw = redrawBetween(shown_, composing_, canvas_->viewport(), textBounds());
+        // Moved by less than can be seen: the picture on screen stays, and the next frame is
+        // compared with it again.
+        if (redraw.nothing()) return;
+    }
+    if (!present(composing_, redraw)) return;  // tried again next frame
     shownHash_ = hash;
     // The list on screen is kept; the old one's storage is reused for the next frame.
     std::swap(composing_, shown_);
+}
+
+TextBounds Window::textBounds() {
+    return [this](const engine::DrawText& text) {
+        const PixelRect rect = canvas_->textBounds(text);
+        return PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                        static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)};
+    };
 }
 
 void Window::compose(engine::DrawList& list) {
@@ -420,10 +436,11 @@ void Window::compose(engine::DrawList& list) {
     if (overlay_) overlay_->appendTo(list);
 }
 
-bool Window::present(const engine::DrawList& list) {
+bool Window::present(const engine::DrawList& list, const Redraw& redraw) {
     if (software_) {
-        if (!presentSoftware(list)) return false;
+        if (!presentSoftware(list, redraw)) return false;
     } else {
+        // The window's renderer keeps no picture between presents: always all of it.
         canvas_->draw(list);
         SDL_RenderPresent(renderer_.get());
     }
@@ -432,21 +449,9 @@ bool Window::present(const engine::DrawList& list) {
     return true;
 }
 
-bool Window::presentSoftware(const engine::DrawList& list) {
+bool Window::presentSoftware(const engine::DrawList& list, const Redraw& redraw) {
     std::string error;
     if (!prepareSoftwareCanvas(&error)) return false;
-    const Viewport viewport = canvas_->viewport();
-    Redraw redraw;
-    redraw.everything = true;
-    const TextBounds textBounds = [this](const engine::DrawText& text) {
-        const PixelRect rect = canvas_->textBounds(text);
-        return PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
-                        static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)};
-    };
-    if (!redrawNeeded_ && framesPresented_ > 0) {
-        redraw = redrawBetween(shown_, list, viewport, textBounds);
-    }
-    if (redraw.nothing()) return true;
     if (redraw.everything) {
         canvas_->draw(list);
         SDL_RenderFlush(renderer_.get());
@@ -455,9 +460,11 @@ bool Window::presentSoftware(const engine::DrawList& list) {
     }
     // Only the changed regions are painted right and sent to the screen; the window's pixels
     // elsewhere are left as they were on screen (an expose redraws everything).
+    const Viewport viewport = canvas_->viewport();
+    const TextBounds bounds = textBounds();
     updatedRects_.clear();
     for (const PixelRect& region : redraw.regions) {
-        commandsTouching(list, region, viewport, partial_, textBounds);
+        commandsTouching(list, region, viewport, partial_, bounds);
         canvas_->drawRegion(partial_, region);
         updatedRects_.push_back({region.x, region.y, region.w, region.h});
     }

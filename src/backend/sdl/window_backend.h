@@ -118,8 +118,10 @@ private:
 
     void runFrame(float seconds, const std::function<void(float)>& frame);
     void compose(engine::DrawList& list);
-    bool present(const engine::DrawList& list);  // false when nothing could be drawn
-    bool presentSoftware(const engine::DrawList& list);
+    // False when nothing could be drawn (tried again next frame).
+    bool present(const engine::DrawList& list, const Redraw& redraw);
+    bool presentSoftware(const engine::DrawList& list, const Redraw& redraw);
+    TextBounds textBounds();
     WindowGeometry geometry() const;
 
     std::unique_ptr<SdlContext> context_;

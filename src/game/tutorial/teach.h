@@ -11,7 +11,7 @@
 #include "engine/core/scene.h"
 
 class Teach : public engine::Component {
-  public:
+public:
     static Teach* _instance;
 
     engine::Element* Checkerboard = nullptr;  // the real board, hidden during the tutorial
@@ -46,7 +46,7 @@ class Teach : public engine::Component {
     void start() override;
     void onDestroy() override;
 
-  private:
+private:
     void setTip(const std::string& text);
     void showTipLine(bool shown);
 };

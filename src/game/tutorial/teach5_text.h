@@ -12,7 +12,7 @@ class Text;
 }
 
 class Teach5Text : public engine::Component {
-  public:
+public:
     engine::Text* letUp = nullptr;
 
     // The closing text for `lan`, or nothing where the scene's text stays (English and any

@@ -22,8 +22,8 @@ class Image;
 }
 
 class LessonCell : public engine::Component {
-  public:
-    int pos = 0;                                // the cell's number on its lesson board
+public:
+    int pos = 0;                               // the cell's number on its lesson board
     CommonCode::Tween* _tweenScale = nullptr;  // tap animation
     engine::ElementRef click;                  // this cell's hand pointer, if any
     float time = 0;                            // seconds since this cell's tap
@@ -36,7 +36,7 @@ class LessonCell : public engine::Component {
     // Finishes the merge of a tapped cell and places the lesson's pointer.
     void update() override;
 
-  protected:
+protected:
     enum class TapAnswer { Accept, Refuse, Ignore };
 
     // The lesson's answer to a tap on this cell: accept it, refuse it (noMerge cue), or ignore
@@ -60,7 +60,7 @@ class LessonCell : public engine::Component {
     // The lesson's score popup, a child of `panel`, rising from this cell.
     void showPopup(engine::Element* panel) const;
 
-  private:
+private:
     // Another cell of the same board has accepted its tap and is not re-armed: one tap per
     // lesson step, so that two merges (and two popups) cannot run in one lesson.
     bool boardHasTakenTap() const;
@@ -72,14 +72,14 @@ class LessonCell : public engine::Component {
 
 // Lesson 1: the two "A" at the ends of a row merge into a "B" in any cell between them.
 class Teach1 : public LessonCell {
-  public:
+public:
     engine::Element* teach1 = nullptr;  // this lesson's panel (the popup's parent)
     engine::Element* teach2 = nullptr;
     engine::Element* image1 = nullptr;  // the two "A"
     engine::Element* image2 = nullptr;
-    engine::Element* merge = nullptr;   // the "B" that appears
+    engine::Element* merge = nullptr;  // the "B" that appears
 
-  protected:
+protected:
     TapAnswer answerTap() const override;
     std::vector<engine::Element*> movingLetters() const override;
     int lessonScore() const override;
@@ -92,7 +92,7 @@ class Teach1 : public LessonCell {
 // column merge into a "B" at pos 2 while the faded preview "B" becomes real; then the two "B"
 // merge into a "C" at pos 7.
 class Teach2 : public LessonCell {
-  public:
+public:
     engine::Element* teach2 = nullptr;  // this lesson's panel (the popup's parent)
     engine::Element* teach3 = nullptr;
     engine::Element* image1 = nullptr;  // the two "A" of phase 1
@@ -103,7 +103,7 @@ class Teach2 : public LessonCell {
     engine::Image* ImageB = nullptr;    // the image of imageB
     int jieDuan = 1;
 
-  protected:
+protected:
     TapAnswer answerTap() const override;
     std::vector<engine::Element*> movingLetters() const override;
     int lessonScore() const override;
@@ -113,16 +113,16 @@ class Teach2 : public LessonCell {
 
 // Lesson 3: three "A" merged at once score double.
 class Teach3 : public LessonCell {
-  public:
+public:
     engine::Element* teach3 = nullptr;  // this lesson's panel (the popup's parent)
     engine::Element* teach4 = nullptr;
     engine::Element* image0 = nullptr;  // hidden at the tap
     engine::Element* image1 = nullptr;  // the three "A"
     engine::Element* image2 = nullptr;
     engine::Element* image3 = nullptr;
-    engine::Element* merge = nullptr;   // the "B" that appears
+    engine::Element* merge = nullptr;  // the "B" that appears
 
-  protected:
+protected:
     TapAnswer answerTap() const override;
     std::vector<engine::Element*> movingLetters() const override;
     void atTap() override;
@@ -133,7 +133,7 @@ class Teach3 : public LessonCell {
 
 // Lesson 4: four "A" merged at once jump to a "C".
 class Teach4 : public LessonCell {
-  public:
+public:
     engine::Element* teach3 = nullptr;
     engine::Element* teach4 = nullptr;  // this lesson's panel (the popup's parent)
     engine::Image* image0 = nullptr;    // given full opacity at the tap
@@ -141,9 +141,9 @@ class Teach4 : public LessonCell {
     engine::Element* image2 = nullptr;
     engine::Element* image3 = nullptr;
     engine::Element* image4 = nullptr;
-    engine::Element* merge = nullptr;   // the "C" that appears
+    engine::Element* merge = nullptr;  // the "C" that appears
 
-  protected:
+protected:
     TapAnswer answerTap() const override;
     std::vector<engine::Element*> movingLetters() const override;
     void atTap() override;

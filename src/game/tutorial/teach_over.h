@@ -11,7 +11,7 @@ class Element;
 }
 
 class TeachOver : public engine::Component {
-  public:
+public:
     engine::Element* buttonClearAD = nullptr;  // the clear-A item's disabled face
     engine::Element* buttonClearAU = nullptr;  // the clear-A item's usable face
     engine::Element* buttonSwapD = nullptr;    // the swap item's disabled face
