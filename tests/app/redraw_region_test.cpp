@@ -1,0 +1,278 @@
+// Drawing only what changed: the fingerprint that tells a changed picture, the regions that a
+// change covers, and the pixels a partial redraw leaves, compared with a full one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/render/screenshot.h"
+#include "backend/sdl/draw_list_hash.h"
+#include "backend/sdl/redraw_region.h"
+
+namespace backend {
+namespace {
+
+engine::SpritePtr tileSprite(float stroke = 0) {
+    engine::SpritePart part;
+    part.kind = engine::SpritePart::Kind::RoundedRect;
+    part.cornerRadius = 0.2f;
+    part.stroke = stroke;
+    part.color = engine::Color::hex(0xC08040);
+    return std::make_shared<const engine::Sprite>(engine::Sprite{"tile", {part}});
+}
+
+engine::SpritePtr letterSprite(std::string text) {
+    engine::SpritePart part;
+    part.kind = engine::SpritePart::Kind::Glyph;
+    part.text = std::move(text);
+    part.size = {0.5f, 0.5f};
+    part.color = engine::Color::hex(0x303030);
+    return std::make_shared<const engine::Sprite>(engine::Sprite{"letter", {part}});
+}
+
+engine::DrawImage image(const engine::SpritePtr& sprite, engine::Vec2 centre, engine::Vec2 size,
+                        float rotation = 0) {
+    return engine::DrawImage{sprite, centre, size, rotation, engine::Color{}};
+}
+
+engine::DrawText text(std::string content, engine::Vec2 centre) {
+    engine::DrawText command;
+    command.text = std::move(content);
+    command.centre = centre;
+    command.size = {400, 80};
+    command.fontSize = 48;
+    command.color = engine::Color::hex(0x202020);
+    return command;
+}
+
+// A small scene: a tile, a turned tile, a letter and a text, far apart from each other.
+engine::DrawList sampleList() {
+    engine::DrawList list;
+    list.commands.emplace_back(image(tileSprite(), {-300, 600}, {200, 200}));
+    list.commands.emplace_back(image(tileSprite(0.1f), {300, 600}, {160, 100}, 30));
+    list.commands.emplace_back(image(letterSprite("A"), {-300, -500}, {200, 200}));
+    list.commands.emplace_back(text("Score 12", {200, -600}));
+    return list;
+}
+
+engine::DrawImage& imageAt(engine::DrawList& list, std::size_t index) {
+    return std::get<engine::DrawImage>(list.commands[index]);
+}
+
+engine::DrawText& textAt(engine::DrawList& list, std::size_t index) {
+    return std::get<engine::DrawText>(list.commands[index]);
+}
+
+bool inside(const PixelRect& outer, const PixelBox& box) {
+    return outer.x <= box.left && outer.y <= box.top && outer.x + outer.w >= box.right &&
+           outer.y + outer.h >= box.bottom;
+}
+
+// --- The fingerprint ---------------------------------------------------------------------------
+
+TEST(DrawListHash, ChangesWithAnythingThatIsDrawnAndOnlyThen) {
+    const engine::DrawList base = sampleList();
+    EXPECT_EQ(drawListHash(base), drawListHash(sampleList())) << "an equal list";
+
+    struct Change {
+        std::string name;
+        void (*apply)(engine::DrawList&);
+    };
+    const std::vector<Change> changes = {
+        {"a moved image", [](engine::DrawList& l) { imageAt(l, 0).centre.x += 1; }},
+        {"a resized image", [](engine::DrawList& l) { imageAt(l, 0).size.y += 1; }},
+        {"a turned image", [](engine::DrawList& l) { imageAt(l, 1).rotationDeg += 1; }},
+        {"a faded image", [](engine::DrawList& l) { imageAt(l, 2).tint.a = 0.5f; }},
+        {"another sprite", [](engine::DrawList& l) { imageAt(l, 2).sprite = letterSprite("A"); }},
+        {"a changed text", [](engine::DrawList& l) { textAt(l, 3).text = "Score 13"; }},
+        {"a recoloured text", [](engine::DrawList& l) { textAt(l, 3).color.r = 1; }},
+        {"a bold text", [](engine::DrawList& l) { textAt(l, 3).bold = true; }},
+        {"two swapped commands",
+         [](engine::DrawList& l) { std::swap(l.commands[0], l.commands[1]); }},
+        {"one command less", [](engine::DrawList& l) { l.commands.pop_back(); }},
+        {"another background", [](engine::DrawList& l) { l.background.g = 0; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        engine::DrawList changed = sampleList();
+        change.apply(changed);
+        EXPECT_NE(drawListHash(changed), drawListHash(base));
+    }
+}
+
+// --- Regions -----------------------------------------------------------------------------------
+
+const Viewport kHalfScale(540, 960);  // half a pixel per canvas unit
+
+TEST(RedrawBetween, NothingChangedOrTooLittleToSeeDrawsNothing) {
+    const engine::DrawList before = sampleList();
+    EXPECT_TRUE(redrawBetween(before, sampleList(), kHalfScale).nothing());
+
+    engine::DrawList nudged = sampleList();
+    imageAt(nudged, 0).centre.x += 0.2f;  // a tenth of a pixel
+    imageAt(nudged, 1).rotationDeg += 0.01f;
+    imageAt(nudged, 2).tint.a -= 0.001f;
+    EXPECT_TRUE(redrawBetween(before, nudged, kHalfScale).nothing());
+
+    imageAt(nudged, 0).centre.x += 2.0f;  // now over a pixel in all
+    EXPECT_FALSE(redrawBetween(before, nudged, kHalfScale).nothing());
+}
+
+TEST(RedrawBetween, AMovedImageRedrawsWhereItWasAndWhereItIs) {
+    const engine::DrawList before = sampleList();
+    engine::DrawList after = sampleList();
+    imageAt(after, 0).centre = {-250, 560};
+    const Redraw redraw = redrawBetween(before, after, kHalfScale);
+    ASSERT_FALSE(redraw.everything);
+    ASSERT_EQ(redraw.regions.size(), 1u);
+    const PixelRect region = redraw.regions[0];
+    EXPECT_TRUE(inside(region, paintedBounds(imageAt(before, 0), kHalfScale)));
+    EXPECT_TRUE(inside(region, paintedBounds(imageAt(after, 0), kHalfScale)));
+    // Not the whole screen: the other commands are far away.
+    EXPECT_LT(region.w * region.h, 540 * 960 / 10);
+    EXPECT_FALSE(paintedBounds(imageAt(after, 2), kHalfScale)
+                     .intersects({static_cast<float>(region.x), static_cast<float>(region.y),
+                                  static_cast<float>(region.x + region.w),
+                                  static_cast<float>(region.y + region.h)}));
+}
+
+TEST(RedrawBetween, ChangesFarApartAreSeparateRegionsAndNearOnesJoin) {
+    const engine::DrawList before = sampleList();
+    engine::DrawList far = sampleList();
+    imageAt(far, 0).centre.y += 10;  // top left
+    imageAt(far, 2).centre.y += 10;  // bottom left
+    EXPECT_EQ(redrawBetween(before, far, kHalfScale).regions.size(), 2u);
+
+    engine::DrawList near = sampleList();
+    imageAt(near, 0).centre.x += 10;
+    imageAt(near, 1).centre.x -= 200;  // now next to the first
+    EXPECT_EQ(redrawBetween(before, near, kHalfScale).regions.size(), 1u);
+
+    // Many scattered changes become one region rather than many small draws.
+    engine::DrawList many;
+    for (int i = 0; i < 8; ++i)
+        many.commands.emplace_back(image(tileSprite(), {-500.0f + 140 * i, 900 - 250.0f * i}, {40, 40}));
+    engine::DrawList manyMoved = many;
+    for (auto& command : manyMoved.commands)
+        std::get<engine::DrawImage>(command).centre.x += 5;
+    const Redraw scattered = redrawBetween(many, manyMoved, kHalfScale);
+    EXPECT_FALSE(scattered.everything);
+    EXPECT_EQ(scattered.regions.size(), 1u);
+}
+
+TEST(RedrawBetween, TextsNeedTheirDrawnBoundsAndOtherChangesRedrawEverything) {
+    const engine::DrawList before = sampleList();
+    engine::DrawList after = sampleList();
+    textAt(after, 3).text = "Score 14";
+    EXPECT_TRUE(redrawBetween(before, after, kHalfScale).everything) << "no text bounds";
+
+    std::vector<std::string> asked;
+    const TextBounds bounds = [&asked](const engine::DrawText& drawn) {
+        asked.push_back(drawn.text);
+        return PixelBox{300, 800, 400, 830};
+    };
+    const Redraw redraw = redrawBetween(before, after, kHalfScale, bounds);
+    ASSERT_FALSE(redraw.everything);
+    ASSERT_EQ(redraw.regions.size(), 1u);
+    EXPECT_EQ(redraw.regions[0], (PixelRect{300, 800, 100, 30}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Score 12", "Score 14"}));
+
+    engine::DrawList shorter = sampleList();
+    shorter.commands.pop_back();
+    EXPECT_TRUE(redrawBetween(before, shorter, kHalfScale, bounds).everything);
+    engine::DrawList swapped = sampleList();
+    std::swap(swapped.commands[2], swapped.commands[3]);
+    EXPECT_TRUE(redrawBetween(before, swapped, kHalfScale, bounds).everything);
+    engine::DrawList darker = sampleList();
+    darker.background.r = 0;
+    EXPECT_TRUE(redrawBetween(before, darker, kHalfScale, bounds).everything);
+}
+
+TEST(PaintedBounds, FollowTheTurnAndTheLetters) {
+    const engine::DrawImage upright = image(tileSprite(), {0, 0}, {400, 100});
+    const engine::DrawImage turned = image(tileSprite(), {0, 0}, {400, 100}, 90);
+    const PixelBox a = paintedBounds(upright, kHalfScale);
+    const PixelBox b = paintedBounds(turned, kHalfScale);
+    EXPECT_NEAR(a.right - a.left, b.bottom - b.top, 0.5f);
+    EXPECT_NEAR(a.bottom - a.top, b.right - b.left, 0.5f);
+    EXPECT_GE(a.right - a.left, 200) << "400 units at half a pixel each";
+
+    // A word in a glyph part is wider than its one-letter box.
+    const PixelBox one = paintedBounds(image(letterSprite("A"), {0, 0}, {100, 100}), kHalfScale);
+    const PixelBox word =
+        paintedBounds(image(letterSprite("WWWW"), {0, 0}, {100, 100}), kHalfScale);
+    EXPECT_GT(word.right - word.left, 3 * (one.right - one.left) - 40);
+}
+
+// --- Pixels ------------------------------------------------------------------------------------
+
+// Draws `before` in full, then `after` only where redrawBetween says, and returns the result.
+RgbaImage partialRedraw(SoftwareCanvas& canvas, const engine::DrawList& before,
+                        const engine::DrawList& after, Redraw* used) {
+    canvas.draw(before);
+    CanvasRenderer& renderer = canvas.renderer();
+    const TextBounds bounds = [&renderer](const engine::DrawText& drawn) {
+        const PixelRect rect = renderer.textBounds(drawn);
+        return PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                        static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)};
+    };
+    const Viewport viewport = renderer.viewport();
+    *used = redrawBetween(before, after, viewport, bounds);
+    engine::DrawList part;
+    for (const PixelRect& region : used->regions) {
+        commandsTouching(after, region, viewport, part, bounds);
+        renderer.drawRegion(part, region);
+    }
+    canvas.draw(engine::DrawList{});  // flushes; an empty list would repaint everything...
+    return canvas.pixels();
+}
+
+TEST(PartialRedraw, LeavesTheSamePixelsAsAFullRedraw) {
+    std::string error;
+    auto full = SoftwareCanvas::create(540, 960, FontLanguage::English, &error);
+    auto partial = SoftwareCanvas::create(540, 960, FontLanguage::English, &error);
+    ASSERT_TRUE(full && partial) << error;
+
+    const engine::DrawList before = sampleList();
+    engine::DrawList after = sampleList();
+    imageAt(after, 0).centre = {-260, 640};  // moved
+    imageAt(after, 1).rotationDeg = 50;      // turned
+    imageAt(after, 2).sprite = letterSprite("B");
+    textAt(after, 3).text = "Score 1234";  // longer
+
+    full->draw(after);
+    const RgbaImage expected = full->pixels();
+
+    partial->draw(before);
+    CanvasRenderer& renderer = partial->renderer();
+    const TextBounds bounds = [&renderer](const engine::DrawText& drawn) {
+        const PixelRect rect = renderer.textBounds(drawn);
+        return PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                        static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)};
+    };
+    const Viewport viewport = renderer.viewport();
+    const Redraw redraw = redrawBetween(before, after, viewport, bounds);
+    ASSERT_FALSE(redraw.everything);
+    ASSERT_GE(redraw.regions.size(), 2u);
+    engine::DrawList part;
+    int covered = 0;
+    for (const PixelRect& region : redraw.regions) {
+        commandsTouching(after, region, viewport, part, bounds);
+        EXPECT_LT(part.commands.size(), after.commands.size()) << "only what touches it";
+        renderer.drawRegion(part, region);
+        covered += region.w * region.h;
+    }
+    EXPECT_LT(covered, 540 * 960 / 4);
+    const RgbaImage actual = partial->pixels();
+
+    ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < actual.pixels.size(); ++i) {
+        if (actual.pixels[i] != expected.pixels[i]) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "bytes that differ from the full redraw";
+}
+
+}  // namespace
+}  // namespace backend

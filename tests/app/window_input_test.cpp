@@ -1,0 +1,220 @@
+// The window's input rules without a window: pause on minimise or focus loss, where a pointer
+// lands on the canvas, what counts as a click, and the keyboard highlight over the cells.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/sdl/keyboard_highlight.h"
+#include "backend/sdl/window_input.h"
+
+namespace backend {
+namespace {
+
+// --- Pause and resume ---------------------------------------------------------------------
+
+struct PauseCase {
+    std::string name;
+    std::vector<std::uint8_t> frameEvents;  // the window events that arrive before one frame
+    std::optional<bool> told;               // what the scene hears at that frame
+};
+
+TEST(WindowActivity, TellsTheSceneOnlyOfChangesAtFrames) {
+    const std::vector<PauseCase> cases = {
+        {"minimise pauses", {SDL_WINDOWEVENT_MINIMIZED}, true},
+        {"focus loss pauses", {SDL_WINDOWEVENT_FOCUS_LOST}, true},
+        {"hiding pauses", {SDL_WINDOWEVENT_HIDDEN}, true},
+        {"a new focused window says nothing", {SDL_WINDOWEVENT_SHOWN,
+                                               SDL_WINDOWEVENT_FOCUS_GAINED}, std::nullopt},
+        {"a hide and show between two frames says nothing",
+         {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, std::nullopt},
+        {"moves and exposes say nothing",
+         {SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED},
+         std::nullopt},
+    };
+    for (const PauseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowActivity activity;
+        for (const std::uint8_t event : c.frameEvents)
+            activity.apply(event);
+        EXPECT_EQ(activity.takeChange(), c.told);
+    }
+}
+
+TEST(WindowActivity, ResumesWhenTheWindowIsBackAndFocused) {
+    WindowActivity activity;
+    activity.apply(SDL_WINDOWEVENT_FOCUS_LOST);
+    activity.apply(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(activity.takeChange(), true);
+    EXPECT_EQ(activity.takeChange(), std::nullopt) << "told once, not every frame";
+
+    // Restored but another window still has the focus: still paused.
+    activity.apply(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_EQ(activity.takeChange(), std::nullopt);
+    EXPECT_TRUE(activity.paused());
+
+    activity.apply(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(activity.takeChange(), false);
+    EXPECT_EQ(activity.takeChange(), std::nullopt);
+
+    // A second loss pauses again.
+    activity.apply(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(activity.takeChange(), true);
+}
+
+// --- Window positions to canvas points -------------------------------------------------------
+
+struct MappingCase {
+    std::string name;
+    WindowGeometry geometry;
+    engine::Vec2 windowPoint;
+    std::optional<engine::Vec2> canvas;
+};
+
+void expectNear(const std::optional<engine::Vec2>& actual,
+                const std::optional<engine::Vec2>& expected) {
+    ASSERT_EQ(actual.has_value(), expected.has_value());
+    if (!expected) return;
+    EXPECT_NEAR(actual->x, expected->x, 0.01f);
+    EXPECT_NEAR(actual->y, expected->y, 0.01f);
+}
+
+TEST(WindowMapping, MousePositionsLandOnTheCanvasThroughTheLetterbox) {
+    const std::vector<MappingCase> cases = {
+        // 540 x 960: half a pixel per unit, no bars.
+        {"centre", {540, 960, 540, 960}, {270, 480}, engine::Vec2{0, 0}},
+        {"top left corner", {540, 960, 540, 960}, {0, 0}, engine::Vec2{-540, 960}},
+        {"y points up", {540, 960, 540, 960}, {270, 960 - 1}, engine::Vec2{0, -958}},
+        // 1000 x 960: bars of 230 pixels left and right.
+        {"beside the bars", {1000, 960, 1000, 960}, {230 + 270, 480}, engine::Vec2{0, 0}},
+        {"just inside the left bar", {1000, 960, 1000, 960}, {231, 240},
+         engine::Vec2{-538, 480}},
+        {"on the left bar", {1000, 960, 1000, 960}, {100, 480}, std::nullopt},
+        {"on the right bar", {1000, 960, 1000, 960}, {900, 480}, std::nullopt},
+        // 540 x 1200: bars of 120 pixels above and below.
+        {"on the top bar", {540, 1200, 540, 1200}, {270, 60}, std::nullopt},
+        {"below the top bar", {540, 1200, 540, 1200}, {270, 120 + 240}, engine::Vec2{0, 480}},
+        // HiDPI: the window reports points, the canvas is laid out on twice as many pixels.
+        {"hidpi centre", {540, 960, 1080, 1920}, {270, 480}, engine::Vec2{0, 0}},
+        {"hidpi quarter", {540, 960, 1080, 1920}, {135, 240}, engine::Vec2{-270, 480}},
+        {"hidpi with bars", {1000, 960, 2000, 1920}, {230 + 135, 240}, engine::Vec2{-270, 480}},
+    };
+    for (const MappingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectNear(windowPointToCanvas(c.windowPoint, c.geometry), c.canvas);
+    }
+}
+
+TEST(WindowMapping, TouchesAreFractionsOfTheWindow) {
+    const WindowGeometry hidpiWithBars{1000, 960, 2000, 1920};
+    expectNear(touchPointToCanvas({0.5f, 0.5f}, hidpiWithBars), engine::Vec2{0, 0});
+    expectNear(touchPointToCanvas({0.365f, 0.25f}, hidpiWithBars), engine::Vec2{-270, 480});
+    expectNear(touchPointToCanvas({0.1f, 0.5f}, hidpiWithBars), std::nullopt);
+}
+
+// --- Clicks ------------------------------------------------------------------------------------
+
+TEST(ClickTracker, APressAndANearbyReleaseIsOneTapWhereThePressWas) {
+    ClickTracker clicks;
+    clicks.press({100, 200});
+    const auto tap = clicks.release(engine::Vec2{100 + ClickTracker::kMaximumTravel - 1, 200});
+    ASSERT_TRUE(tap.has_value());
+    EXPECT_EQ(*tap, (engine::Vec2{100, 200}));
+    EXPECT_EQ(clicks.release(engine::Vec2{100, 200}), std::nullopt) << "one release, one tap";
+}
+
+TEST(ClickTracker, DragsReleasesOffTheCanvasAndCancelledPressesTapNothing) {
+    ClickTracker clicks;
+    clicks.press({0, 0});
+    EXPECT_EQ(clicks.release(engine::Vec2{0, ClickTracker::kMaximumTravel + 1}), std::nullopt);
+
+    clicks.press({0, 0});
+    EXPECT_EQ(clicks.release(std::nullopt), std::nullopt) << "released on a bar";
+
+    clicks.press({0, 0});
+    clicks.cancel();
+    EXPECT_EQ(clicks.release(engine::Vec2{0, 0}), std::nullopt);
+
+    EXPECT_EQ(clicks.release(engine::Vec2{0, 0}), std::nullopt) << "no press at all";
+}
+
+// --- Keyboard highlight ------------------------------------------------------------------------
+
+// A 5 x 5 board numbered row by row from the top left, 200 units apart, canvas y up.
+std::array<std::optional<engine::Vec2>, 25> boardCentres() {
+    std::array<std::optional<engine::Vec2>, 25> centres;
+    for (int cell = 0; cell < 25; ++cell) {
+        const int row = cell / 5, column = cell % 5;
+        centres[cell] = engine::Vec2{(column - 2) * 200.0f, 300 + (2 - row) * 200.0f};
+    }
+    return centres;
+}
+
+TEST(KeyboardHighlight, TheFirstArrowShowsTheMiddleCellAndLaterOnesStep) {
+    const auto centres = boardCentres();
+    KeyboardHighlight highlight;
+    EXPECT_FALSE(highlight.shown());
+    highlight.move(Direction::Left, centres);
+    EXPECT_EQ(highlight.cell(), 12);
+
+    struct Step {
+        Direction direction;
+        int cell;
+    };
+    const Step steps[] = {
+        {Direction::Right, 13}, {Direction::Right, 14}, {Direction::Up, 9},
+        {Direction::Up, 4},     {Direction::Left, 3},   {Direction::Down, 8},
+    };
+    for (const Step& step : steps) {
+        highlight.move(step.direction, centres);
+        EXPECT_EQ(highlight.cell(), step.cell);
+    }
+}
+
+TEST(KeyboardHighlight, StopsAtEveryEdgeOfTheBoard) {
+    const auto centres = boardCentres();
+    struct Case {
+        int from;
+        Direction direction;
+    };
+    const Case edges[] = {{0, Direction::Left}, {0, Direction::Up},   {4, Direction::Right},
+                          {4, Direction::Up},   {20, Direction::Down}, {24, Direction::Right},
+                          {10, Direction::Left}};
+    for (const Case& edge : edges) {
+        SCOPED_TRACE("cell " + std::to_string(edge.from));
+        EXPECT_EQ(stepFrom(centres, edge.from, edge.direction), edge.from);
+    }
+}
+
+TEST(KeyboardHighlight, SkipsHiddenCellsAndComesBackWhenItsCellIsGone) {
+    auto centres = boardCentres();
+    centres[13].reset();
+    EXPECT_EQ(stepFrom(centres, 12, Direction::Right), 14) << "the next cell in line";
+    // Nothing in line: the nearest cell within 45 degrees of the way.
+    centres[14].reset();
+    const int diagonal = stepFrom(centres, 12, Direction::Right);
+    EXPECT_TRUE(diagonal == 8 || diagonal == 18) << diagonal;
+    // Nothing at all that way: it stays.
+    for (const int cell : {3, 4, 8, 9, 18, 19, 23, 24})
+        centres[cell].reset();
+    EXPECT_EQ(stepFrom(centres, 12, Direction::Right), 12);
+
+    KeyboardHighlight highlight;
+    highlight.move(Direction::Up, boardCentres());
+    ASSERT_EQ(highlight.cell(), 12);
+    auto withoutMiddle = boardCentres();
+    withoutMiddle[12].reset();
+    highlight.move(Direction::Up, withoutMiddle);
+    EXPECT_TRUE(highlight.shown());
+    EXPECT_NE(highlight.cell(), 12) << "shown again on a cell that is there";
+
+    const std::array<std::optional<engine::Vec2>, 25> none{};
+    KeyboardHighlight nothing;
+    nothing.move(Direction::Up, none);
+    EXPECT_FALSE(nothing.shown());
+}
+
+}  // namespace
+}  // namespace backend
