@@ -96,6 +96,11 @@ engine::SpritePtr letterLadder(Vec2 box) {
     return makeSprite("letter-ladder", std::move(parts));
 }
 
+engine::SpritePtr scorePopupPill() {
+    return makeSprite("score-popup-pill",
+                      {roundedRect({0, 0}, {1, 1}, 0.5f, Color::hex(0x5E5850, 0.94f))});
+}
+
 engine::SpritePtr rankButton() {
     std::vector<SpritePart> parts = roundButton(palette::kHighlight);
     parts.push_back(roundedRect({-0.2f, -0.08f}, {0.16f, 0.26f}, 0.12f, palette::kInkLight));

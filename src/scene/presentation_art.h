@@ -17,6 +17,9 @@ engine::SpritePtr gameOverBackdrop();
 engine::SpritePtr bestScorePad();
 // The letters "A" to "G" as a row of small tiles, for a box of `boxSize` canvas units.
 engine::SpritePtr letterLadder(engine::Vec2 boxSize);
+// The pill behind a score popup. Its grey is dark enough for white and the popups' light
+// colours and light enough for their black, so every kind of merge reads on it.
+engine::SpritePtr scorePopupPill();
 // The leaderboard button: a podium on a round button.
 engine::SpritePtr rankButton();
 // The rating button: a star on a round button.

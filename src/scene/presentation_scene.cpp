@@ -30,6 +30,7 @@ namespace palette = art::palette;
 constexpr float kFlightSeconds = 0.4f;
 constexpr Vec2 kLetterSize{180, 180};
 constexpr Vec2 kPointerSize{300, 300};
+constexpr Vec2 kPopupSize{320, 112};
 constexpr Vec2 kCanvasSize{1080, 1920};
 
 // The game-over panel sits at the canvas centre. The headline's anchor puts its local (-27, 0)
@@ -138,11 +139,13 @@ engine::Template handPointerTemplate() {
                             }};
 }
 
-// The score popup drifts upwards from the tapped cell.
+// The score popup drifts upwards from the tapped cell, on a pill that keeps it readable over
+// any tile.
 engine::Template scorePopupTemplate() {
-    return engine::Template{"AddScore", [](Element& popup) {
-                                popup.size = {520, 150};
-                                auto& text = addText(popup, "", 64, palette::kInk);
+    return engine::Template{"AddScore", [pill = art::scorePopupPill()](Element& popup) {
+                                popup.size = kPopupSize;
+                                addImage(popup, pill);
+                                auto& text = addText(popup, "", 64, palette::kInkLight);
                                 auto& addScore = popup.addComponent<AddScore>();
                                 addScore.addScore = &text;
                                 addScore.mySpeed = 160;

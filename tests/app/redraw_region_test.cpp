@@ -46,17 +46,25 @@ engine::DrawText text(std::string content, engine::Vec2 centre) {
     return command;
 }
 
-// A small scene: a tile, a turned tile, a letter and a text, far apart from each other.
+// A small scene: a tile, a turned tile, a letter and a text, far apart from each other. Its
+// sprites are made once, as a scene's are (they count by identity).
 engine::DrawList sampleList() {
+    static const engine::SpritePtr tile = tileSprite();
+    static const engine::SpritePtr ring = tileSprite(0.1f);
+    static const engine::SpritePtr letter = letterSprite("A");
     engine::DrawList list;
-    list.commands.emplace_back(image(tileSprite(), {-300, 600}, {200, 200}));
-    list.commands.emplace_back(image(tileSprite(0.1f), {300, 600}, {160, 100}, 30));
-    list.commands.emplace_back(image(letterSprite("A"), {-300, -500}, {200, 200}));
+    list.commands.emplace_back(image(tile, {-300, 600}, {200, 200}));
+    list.commands.emplace_back(image(ring, {300, 600}, {160, 100}, 30));
+    list.commands.emplace_back(image(letter, {-300, -500}, {200, 200}));
     list.commands.emplace_back(text("Score 12", {200, -600}));
     return list;
 }
 
 engine::DrawImage& imageAt(engine::DrawList& list, std::size_t index) {
+    return std::get<engine::DrawImage>(list.commands[index]);
+}
+
+const engine::DrawImage& imageAt(const engine::DrawList& list, std::size_t index) {
     return std::get<engine::DrawImage>(list.commands[index]);
 }
 
@@ -84,7 +92,8 @@ TEST(DrawListHash, ChangesWithAnythingThatIsDrawnAndOnlyThen) {
         {"a resized image", [](engine::DrawList& l) { imageAt(l, 0).size.y += 1; }},
         {"a turned image", [](engine::DrawList& l) { imageAt(l, 1).rotationDeg += 1; }},
         {"a faded image", [](engine::DrawList& l) { imageAt(l, 2).tint.a = 0.5f; }},
-        {"another sprite", [](engine::DrawList& l) { imageAt(l, 2).sprite = letterSprite("A"); }},
+        {"another sprite (even if alike)",
+         [](engine::DrawList& l) { imageAt(l, 2).sprite = letterSprite("A"); }},
         {"a changed text", [](engine::DrawList& l) { textAt(l, 3).text = "Score 13"; }},
         {"a recoloured text", [](engine::DrawList& l) { textAt(l, 3).color.r = 1; }},
         {"a bold text", [](engine::DrawList& l) { textAt(l, 3).bold = true; }},
@@ -146,13 +155,14 @@ TEST(RedrawBetween, ChangesFarApartAreSeparateRegionsAndNearOnesJoin) {
 
     engine::DrawList near = sampleList();
     imageAt(near, 0).centre.x += 10;
-    imageAt(near, 1).centre.x -= 200;  // now next to the first
+    imageAt(near, 1).centre.x -= 400;  // now next to the first
     EXPECT_EQ(redrawBetween(before, near, kHalfScale).regions.size(), 1u);
 
     // Many scattered changes become one region rather than many small draws.
     engine::DrawList many;
     for (int i = 0; i < 8; ++i)
-        many.commands.emplace_back(image(tileSprite(), {-500.0f + 140 * i, 900 - 250.0f * i}, {40, 40}));
+        many.commands.emplace_back(
+            image(tileSprite(), {-500.0f + 140 * i, 900 - 250.0f * i}, {40, 40}));
     engine::DrawList manyMoved = many;
     for (auto& command : manyMoved.commands)
         std::get<engine::DrawImage>(command).centre.x += 5;
@@ -207,27 +217,6 @@ TEST(PaintedBounds, FollowTheTurnAndTheLetters) {
 
 // --- Pixels ------------------------------------------------------------------------------------
 
-// Draws `before` in full, then `after` only where redrawBetween says, and returns the result.
-RgbaImage partialRedraw(SoftwareCanvas& canvas, const engine::DrawList& before,
-                        const engine::DrawList& after, Redraw* used) {
-    canvas.draw(before);
-    CanvasRenderer& renderer = canvas.renderer();
-    const TextBounds bounds = [&renderer](const engine::DrawText& drawn) {
-        const PixelRect rect = renderer.textBounds(drawn);
-        return PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
-                        static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)};
-    };
-    const Viewport viewport = renderer.viewport();
-    *used = redrawBetween(before, after, viewport, bounds);
-    engine::DrawList part;
-    for (const PixelRect& region : used->regions) {
-        commandsTouching(after, region, viewport, part, bounds);
-        renderer.drawRegion(part, region);
-    }
-    canvas.draw(engine::DrawList{});  // flushes; an empty list would repaint everything...
-    return canvas.pixels();
-}
-
 TEST(PartialRedraw, LeavesTheSamePixelsAsAFullRedraw) {
     std::string error;
     auto full = SoftwareCanvas::create(540, 960, FontLanguage::English, &error);
@@ -260,7 +249,7 @@ TEST(PartialRedraw, LeavesTheSamePixelsAsAFullRedraw) {
     for (const PixelRect& region : redraw.regions) {
         commandsTouching(after, region, viewport, part, bounds);
         EXPECT_LT(part.commands.size(), after.commands.size()) << "only what touches it";
-        renderer.drawRegion(part, region);
+        partial->drawRegion(part, region);
         covered += region.w * region.h;
     }
     EXPECT_LT(covered, 540 * 960 / 4);

@@ -26,10 +26,12 @@ TEST(WindowActivity, TellsTheSceneOnlyOfChangesAtFrames) {
         {"minimise pauses", {SDL_WINDOWEVENT_MINIMIZED}, true},
         {"focus loss pauses", {SDL_WINDOWEVENT_FOCUS_LOST}, true},
         {"hiding pauses", {SDL_WINDOWEVENT_HIDDEN}, true},
-        {"a new focused window says nothing", {SDL_WINDOWEVENT_SHOWN,
-                                               SDL_WINDOWEVENT_FOCUS_GAINED}, std::nullopt},
+        {"a new focused window says nothing",
+         {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED},
+         std::nullopt},
         {"a hide and show between two frames says nothing",
-         {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, std::nullopt},
+         {SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+         std::nullopt},
         {"moves and exposes say nothing",
          {SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED},
          std::nullopt},
@@ -89,8 +91,7 @@ TEST(WindowMapping, MousePositionsLandOnTheCanvasThroughTheLetterbox) {
         {"y points up", {540, 960, 540, 960}, {270, 960 - 1}, engine::Vec2{0, -958}},
         // 1000 x 960: bars of 230 pixels left and right.
         {"beside the bars", {1000, 960, 1000, 960}, {230 + 270, 480}, engine::Vec2{0, 0}},
-        {"just inside the left bar", {1000, 960, 1000, 960}, {231, 240},
-         engine::Vec2{-538, 480}},
+        {"just inside the left bar", {1000, 960, 1000, 960}, {231, 240}, engine::Vec2{-538, 480}},
         {"on the left bar", {1000, 960, 1000, 960}, {100, 480}, std::nullopt},
         {"on the right bar", {1000, 960, 1000, 960}, {900, 480}, std::nullopt},
         // 540 x 1200: bars of 120 pixels above and below.
@@ -179,7 +180,7 @@ TEST(KeyboardHighlight, StopsAtEveryEdgeOfTheBoard) {
         int from;
         Direction direction;
     };
-    const Case edges[] = {{0, Direction::Left}, {0, Direction::Up},   {4, Direction::Right},
+    const Case edges[] = {{0, Direction::Left}, {0, Direction::Up},    {4, Direction::Right},
                           {4, Direction::Up},   {20, Direction::Down}, {24, Direction::Right},
                           {10, Direction::Left}};
     for (const Case& edge : edges) {

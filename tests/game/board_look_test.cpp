@@ -25,10 +25,17 @@ using namespace board_test;
 
 // Letters A to G in cells 0 to 6, previews of "D" in cell 12 and "G" in cell 18, the rest empty.
 Stored sevenLettersAndTwoPreviews() {
-    Stored stored{{"teached", 1},           {"version", 1},      {"isGameOver", 0},
-                  {"score", 0},             {"bestScore", 0},    {"willCount", 2},
-                  {"willLoadPosition1", 12}, {"NumNext1", 4},     {"willLoadPosition2", 18},
-                  {"NumNext2", 7},          {"startTime", static_cast<std::int32_t>(kNow)},
+    Stored stored{{"teached", 1},
+                  {"version", 1},
+                  {"isGameOver", 0},
+                  {"score", 0},
+                  {"bestScore", 0},
+                  {"willCount", 2},
+                  {"willLoadPosition1", 12},
+                  {"NumNext1", 4},
+                  {"willLoadPosition2", 18},
+                  {"NumNext2", 7},
+                  {"startTime", static_cast<std::int32_t>(kNow)},
                   {"swapStartTime", static_cast<std::int32_t>(kNow)}};
     for (int level = 1; level <= 7; ++level)
         stored[std::to_string(level - 1)] = level;

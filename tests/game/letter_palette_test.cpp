@@ -78,9 +78,9 @@ TEST(LetterPalette, EveryPairOfLettersStaysApartForEveryVision) {
     for (const Vision& vision : kVisions) {
         for (int a = 1; a <= 7; ++a) {
             for (int b = a + 1; b <= 7; ++b) {
-                EXPECT_GE(difference(scene::art::levelColour(a), scene::art::levelColour(b),
-                                     vision),
-                          kMinimumDifference)
+                EXPECT_GE(
+                    difference(scene::art::levelColour(a), scene::art::levelColour(b), vision),
+                    kMinimumDifference)
                     << vision.name << ": " << scene::art::letterGlyph(a) << " and "
                     << scene::art::letterGlyph(b);
             }
@@ -91,9 +91,9 @@ TEST(LetterPalette, EveryPairOfLettersStaysApartForEveryVision) {
 TEST(LetterPalette, EveryLetterStandsOutFromTheEmptyTileForEveryVision) {
     for (const Vision& vision : kVisions) {
         for (int level = 1; level <= 7; ++level) {
-            EXPECT_GE(difference(scene::art::levelColour(level), scene::art::palette::kEmptyTile,
-                                 vision),
-                      kMinimumDifference)
+            EXPECT_GE(
+                difference(scene::art::levelColour(level), scene::art::palette::kEmptyTile, vision),
+                kMinimumDifference)
                 << vision.name << ": " << scene::art::letterGlyph(level);
         }
     }
@@ -106,6 +106,5 @@ TEST(LetterPalette, EveryGlyphReadsOnItsTile) {
             << scene::art::letterGlyph(level);
     }
 }
-
 
 }  // namespace

@@ -195,6 +195,26 @@ TEST(MergeScore, ANewPopupReplacesTheOneStillOnScreen) {
     EXPECT_EQ(popupText(), "200");
 }
 
+// The second merge may land in the very frame in which the first popup's second runs out; the
+// replaced popup must not take the new one with it.
+TEST(MergeScore, ALandingInTheFrameTheOldPopupEndsKeepsTheNewPopup) {
+    for (int delay = 4; delay <= 30; ++delay) {
+        SCOPED_TRACE("frames between the landing and the second tap: " + std::to_string(delay));
+        std::map<int, int> letters = aroundCentre(1, 1, 0, 0);
+        letters[15] = 2;
+        letters[19] = 2;
+        auto session = startSession(storedBoard(letters));
+        Game& g = game();
+        playTap(*session, 12);
+        session->frames(delay);
+        session->clearTrace();
+        playTap(*session, 16);
+        EXPECT_EQ(g.gridAll[16], 3);
+        EXPECT_EQ(popupText(), "200");
+        EXPECT_EQ(session->count("cue merge"), 1);
+    }
+}
+
 TEST(MergeScore, BestScoreIsStoredOnlyWhenPassed) {
     std::map<int, int> letters = aroundCentre(1, 1, 0, 0);
     letters[15] = 1;

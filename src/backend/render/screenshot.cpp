@@ -39,6 +39,11 @@ void SoftwareCanvas::draw(const engine::DrawList& list) {
     SDL_RenderFlush(software_.get());
 }
 
+void SoftwareCanvas::drawRegion(const engine::DrawList& list, const PixelRect& region) {
+    canvas_->drawRegion(list, region);
+    SDL_RenderFlush(software_.get());
+}
+
 RgbaImage SoftwareCanvas::pixels() const {
     RgbaImage image;
     image.width = surface_->w;

@@ -39,6 +39,8 @@ public:
 
     // Draws the list and waits until every pixel is on the surface.
     void draw(const engine::DrawList& list);
+    // The same for the pixels inside `region` only (CanvasRenderer::drawRegion).
+    void drawRegion(const engine::DrawList& list, const PixelRect& region);
     RgbaImage pixels() const;
     CanvasRenderer& renderer() { return *canvas_; }
 

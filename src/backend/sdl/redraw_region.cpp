@@ -209,8 +209,9 @@ Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& aft
         } else {
             const auto* oldText = std::get_if<engine::DrawText>(&before.commands[i]);
             const auto* newText = std::get_if<engine::DrawText>(&after.commands[i]);
-            if (!oldText || !newText || !textBounds) return everything;
+            if (!oldText || !newText) return everything;
             if (looksTheSame(*oldText, *newText, viewport.scale())) continue;
+            if (!textBounds) return everything;
             box = textBounds(*oldText);
             box.unite(textBounds(*newText));
         }

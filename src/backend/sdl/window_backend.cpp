@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -70,12 +71,23 @@ bool drawsInSoftware(SDL_Renderer* renderer) {
     return false;
 }
 
+// SDL's drivers that show nothing; a window on them is no window to play in.
+bool isInvisibleDriver(const char* driver) {
+    const std::string_view name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
 double secondsNow() {
     static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
 }
 
 }  // namespace
+
+bool displayNamed(const char* display, const char* waylandDisplay, const char* videoDriver) {
+    auto given = [](const char* value) { return value != nullptr && *value != '\0'; };
+    return given(display) || given(waylandDisplay) || given(videoDriver);
+}
 
 RendererChoice rendererChoiceFrom(const char* rendererVariable) {
     const std::string_view value = rendererVariable ? rendererVariable : "";
@@ -92,12 +104,25 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     // Touches are handled as touches; SDL's mouse copies of them would tap twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
+    if (!displayNamed(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                      std::getenv("SDL_VIDEODRIVER"))) {
+        // SDL would try Wayland (which complains on stderr) and then settle for an invisible
+        // off-screen window.
+        if (error) *error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     std::unique_ptr<Window> window(new Window());
     window->language_ = options.language;
     window->onFontError_ = options.onFontError;
     window->ring_ = highlightRing();
     window->context_ = SdlContext::create(SDL_INIT_VIDEO, error);
     if (!window->context_) return nullptr;
+    if (!std::getenv("SDL_VIDEODRIVER") && isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        if (error)
+            *error = std::string("no display (only SDL's ") + SDL_GetCurrentVideoDriver() +
+                     " video driver)";
+        return nullptr;
+    }
 
     int width = std::max(options.width, kMinimumWidth);
     int height = std::max(options.height, kMinimumHeight);

@@ -57,6 +57,10 @@ struct KeyTargets {
 // own software drawing; Accelerated takes it regardless.
 enum class RendererChoice { Automatic, Accelerated, Software };
 
+// Whether the environment names a display to open a window on: DISPLAY (X11), WAYLAND_DISPLAY,
+// or a video driver chosen outright with SDL_VIDEODRIVER.
+bool displayNamed(const char* display, const char* waylandDisplay, const char* videoDriver);
+
 // The choice that LEXIFUSE_RENDERER's value names ("software", "accelerated"); Automatic for
 // anything else or when it is unset.
 RendererChoice rendererChoiceFrom(const char* rendererVariable);

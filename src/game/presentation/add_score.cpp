@@ -59,6 +59,9 @@ void AddScore::start() {
 }
 
 void AddScore::update() {
+    // A popup replaced this frame by a newer one must not remove that one when its own time
+    // runs out in the same frame.
+    if (element().isDestroyed()) return;
     const engine::FrameClock& clock = scene().clock();
     time += clock.smoothDeltaTime();
     element().localPosition =

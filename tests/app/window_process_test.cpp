@@ -1,0 +1,303 @@
+// The real program with its window, on a virtual X display of its own (Xvfb): it opens, runs
+// frames, and ends on SIGTERM or SIGINT as a desktop user expects, with the store committed and
+// the --screenshot written. Without a display it says so in one line and touches nothing.
+// The window tests are skipped where Xvfb is not installed.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/store/settings_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "lexifuse_window.XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::optional<fs::path> findProgram(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const fs::path candidate = fs::path(folder) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
+// The environment of this test without any display, plus `extra`.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string_view text(*variable);
+        if (text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=") ||
+            text.starts_with("SDL_VIDEODRIVER=") || text.starts_with("LEXIFUSE_RENDERER=")) {
+            continue;
+        }
+        environment.emplace_back(text);
+    }
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return environment;
+}
+
+// A child process started without a shell; killed and reaped if still running at the end.
+class Child {
+public:
+    Child(const fs::path& program, const std::vector<std::string>& arguments,
+          const std::vector<std::string>& environment, const fs::path& out, const fs::path& err) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        std::vector<std::string> argvText = {program.string()};
+        argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& argument : argvText)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envText = environment;
+        std::vector<char*> envp;
+        for (auto& variable : envText)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    void signal(int number) const { kill(pid_, number); }
+    // The raw wait status once the child has ended, or nullopt after `limit`.
+    std::optional<int> waitFor(Clock::duration limit) {
+        const auto deadline = Clock::now() + limit;
+        while (!status_) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                status_ = status;
+                break;
+            }
+            if (Clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Xvfb on a free display number, which it reports on a pipe (-displayfd).
+class VirtualDisplay {
+public:
+    static std::unique_ptr<VirtualDisplay> start(const fs::path& logDir) {
+        const auto xvfb = findProgram("Xvfb");
+        if (!xvfb) return nullptr;
+        int fds[2];
+        // Made without O_CLOEXEC, so that Xvfb inherits the end it writes to.
+        if (pipe(fds) != 0) return nullptr;
+        auto display = std::unique_ptr<VirtualDisplay>(new VirtualDisplay());
+        display->server_ = std::make_unique<Child>(
+            *xvfb,
+            std::vector<std::string>{"-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     "1280x1024x24", "-nolisten", "tcp"},
+            environmentWith({}), logDir / "xvfb.out", logDir / "xvfb.err");
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number.push_back(c);
+        close(fds[0]);
+        if (!display->server_->started() || number.empty()) return nullptr;
+        display->name_ = ":" + number;
+        return display;
+    }
+    ~VirtualDisplay() {
+        if (server_ && server_->started()) {
+            server_->signal(SIGTERM);
+            server_->waitFor(std::chrono::seconds(5));
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    VirtualDisplay() = default;
+    std::unique_ptr<Child> server_;
+    std::string name_;
+};
+
+bool waitForLine(const fs::path& file, std::string_view line, Clock::duration limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        std::istringstream text(readFile(file));
+        for (std::string read; std::getline(text, read);) {
+            if (read == line) return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Width and height from a PNG's header, or zeros when the file is no PNG.
+std::array<std::uint32_t, 2> pngSize(const fs::path& file) {
+    const std::string bytes = readFile(file);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto word = [&bytes](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+class WindowRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display_ = VirtualDisplay::start(folder_.path());
+        if (!display_) GTEST_SKIP() << "Xvfb is not available";
+    }
+
+    // Starts the game in a window on the virtual display, with a fresh store.
+    std::unique_ptr<Child> startGame(const std::vector<std::string>& environment = {}) {
+        std::vector<std::string> extra = {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy"};
+        extra.insert(extra.end(), environment.begin(), environment.end());
+        return std::make_unique<Child>(
+            LEXIFUSE_BINARY,
+            std::vector<std::string>{"--data-dir", dataDir().string(), "--seed", "5", "--now",
+                                     "1800000000", "--mute", "--trace", "--screenshot",
+                                     shot().string()},
+            environmentWith(extra), out(), err());
+    }
+
+    fs::path dataDir() const { return folder_.path() / "data"; }
+    fs::path shot() const { return folder_.path() / "shot.png"; }
+    fs::path out() const { return folder_.path() / "out.txt"; }
+    fs::path err() const { return folder_.path() / "err.txt"; }
+
+    // The second video service's first answer comes at a frame's start: frames are running.
+    bool framesRunning() {
+        return waitForLine(out(), "log info OnRewardedVideoLoaded()", std::chrono::seconds(30));
+    }
+
+    void expectNormalEnd(Child& game) {
+        const std::optional<int> status = game.waitFor(std::chrono::seconds(30));
+        ASSERT_TRUE(status.has_value()) << "the window did not close";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by a signal, not as a normal quit";
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << readFile(err());
+        EXPECT_EQ(readFile(err()), "");
+        EXPECT_EQ(pngSize(shot()), (std::array<std::uint32_t, 2>{1080, 1920}));
+        engine::Log log;
+        const auto values = engine::SettingsStore::openDirectory(dataDir(), log, 0)->values();
+        EXPECT_EQ(values.count("version"), 1u);
+        EXPECT_EQ(values.count("teached"), 1u);
+        // Every write the trace showed is in the store.
+        std::istringstream trace(readFile(out()));
+        for (std::string line; std::getline(trace, line);) {
+            if (!line.starts_with("store ")) continue;
+            std::istringstream fields(line.substr(6));
+            std::string key;
+            std::int32_t value = 0;
+            fields >> key >> value;
+            const auto stored = values.find(key);
+            ASSERT_NE(stored, values.end()) << line;
+            EXPECT_EQ(stored->second, value) << line;
+        }
+    }
+
+    TempDir folder_;
+    std::unique_ptr<VirtualDisplay> display_;
+};
+
+TEST_F(WindowRun, SigtermEndsItLikeClosingTheWindow) {
+    auto game = startGame();
+    ASSERT_TRUE(game->started());
+    ASSERT_TRUE(framesRunning()) << readFile(err());
+    game->signal(SIGTERM);
+    expectNormalEnd(*game);
+}
+
+TEST_F(WindowRun, CtrlCInATerminalEndsItTheSameWay) {
+    auto game = startGame({"LEXIFUSE_RENDERER=software"});
+    ASSERT_TRUE(game->started());
+    ASSERT_TRUE(framesRunning()) << readFile(err());
+    game->signal(SIGINT);
+    expectNormalEnd(*game);
+}
+
+TEST(WindowWithoutDisplay, SaysSoInOneLineAndTouchesNothing) {
+    TempDir folder;
+    const fs::path data = folder.path() / "data";
+    Child game(LEXIFUSE_BINARY, {"--data-dir", data.string(), "--mute"},
+               environmentWith({"SDL_AUDIODRIVER=dummy"}), folder.path() / "out.txt",
+               folder.path() / "err.txt");
+    ASSERT_TRUE(game.started());
+    const std::optional<int> status = game.waitFor(std::chrono::seconds(30));
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    const std::string err = readFile(folder.path() / "err.txt");
+    EXPECT_TRUE(err.starts_with("lexifuse: ")) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(readFile(folder.path() / "out.txt"), "");
+    EXPECT_FALSE(fs::exists(data)) << "no store is opened without a window";
+}
+
+}  // namespace
