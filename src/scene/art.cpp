@@ -13,9 +13,9 @@ using engine::Vec2;
 
 namespace {
 
-// A to G: gold, sky, orange, pine, coral, periwinkle, plum. Light and dark fills alternate, so
-// neighbouring levels differ in lightness too, and blue-yellow contrasts carry the pairs that a
-// red-green deficiency would merge.
+// A to G: gold, sky, orange, pine, coral, periwinkle, plum (CIELAB lightness 82, 79, 61, 40,
+// 64, 55, 43). The fills were chosen to keep every pair far apart in lightness or on the
+// blue-yellow axis, which the common deficiencies keep, not only in red-green hue.
 constexpr std::array<Color, 7> kLevelColours{
     Color::hex(0xF5C477),  // A
     Color::hex(0x38D5F7),  // B
@@ -161,9 +161,14 @@ engine::SpritePtr cellSlot() {
 }
 
 engine::SpritePtr boardPanel() {
-    return makeSprite("board-panel",
-                      {roundedRect({0, -0.003f}, {1, 0.994f}, 0.045f, palette::kShadow),
-                       roundedRect({0, 0.003f}, {1, 0.994f}, 0.045f, palette::kBoard)});
+    // The shadow is only the strip that peeks out below the panel, so that the panel's area
+    // is not filled twice; its corners match the panel's (the panel is square).
+    constexpr float kCorner = 0.045f;
+    constexpr float kStrip = 0.12f;
+    return makeSprite(
+        "board-panel",
+        {roundedRect({0, -0.5f + kStrip / 2}, {1, kStrip}, kCorner / kStrip, palette::kShadow),
+         roundedRect({0, 0.003f}, {1, 0.994f}, kCorner, palette::kBoard)});
 }
 
 engine::SpritePtr panel(Color fill) {

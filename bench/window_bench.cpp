@@ -1,0 +1,331 @@
+// The desktop window on an X display (bench/window_bench.sh starts an Xvfb for it):
+//   - start to first frame: from starting the process to the first drawn pixel of the board
+//     in its window, read back from the X server (target: under 200 ms, compare the median);
+//   - rest: the CPU the window uses over 10 s with an item cooldown counting on screen (target:
+//     under 1 % of a core; /proc/PID/stat utime + stime), and its peak memory (VmHWM; target
+//     with the software renderer: under 60 MB).
+// Each runs with the default renderer choice, the software one and the accelerated one
+// (LEXIFUSE_RENDERER). Needs DISPLAY; skipped without it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/store/settings_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "lexifuse_window.XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove_all(path_, ignored);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The game, started without a shell and with its output thrown away.
+class Game {
+public:
+    Game(const std::vector<std::string>& arguments, const std::string& renderer) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> argvText = {LEXIFUSE_BINARY};
+        argvText.insert(argvText.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& argument : argvText)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envText;
+        for (char** variable = environ; *variable; ++variable) {
+            if (!std::string_view(*variable).starts_with("LEXIFUSE_RENDERER=")) {
+                envText.emplace_back(*variable);
+            }
+        }
+        if (!renderer.empty()) envText.push_back("LEXIFUSE_RENDERER=" + renderer);
+        std::vector<char*> envp;
+        for (auto& variable : envText)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, LEXIFUSE_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Game() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+            if (Clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // utime + stime in clock ticks, or -1.
+    long cpuTicks() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto end = text.rfind(')');
+        if (end == std::string::npos) return -1;
+        std::istringstream fields(text.substr(end + 2));
+        std::string field;
+        long utime = 0, stime = 0;
+        // Fields after the name start at the state (field 3); utime is 14, stime 15.
+        for (int index = 3; index <= 15 && fields >> field; ++index) {
+            if (index == 14) utime = std::stol(field);
+            if (index == 15) stime = std::stol(field);
+        }
+        return utime + stime;
+    }
+
+    // VmHWM in kB, or -1.
+    long peakMemoryKb() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The X display, read back to see the window's pixels.
+class DisplayProbe {
+public:
+    DisplayProbe() : display_(XOpenDisplay(nullptr)) {
+        // A window of the previous run may vanish while it is being looked at: not an error.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~DisplayProbe() {
+        if (display_) XCloseDisplay(display_);
+    }
+    DisplayProbe(const DisplayProbe&) = delete;
+    DisplayProbe& operator=(const DisplayProbe&) = delete;
+    bool open() const { return display_ != nullptr; }
+
+    // Whether a top-level window of that title shows anything but black at its centre.
+    bool windowDrawn(const char* title) {
+        Window root = DefaultRootWindow(display_), parent = 0, unusedRoot = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, root, &unusedRoot, &parent, &children, &count)) return false;
+        bool drawn = false;
+        for (unsigned i = 0; i < count && !drawn; ++i) {
+            char* name = nullptr;
+            if (!XFetchName(display_, children[i], &name) || !name) continue;
+            const bool match = std::strcmp(name, title) == 0;
+            XFree(name);
+            if (match) drawn = centreLit(children[i]);
+        }
+        if (children) XFree(children);
+        return drawn;
+    }
+
+private:
+    bool centreLit(Window window) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, window, &attributes) ||
+            attributes.map_state != IsViewable) {
+            return false;
+        }
+        XImage* image = XGetImage(display_, window, attributes.width / 2, attributes.height / 2, 1,
+                                  1, AllPlanes, ZPixmap);
+        if (!image) return false;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        return (pixel & 0xFFFFFF) != 0;
+    }
+
+    Display* display_;
+};
+
+// A game in progress whose clear-A item cools down for 15 minutes: its timer counts on screen.
+bool prepareStore(const fs::path& data) {
+    const fs::path script = data.parent_path() / "deal.txt";
+    std::ofstream(script) << "frames 2\n";
+    {
+        engine::Log log;
+        auto store = engine::SettingsStore::openDirectory(data, log, 0);
+        for (const auto& [key, value] :
+             {std::pair<const char*, int>{"teached", 1}, {"isGameOver", 1}, {"version", 1}}) {
+            store->setInt(key, value);
+        }
+        store->commit();
+    }
+    // A headless run deals the game and stores it.
+    {
+        std::vector<std::string> argumentsText = {LEXIFUSE_BINARY, "--headless",   "--data-dir",
+                                                  data.string(),   "--seed",       "3",
+                                                  "--script",      script.string()};
+        std::vector<char*> argv;
+        for (auto& argument : argumentsText)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, LEXIFUSE_BINARY, nullptr, nullptr, argv.data(), environ) != 0) {
+            return false;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            return false;
+        }
+    }
+    engine::Log log;
+    auto store = engine::SettingsStore::openDirectory(data, log, 0);
+    const auto now = static_cast<std::int32_t>(std::time(nullptr));
+    store->setInt("clearATimes", 1);
+    store->setInt("startTime", now - 5);
+    store->commit();
+    return true;
+}
+
+std::vector<std::string> gameArguments(const fs::path& data) {
+    return {"--data-dir", data.string(), "--seed", "3"};
+}
+
+std::optional<Clock::duration> timeToFirstFrame(DisplayProbe& screen, const fs::path& data,
+                                                const std::string& renderer) {
+    const auto start = Clock::now();
+    Game game(gameArguments(data), renderer);
+    if (game.pid() <= 0) return std::nullopt;
+    while (Clock::now() - start < std::chrono::seconds(20)) {
+        if (screen.windowDrawn("Lexifuse")) return Clock::now() - start;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return std::nullopt;
+}
+
+const char* rendererOf(int choice) {
+    switch (choice) {
+        case 1:
+            return "software";
+        case 2:
+            return "accelerated";
+        default:
+            return "";
+    }
+}
+
+void WindowStartToFirstFrame(benchmark::State& state) {
+    DisplayProbe screen;
+    BenchFolder folder;
+    const fs::path data = folder.path() / "data";
+    if (!screen.open()) {
+        state.SkipWithError("no X display (run bench/window_bench.sh)");
+        return;
+    }
+    if (!prepareStore(data)) {
+        state.SkipWithError("cannot prepare the store");
+        return;
+    }
+    state.SetLabel(*rendererOf(state.range(0)) ? rendererOf(state.range(0)) : "default");
+    for (auto _ : state) {
+        const auto elapsed = timeToFirstFrame(screen, data, rendererOf(state.range(0)));
+        if (!elapsed) {
+            state.SkipWithError("the window never showed the board");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(*elapsed).count());
+    }
+}
+
+void WindowAtRest(benchmark::State& state) {
+    DisplayProbe screen;
+    BenchFolder folder;
+    const fs::path data = folder.path() / "data";
+    if (!screen.open()) {
+        state.SkipWithError("no X display (run bench/window_bench.sh)");
+        return;
+    }
+    if (!prepareStore(data)) {
+        state.SkipWithError("cannot prepare the store");
+        return;
+    }
+    state.SetLabel(*rendererOf(state.range(0)) ? rendererOf(state.range(0)) : "default");
+    constexpr double kSeconds = 10;
+    double cpuPercent = 0;
+    long peakKb = 0;
+    for (auto _ : state) {
+        Game game(gameArguments(data), rendererOf(state.range(0)));
+        const auto start = Clock::now();
+        while (!screen.windowDrawn("Lexifuse") && Clock::now() - start < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Past the start-up and the entrance animations.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const long before = game.cpuTicks();
+        const auto from = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
+        const long after = game.cpuTicks();
+        const double wall = std::chrono::duration<double>(Clock::now() - from).count();
+        if (before < 0 || after < 0) {
+            state.SkipWithError("the game ended early");
+            return;
+        }
+        cpuPercent = 100.0 * static_cast<double>(after - before) /
+                     static_cast<double>(sysconf(_SC_CLK_TCK)) / wall;
+        peakKb = game.peakMemoryKb();
+        state.SetIterationTime(wall);
+    }
+    state.counters["cpu_percent"] = cpuPercent;
+    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
+}
+
+BENCHMARK(WindowStartToFirstFrame)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+BENCHMARK(WindowAtRest)->DenseRange(0, 2)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
