@@ -1,5 +1,6 @@
 #include "scene/art.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -121,7 +122,10 @@ engine::SpritePtr makeSprite(std::string name, std::vector<SpritePart> parts) {
 
 }  // namespace shapes
 
-using namespace shapes;
+using shapes::addRaisedFace;
+using shapes::glyph;
+using shapes::makeSprite;
+using shapes::roundedRect;
 
 Color levelColour(int level) {
     return isLetter(level) ? kLevelColours[level - 1] : palette::kEmptyTile;

@@ -9,10 +9,13 @@
 namespace scene {
 namespace {
 
+using art::shapes::bar;
+using art::shapes::glyph;
+using art::shapes::polygon;
+using art::shapes::roundedRect;
 using engine::Color;
 using engine::SpritePart;
 using engine::Vec2;
-using namespace art::shapes;
 namespace palette = art::palette;
 
 // The item bar's buttons are 240 x 170 units: x lengths are scaled by this to draw squares.

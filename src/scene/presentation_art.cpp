@@ -13,7 +13,12 @@ namespace {
 using engine::Color;
 using engine::SpritePart;
 using engine::Vec2;
-using namespace shapes;
+using shapes::bar;
+using shapes::ellipse;
+using shapes::glyph;
+using shapes::makeSprite;
+using shapes::polygon;
+using shapes::roundedRect;
 
 constexpr Color kHandFill = Color::hex(0xFFFFFF);
 constexpr Color kHandOutline = palette::kInk;

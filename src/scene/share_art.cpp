@@ -9,9 +9,13 @@ namespace scene::share_art {
 
 namespace {
 
+using art::shapes::addRaisedFace;
+using art::shapes::bar;
+using art::shapes::ellipse;
+using art::shapes::makeSprite;
+using art::shapes::polygon;
 using engine::SpritePart;
 using engine::Vec2;
-using namespace art::shapes;
 
 }  // namespace
 
