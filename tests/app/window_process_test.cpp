@@ -75,7 +75,8 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& extra) 
     for (char** variable = environ; *variable; ++variable) {
         const std::string_view text(*variable);
         if (text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=") ||
-            text.starts_with("SDL_VIDEODRIVER=") || text.starts_with("LEXIFUSE_RENDERER=")) {
+            text.starts_with("SDL_VIDEODRIVER=") || text.starts_with("LEXIFUSE_RENDERER=") ||
+            text.starts_with("LSAN_OPTIONS=")) {
             continue;
         }
         environment.emplace_back(text);
@@ -216,7 +217,11 @@ protected:
 
     // Starts the game in a window on the virtual display, with a fresh store.
     std::unique_ptr<Child> startGame(const std::vector<std::string>& environment = {}) {
-        std::vector<std::string> extra = {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy"};
+        // In sanitizer builds the leak checker ignores what the D-Bus and OpenGL libraries keep
+        // (see the file); full stacks let it tell the driver's allocations by their callers.
+        std::vector<std::string> extra = {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
+                                          "LSAN_OPTIONS=suppressions=" LEXIFUSE_SOURCE_DIR
+                                          "/tests/app/window_lsan.supp:fast_unwind_on_malloc=0"};
         extra.insert(extra.end(), environment.begin(), environment.end());
         return std::make_unique<Child>(
             LEXIFUSE_BINARY,

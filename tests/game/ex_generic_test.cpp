@@ -143,6 +143,9 @@ TEST(ExGenericTest, ColourCodesAreLowercaseHexWithoutAlpha) {
     // Truncated toward zero: 0.5 * 255 = 127.5 gives 7f.
     EXPECT_EQ(Ex_Generic::codeStr(engine::Color{0.5f, 0.2f, 1, 0}), "[7f33ff]");
     EXPECT_EQ(Ex_Generic::codeStr(CommonCode::Color32{10, 171, 255, 0}), "[0aabff]");
+    // The game's white is 255 on the 0..1 scale: the channels saturate, they do not wrap.
+    EXPECT_EQ(Ex_Generic::codeStr(engine::Color{255, 255, 255, 1}), "[ffffff]");
+    EXPECT_EQ(Ex_Generic::codeStr(engine::Color{1.5f, -0.5f, 0.999f, 1}), "[ff00fe]");
 }
 
 TEST(ExGenericTest, EnumHelpersFollowTheValuesInAscendingOrder) {
@@ -244,6 +247,13 @@ TEST_F(ExGenericSceneTest, TweenReplayReachesShownTweensBelowTheElement) {
     Ex_Generic::tweenReplay(root);
     EXPECT_TRUE(own.enabled());
     EXPECT_TRUE(below.enabled());
+    EXPECT_FALSE(off.enabled());
+
+    // The element's own tweens replay also while the element itself is hidden.
+    own.setEnabled(false);
+    root.setActive(false);
+    Ex_Generic::tweenReplay(root);
+    EXPECT_TRUE(own.enabled());
     EXPECT_FALSE(off.enabled());
 }
 

@@ -237,6 +237,49 @@ TEST(TutorialLessonTwo, ATapBetweenThePhasesAdvancesOnce) {
     EXPECT_EQ(shownPanels(*session), Panels{"Lesson3"});
 }
 
+// Runs frames until the panel of `lesson` shows (its cells start in the next frame).
+void runUntilLessonShows(app::GameSession& session, int lesson) {
+    const std::string panel = "Teach/Lesson" + std::to_string(lesson);
+    for (int frame = 0; frame < kFlightFrames + kPopupFrames && !shown(session, panel); ++frame)
+        session.frames(1);
+    ASSERT_TRUE(shown(session, panel)) << panel;
+}
+
+// A tap in the very frame in which a lesson opens comes before the cells' first per-frame
+// step: the pointer cell must not place its pointer after the board has taken the tap, where
+// it would stay on a cell already merged into (in lesson 2 through the whole of phase 2).
+TEST(TutorialPointer, NoPointerAppearsAfterATapInTheFirstFrameOfALesson) {
+    struct TapCase {
+        int lesson, pos;
+    };
+    const std::vector<TapCase> cases{{2, 2}, {3, 2}, {4, 2}};
+    for (const TapCase& c : cases) {
+        auto session = firstRun();
+        for (int lesson = 1; lesson < c.lesson; ++lesson) {
+            tapLesson(*session, lesson, 2);
+            if (lesson == 2) {
+                runUntilLessonShows(*session, 2);
+                session->frames(kFlightFrames + kPopupFrames);
+                tapLesson(*session, 2, 7);
+            }
+            runUntilLessonShows(*session, lesson + 1);
+        }
+        tapLesson(*session, c.lesson, c.pos);
+        ASSERT_TRUE(lessonCell<LessonCell>(*session, c.lesson, c.pos).isMoved) << c.lesson;
+        session->frames(kFlightFrames);
+        EXPECT_EQ(pointerOf(*session, cellPath(c.lesson, c.pos)), nullptr) << "lesson " << c.lesson;
+    }
+    // Lesson 2 goes on into phase 2 with only the pointer of pos 7.
+    auto session = firstRun();
+    tapLesson(*session, 1, 2);
+    runUntilLessonShows(*session, 2);
+    tapLesson(*session, 2, 2);
+    session->frames(kFlightFrames + kPopupFrames);
+    ASSERT_EQ(game().teach2JD, 2);
+    EXPECT_EQ(pointerOf(*session, cellPath(2, 2)), nullptr);
+    EXPECT_NE(pointerOf(*session, cellPath(2, 7)), nullptr);
+}
+
 TEST(TutorialLessons, ExtraStepsOfLessonsThreeAndFour) {
     auto session = firstRun();
     playLessonStep(*session, 1, 2);

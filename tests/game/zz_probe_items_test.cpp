@@ -1,34 +1,26 @@
 // TEMPORARY probe (auditor); removed before hand-over.
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include "item_session_fixture.h"
-#include "game/screens/restart.h"
 
 namespace {
 using namespace item_test;
 
-Stored finishedGame() {
-    Stored stored = board_test::boardWithEmptyTail(0);
-    stored["clearATimes"] = 0;
-    stored["swapTimes"] = 0;
-    return stored;
-}
-
-TEST(Probe, TapsDuringGameOver) {
-    Play play(finishedGame());
-    play.s.wait(1.5f);
-    ASSERT_TRUE(play.shown("GameOver"));
-    play.s.clearTrace();
-    play.tap("Buttons/Next");
-    for (auto& l : play.s.trace()) std::cout << "NEXT " << l << "\n";
-    play.s.clearTrace();
-    play.tap("Buttons/Swap");
-    for (auto& l : play.s.trace()) std::cout << "SWAP " << l << "\n";
-    std::cout << "act " << play.game().swapIsActivation << "\n";
-    play.s.clearTrace();
-    play.tap("Buttons/ClearA");
-    for (const char* p : {"Buttons/ClearA","GameOver/Rank","GameOver/Rate","Share","GameOver/Restart"}) { auto w = play.at(p).worldPosition(); std::cout << p << " " << w.x << "," << w.y << " shown " << play.shown(p) << "\n"; }
-    std::cout << "panel " << play.shown("Service") << "\n";
-    for (auto& l : play.s.trace()) std::cout << "CLEARA " << l << "\n";
+TEST(Probe, GrantSurvivesAppRestart) {
+    Stored values;
+    {
+        Play play(itemGame(lettersWithAPair(), 1), Services{true, false});
+        play.tapCell(0);
+        play.s.frames(1);
+        play.tap("Buttons/ClearA/Disabled/Offer");
+        play.s.frames(2);
+        std::cout << "usable after grant " << play.shown("Buttons/ClearA/Usable") << "\n";
+        play.s.wait(5);
+        for (auto& [k, v] : play.s.store().values()) values[k] = v;
+    }
+    Play again(values, Services{true, false});
+    std::cout << "usable after app restart " << again.shown("Buttons/ClearA/Usable") << " time "
+              << again.textAt("Buttons/ClearA/Disabled/Time") << "\n";
 }
 }  // namespace

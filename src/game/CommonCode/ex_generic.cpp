@@ -46,6 +46,14 @@ std::string padded(std::string_view str, int totalByteCount, char c, bool left) 
     return left ? padding + std::string(str) : std::string(str) + padding;
 }
 
+// A 0..1 channel as a byte, truncated toward zero. Channels outside 0..1 saturate, as the
+// framework draws them (the game passes 255 for white), instead of wrapping around.
+int channelByte(float channel) {
+    if (!(channel > 0)) return 0;
+    const float scaled = channel * 255;
+    return scaled >= 255 ? 255 : static_cast<int>(scaled);
+}
+
 }  // namespace
 
 engine::Vec2 Ex_Generic::rotate(engine::Vec2 v, float degrees) {
@@ -59,8 +67,7 @@ engine::Vec3 Ex_Generic::rotateZ(engine::Vec3 v, float degrees) {
 }
 
 std::string Ex_Generic::codeStr(engine::Color color) {
-    return hexCode(static_cast<int>(color.r * 255), static_cast<int>(color.g * 255),
-                   static_cast<int>(color.b * 255));
+    return hexCode(channelByte(color.r), channelByte(color.g), channelByte(color.b));
 }
 
 std::string Ex_Generic::codeStr(Color32 color) { return hexCode(color.r, color.g, color.b); }
@@ -93,8 +100,13 @@ bool Ex_Generic::isLockedAt(const std::string& lockName, float lockSeconds, floa
 }
 
 void Ex_Generic::tweenReplay(engine::Element& element) {
+    // The element's own tweens always; below it, only those of shown descendants.
     std::vector<Tween*> tweens;
-    element.getComponentsInChildren(tweens);
+    for (const auto& component : element.components()) {
+        if (auto* tween = dynamic_cast<Tween*>(component.get())) tweens.push_back(tween);
+    }
+    for (const auto& child : element.children())
+        child->getComponentsInChildren(tweens);
     for (Tween* tween : tweens) tween->replay();
 }
 

@@ -66,7 +66,9 @@ void LessonCell::update() {
         time += scene().clock().deltaTime();
         if (time >= kFlightSeconds) completeMerge();
     }
-    if (!isMerge) {
+    // A tap can arrive before a newly opened lesson's first per-frame step: once the board has
+    // taken it, no pointer is placed any more (the tap has removed the board's pointers).
+    if (!isMerge && !isMoved && !boardHasTakenTap()) {
         if (engine::Element* anchor = pointerAnchor()) placePointer(*anchor);
     }
 }
