@@ -14,6 +14,7 @@
 #include "game/CommonCode/tween.h"
 #include "game/board/game.h"
 #include "game/board/grid.h"
+#include "game/presentation/text_backdrop.h"
 #include "game/screens/audio_manager.h"
 #include "scene/art.h"
 #include "scene/scene_parts.h"
@@ -165,8 +166,11 @@ void buildTexts(SceneParts& parts, Game& game) {
     engine::Scene& scene = parts.scene;
     Element& tip =
         createAt(scene, "Tip", parts.canvas, {0, art::layout::kTipY, 0}, art::layout::kTipSize);
-    addImage(tip, art::tipPlate(art::layout::kTipSize, art::layout::kTipPadding));
+    auto& plate = addImage(tip, art::tipPlate(art::layout::kTipSize, art::layout::kTipPadding));
     game.tipText = &addText(tip, "", 38, palette::kInkLight);
+    auto& backdrop = tip.addComponent<TextBackdrop>();
+    backdrop.backdrop = &plate;
+    backdrop.text = game.tipText;
     tip.setActive(false);
     // The score popups are made under this element, so it draws above the board.
     Element& flyScore = createAt(scene, "FlyScore", parts.canvas, {0, 0, 0}, {0, 0});

@@ -219,9 +219,10 @@ protected:
     std::unique_ptr<Child> startGame(const std::vector<std::string>& environment = {}) {
         // In sanitizer builds the leak checker ignores what the D-Bus and OpenGL libraries keep
         // (see the file); full stacks let it tell the driver's allocations by their callers.
-        std::vector<std::string> extra = {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
-                                          "LSAN_OPTIONS=suppressions=" LEXIFUSE_SOURCE_DIR
-                                          "/tests/app/window_lsan.supp:fast_unwind_on_malloc=0"};
+        std::vector<std::string> extra = {
+            "DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
+            "LSAN_OPTIONS=suppressions=" LEXIFUSE_SOURCE_DIR
+            "/tests/app/window_lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0"};
         extra.insert(extra.end(), environment.begin(), environment.end());
         return std::make_unique<Child>(
             LEXIFUSE_BINARY,

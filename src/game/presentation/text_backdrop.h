@@ -1,0 +1,18 @@
+// TextBackdrop: shows a backdrop image only while the text beside it has something to read,
+// so a tip line set to a blank (between two tutorial phases) leaves no empty plate on screen.
+#pragma once
+
+#include "engine/core/component.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class TextBackdrop : public engine::Component {
+public:
+    engine::Image* backdrop = nullptr;
+    engine::Text* text = nullptr;
+
+    void update() override;
+};
