@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/core/game_session.h"
+#include "bare_scene_fixture.h"
 #include "engine/core/element.h"
 #include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
@@ -14,6 +15,7 @@
 #include "game/items/item_clear_a.h"
 #include "game/items/item_cooldown.h"
 #include "game/items/item_swap.h"
+#include "scene/scene_parts.h"
 
 namespace {
 
@@ -346,6 +348,29 @@ TEST(ItemBarLayout, FirstRunMovesTheBarAwayForTheTutorialAndBackAfterIt) {
     EXPECT_EQ(t.at("Buttons/Swap").localPosition, (engine::Vec3{-338, -850, 1}));
     EXPECT_EQ(t.at("Buttons/Next").localPosition, (engine::Vec3{348, -850, 1}));
     EXPECT_EQ(controller.scoreUi->localPosition, (engine::Vec3{-540, -960, 1}));
+}
+
+// The item bar in a scene without a board controller (the scene builder allows it): the
+// controllers start, run, and hear pauses without reaching for one.
+class ItemBarWithoutABoard : public toolkit_test::BareSceneTest {};
+
+TEST_F(ItemBarWithoutABoard, RunsAndPausesWithoutTheBoardController) {
+    const scene::SceneOptions options;
+    built([&] {
+        scene::SceneParts parts{scene_, options};
+        scene::buildItemsPart(parts);
+    });
+    ASSERT_EQ(Game::_instance, nullptr);
+    frames(2);
+    scene_.queuePause(true);
+    frames(1);
+    scene_.queuePause(false);
+    frames(2);
+    ASSERT_NE(ItemClearA::_instance, nullptr);
+    ASSERT_NE(ItemSwap::_instance, nullptr);
+    EXPECT_TRUE(scene_.find("Buttons/ClearA/Disabled")->activeSelf()) << "faces as built";
+    EXPECT_FALSE(ItemClearA::_instance->isGoHome);
+    EXPECT_TRUE(store_->values().empty()) << "nothing to store without a game";
 }
 
 }  // namespace

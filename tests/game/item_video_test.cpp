@@ -70,7 +70,14 @@ TEST_P(ItemVideo, TapOnTheOfferPlaysAVideo) {
     EXPECT_EQ(play.s.count(std::string("store ") + videosKey() + " 4"), c.granted ? 1 : 0);
     EXPECT_EQ(play.writesOf(videosKey()), c.granted ? 1 : 0);
     EXPECT_EQ(level(play), 1) << "a video leaves the level as it was";
-    EXPECT_EQ(play.writesOf("startTime") + play.writesOf("swapStartTime"), 0);
+    // The granted cooldown is over in the store too: its start lies one length (900 s) back.
+    const std::string grantedStart = c.item == Item::ClearA ? "startTime" : "swapStartTime";
+    const std::string otherStart = c.item == Item::ClearA ? "swapStartTime" : "startTime";
+    EXPECT_EQ(play.writesOf(grantedStart), c.granted ? 1 : 0);
+    if (c.granted) {
+        EXPECT_EQ(play.stored(grantedStart), kNow - 900);
+    }
+    EXPECT_EQ(play.writesOf(otherStart), 0);
 
     EXPECT_EQ(play.shown("AdError"), c.notice != nullptr);
     if (!c.notice) return;
@@ -139,6 +146,42 @@ TEST(ItemVideoSecondService, RewardGoesToTheLatestAsker) {
     EXPECT_TRUE(play.shown("Buttons/Swap/Disabled"));
     EXPECT_EQ(play.game().iCAAdtimes, 4);
     EXPECT_EQ(play.game().swapAdtimes, 5);
+}
+
+// A video-paid item is still usable when the app is closed and started again: the grant is in
+// the store, not only on the screen.
+TEST(ItemVideoGrant, SurvivesAStartOfTheApp) {
+    struct Case {
+        const char* name;
+        Item item;
+        bool first;  // which service plays the video
+    };
+    for (const Case c : {Case{"clear-A, first service", Item::ClearA, true},
+                         Case{"swap, first service", Item::Swap, true},
+                         Case{"clear-A, second service", Item::ClearA, false},
+                         Case{"swap, second service", Item::Swap, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string granted = c.item == Item::ClearA ? "Buttons/ClearA" : "Buttons/Swap";
+        const std::string other = c.item == Item::ClearA ? "Buttons/Swap" : "Buttons/ClearA";
+        Stored values;
+        {
+            Play play(itemGame(lettersWithAPair(), 1), Services{c.first, !c.first});
+            play.tapCell(0);
+            play.s.frames(1);
+            play.tap(granted + "/Disabled/Offer");
+            play.s.frames(2);
+            ASSERT_TRUE(play.shown(granted + "/Usable"));
+            play.s.wait(5);
+            values.insert(play.s.store().values().begin(), play.s.store().values().end());
+        }
+        Play again(values);
+        EXPECT_TRUE(again.shown(granted + "/Usable"));
+        EXPECT_FALSE(again.shown(granted + "/Disabled"));
+        EXPECT_TRUE(again.shown(other + "/Disabled")) << "the other item still cools down";
+        EXPECT_EQ(again.textAt(other + "/Disabled/Time"), "14'59\"");
+        EXPECT_EQ(again.game().clearATimes, 1) << "the level stays";
+        EXPECT_EQ(again.game().swapTimes, 1);
+    }
 }
 
 }  // namespace

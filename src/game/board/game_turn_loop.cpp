@@ -9,6 +9,7 @@
 #include "game/board/letter_images.h"
 #include "game/items/item_clear_a.h"
 #include "game/items/item_swap.h"
+#include "game/items/item_video.h"
 #include "game/presentation/fly_holder.h"
 #include "game/screens/audio_manager.h"
 #include "game/services/ad_mob_mediation.h"
@@ -150,10 +151,12 @@ void Game::update() {
         if (swap && swap->isSwap) {
             grantItem(*this, swap->buttonDisabled, swap->buttonUsable, swap->swapCountdown,
                       "swapCountdown", swapAdtimes, "swapAdtimes");
+            items::storeCooldownOver(swapTimes, swapStartTime, "swapStartTime");
             swap->isSwap = false;
         } else if (clearA && clearA->isClearA) {
             grantItem(*this, clearA->buttonDisabled, clearA->buttonUsable, clearA->iCACountdown,
                       "iCACountdown", iCAAdtimes, "iCAAdtimes");
+            items::storeCooldownOver(clearATimes, startTime, "startTime");
             clearA->isClearA = false;
         }
     }

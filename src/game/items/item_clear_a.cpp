@@ -32,6 +32,8 @@ void placeRow(engine::Element* clearA, engine::Element* swap, engine::Element* n
 
 void ItemClearA::start() {
     _instance = this;
+    // Without a board controller in the scene there is no cooldown to run.
+    if (!Game::_instance) return;
     Game& game = *Game::_instance;
     iCACountdown = game.stored(kCountdownKey);
     const int length = items::cooldownLength(game.clearATimes);
@@ -46,6 +48,7 @@ void ItemClearA::start() {
 }
 
 void ItemClearA::onApplicationPause(bool paused) {
+    if (!Game::_instance) return;
     Game& game = *Game::_instance;
     if (paused) {
         if (isGoHome) return;
@@ -61,6 +64,7 @@ void ItemClearA::onApplicationPause(bool paused) {
 }
 
 void ItemClearA::update() {
+    if (!Game::_instance) return;
     pollVideoOffer();
     usableAtLevelZero();
     countDown();

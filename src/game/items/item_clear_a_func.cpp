@@ -143,6 +143,7 @@ void ItemClearAFunc::OkFunc() {
     if (!game || !controller) return;
     items::grantVideoUse(controller->buttonDisabled, controller->buttonUsable,
                          controller->iCACountdown, "iCACountdown", game->iCAAdtimes, "iCAAdtimes");
+    items::storeCooldownOver(game->clearATimes, game->startTime, "startTime");
 }
 
 void ItemClearAFunc::SkipFunc() {

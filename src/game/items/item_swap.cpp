@@ -18,6 +18,8 @@ constexpr const char* kPauseKey = "swapTimeGo";
 
 void ItemSwap::start() {
     _instance = this;
+    // Without a board controller in the scene there is no cooldown to run.
+    if (!Game::_instance) return;
     Game& game = *Game::_instance;
     swapCountdown = game.stored(kCountdownKey);
     const int length = items::cooldownLength(game.swapTimes);
@@ -31,6 +33,7 @@ void ItemSwap::start() {
 }
 
 void ItemSwap::onApplicationPause(bool paused) {
+    if (!Game::_instance) return;
     Game& game = *Game::_instance;
     if (paused) {
         if (isGoHome) return;
@@ -46,6 +49,7 @@ void ItemSwap::onApplicationPause(bool paused) {
 }
 
 void ItemSwap::update() {
+    if (!Game::_instance) return;
     pollVideoOffer();
     usableAtLevelZero();
     countDown();

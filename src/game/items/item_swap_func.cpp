@@ -122,6 +122,7 @@ void ItemSwapFunc::OkFunc() {
     items::grantVideoUse(controller->buttonDisabled, controller->buttonUsable,
                          controller->swapCountdown, "swapCountdown", game->swapAdtimes,
                          "swapAdtimes");
+    items::storeCooldownOver(game->swapTimes, game->swapStartTime, "swapStartTime");
 }
 
 void ItemSwapFunc::SkipFunc() {

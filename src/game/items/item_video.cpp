@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/scene.h"
+#include "engine/platform/device.h"
 #include "game/board/game.h"
 #include "game/items/item_cooldown.h"
 #include "game/screens/audio_manager.h"
@@ -45,6 +47,12 @@ void grantVideoUse(engine::Element* disabled, engine::Element* usable, int& coun
     game.store(countdownKey, countdown);
     --videosLeft;
     game.store(videosKey, videosLeft);
+}
+
+void storeCooldownOver(int level, int& startTime, const char* startKey) {
+    Game& game = *Game::_instance;
+    startTime = engine::epochSeconds(game.scene().device()) - cooldownLength(level);
+    game.store(startKey, startTime);
 }
 
 }  // namespace items

@@ -30,4 +30,9 @@ VideoStart startItemVideo(engine::Element* offer, int videosLeft, std::function<
 void grantVideoUse(engine::Element* disabled, engine::Element* usable, int& countdown,
                    const char* countdownKey, int& videosLeft, const char* videosKey);
 
+// A video's grant ends the cooldown of `level` for good: the start time (stored under
+// `startKey`) moves back by the cooldown's length, so that the next start of the app finds the
+// item usable as it was left. The level and the running clocks stay.
+void storeCooldownOver(int level, int& startTime, const char* startKey);
+
 }  // namespace items
