@@ -5,7 +5,7 @@
 //     under 1 % of a core; /proc/PID/stat utime + stime), and its peak memory (VmHWM; target
 //     with the software renderer: under 60 MB).
 // Each runs with the default renderer choice, the software one and the accelerated one
-// (LEXIFUSE_RENDERER). Needs DISPLAY; skipped without it.
+// (LEXIFUSE_RENDERER); the rest also with the sound muted. Needs DISPLAY; skipped without it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
@@ -225,8 +225,10 @@ bool prepareStore(const fs::path& data) {
     return true;
 }
 
-std::vector<std::string> gameArguments(const fs::path& data) {
-    return {"--data-dir", data.string(), "--seed", "3"};
+std::vector<std::string> gameArguments(const fs::path& data, bool muted = false) {
+    std::vector<std::string> arguments = {"--data-dir", data.string(), "--seed", "3"};
+    if (muted) arguments.push_back("--mute");
+    return arguments;
 }
 
 std::optional<Clock::duration> timeToFirstFrame(DisplayProbe& screen, const fs::path& data,
@@ -287,12 +289,15 @@ void WindowAtRest(benchmark::State& state) {
         state.SkipWithError("cannot prepare the store");
         return;
     }
-    state.SetLabel(*rendererOf(state.range(0)) ? rendererOf(state.range(0)) : "default");
+    const bool muted = state.range(1) != 0;
+    state.SetLabel(
+        std::string(*rendererOf(state.range(0)) ? rendererOf(state.range(0)) : "default") +
+        (muted ? ", muted" : ", sound on"));
     constexpr double kSeconds = 10;
     double cpuPercent = 0;
     long peakKb = 0;
     for (auto _ : state) {
-        Game game(gameArguments(data), rendererOf(state.range(0)));
+        Game game(gameArguments(data, muted), rendererOf(state.range(0)));
         const auto start = Clock::now();
         while (!screen.windowDrawn("Lexifuse") && Clock::now() - start < std::chrono::seconds(20))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -324,7 +329,12 @@ BENCHMARK(WindowStartToFirstFrame)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
-BENCHMARK(WindowAtRest)->DenseRange(0, 2)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+// The second argument mutes the sound: an open audio device mixes silence on its own thread.
+BENCHMARK(WindowAtRest)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 }  // namespace
 

@@ -101,6 +101,15 @@ private:
     std::weak_ptr<Element> ref_;
 };
 
+// For element fields that a scene may leave unset: whether `element` is given and shown (its
+// own flag), and showing or hiding it when it is given.
+inline bool isShown(const Element* element) {
+    return element && element->activeSelf();
+}
+inline void setShown(Element* element, bool shown) {
+    if (element) element->setActive(shown);
+}
+
 template <class T, class... Args>
 T& Element::addComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);

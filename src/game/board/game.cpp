@@ -33,10 +33,6 @@ int languageCode(std::string_view systemLanguage, int current) {
     return current;
 }
 
-void setShown(engine::Element* element, bool shown) {
-    if (element) element->setActive(shown);
-}
-
 void showNumber(engine::Text* text, int value) {
     if (text) text->setText(std::to_string(value));
 }
@@ -86,13 +82,13 @@ void Game::start() {
     virgin = stored("virgin");
     if (teached != 1) {
         // The tutorial takes the screen; its finish shows the buttons and deals the first game.
-        setShown(buttonSwap, false);
-        setShown(buttonClearA, false);
-        setShown(buttonNext, false);
+        engine::setShown(buttonSwap, false);
+        engine::setShown(buttonClearA, false);
+        engine::setShown(buttonNext, false);
         return;
     }
     for (engine::Element* element : {buttonSwap, buttonClearA, buttonNext, ScorePanel, shareQR}) {
-        setShown(element, true);
+        engine::setShown(element, true);
     }
     AdsTimeBack();
     willCount = stored("willCount");

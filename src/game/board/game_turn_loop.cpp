@@ -26,14 +26,6 @@ void setLocalPosition(engine::Element* element, engine::Vec3 position) {
     if (element) element->localPosition = position;
 }
 
-void setShown(engine::Element* element, bool shown) {
-    if (element) element->setActive(shown);
-}
-
-bool shown(const engine::Element* element) {
-    return element && element->activeSelf();
-}
-
 // The tip shown when no merge is possible and no two empty cells touch, by language.
 const char* itemTipText(int lan) {
     switch (lan) {
@@ -62,8 +54,8 @@ const engine::Template* handPointerTemplate() {
 // offer away for the next 100 steps.
 void grantItem(Game& game, engine::Element* disabled, engine::Element* usable, int& countdown,
                const char* countdownKey, int& videosLeft, const char* videosKey) {
-    setShown(disabled, false);
-    setShown(usable, true);
+    engine::setShown(disabled, false);
+    engine::setShown(usable, true);
     AudioManager::play(&AudioManager::itemOk);
     countdown = kVideoCountdown;
     game.store(countdownKey, countdown);
@@ -96,7 +88,7 @@ void Game::update() {
         store("isGameOver", 1);
     }
     // 2, 3. The game-over and share clocks.
-    if (shown(gameOver)) overTime += dt;
+    if (engine::isShown(gameOver)) overTime += dt;
     if (shareBtnCliked) QRTime += dt;
     // 4. The tap lock ends by itself.
     if (dontClick) {
@@ -169,7 +161,7 @@ void Game::PromptNext() {
         stepTime = 0;
         return;
     }
-    if (!mayMerge && !shown(gameOver)) isNoMerge = true;
+    if (!mayMerge && !engine::isShown(gameOver)) isNoMerge = true;
 }
 
 void Game::CheckLonely() {

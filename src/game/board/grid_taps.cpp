@@ -23,10 +23,6 @@ bool videoReady() {
     return Ads::isAdReady() || AdMobMediation::secondVideoLoaded();
 }
 
-void setShown(engine::Element* element, bool shown) {
-    if (element) element->setActive(shown);
-}
-
 bool isLevel(int level) {
     return level >= 0 && level < Game::kLevels;
 }
@@ -62,20 +58,20 @@ void pickFirstLetter(Grid& cell, Game& game) {
     game.selectNum = 1;
     game.selectNum1Pos = cell.index();
     game.selectNum1Value = cell.gridValue;
-    setShown(cell.back, true);
+    engine::setShown(cell.back, true);
     AudioManager::play(&AudioManager::select);
 }
 
 // A second tap on the picked letter puts the swap item back to usable.
 void cancelPick(Grid& cell, Game& game) {
-    setShown(cell.back, false);
+    engine::setShown(cell.back, false);
     game.selectNum1Value = 0;
     game.selectNum = 0;
     game.swapIsActivation = false;
     if (ItemSwap* swap = ItemSwap::_instance) {
-        setShown(swap->buttonActivation, false);
-        setShown(swap->buttonDisabled, false);
-        setShown(swap->buttonUsable, true);
+        engine::setShown(swap->buttonActivation, false);
+        engine::setShown(swap->buttonDisabled, false);
+        engine::setShown(swap->buttonUsable, true);
         swap->usableShowed = false;
     }
     AudioManager::play(&AudioManager::cancle);
@@ -93,7 +89,7 @@ void pickTarget(Grid& cell, Game& game) {
     game.swapIsActivation = false;
     game.selectNum2Pos = cell.index();
     game.selectNum2Value = cell.gridValue;
-    setShown(cell.back, true);
+    engine::setShown(cell.back, true);
     engine::Scene& scene = cell.scene();
     scene.destroy(first->numImage);
     scene.destroy(cell.numImage);

@@ -1,7 +1,6 @@
 #include "game/items/item_clear_a.h"
 
 #include "engine/core/scene.h"
-#include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
 #include "game/board/game.h"
 #include "game/items/item_cooldown.h"
@@ -36,75 +35,49 @@ void ItemClearA::start() {
     if (!Game::_instance) return;
     Game& game = *Game::_instance;
     iCACountdown = game.stored(kCountdownKey);
-    const int length = items::cooldownLength(game.clearATimes);
-    if (game.clearATimes >= 1 && game.clearAGoTime >= length) {
-        items::show(buttonDisabled, false);
-        items::show(buttonUsable, true);
+    if (items::cooldownEndedWhileAway(game.clearATimes, game.clearAGoTime)) {
+        engine::setShown(buttonDisabled, false);
+        engine::setShown(buttonUsable, true);
         // The sound holder plays it in its next frame.
         if (!gameOverShows() && AudioManager::_instance) AudioManager::_instance->itemIsOk = true;
-        game.clearAGoTime %= length;
     }
-    if (game.clearAGoTime == 0) setRemainingText(0);
+    if (game.clearAGoTime == 0) items::showRemainingTime(ItemTime, 0);
 }
 
 void ItemClearA::onApplicationPause(bool paused) {
     if (!Game::_instance) return;
     Game& game = *Game::_instance;
-    if (paused) {
-        if (isGoHome) return;
-        isGoHome = true;
-        tempTime = engine::epochSeconds(scene().device());
-        game.store(kPauseKey, tempTime);
-        return;
-    }
-    if (!isGoHome) return;
-    isGoHome = false;
-    tempTime = game.stored(kPauseKey);
-    game.clearATime += static_cast<float>(engine::epochSeconds(scene().device()) - tempTime);
+    items::trackAwayTime(game, paused, kPauseKey, isGoHome, tempTime, game.clearATime);
 }
 
 void ItemClearA::update() {
     if (!Game::_instance) return;
-    pollVideoOffer();
-    usableAtLevelZero();
-    countDown();
+    Game& game = *Game::_instance;
+    items::pollVideoOffer(itemTime, iCACountdown, buttonUsable, clearNow);
+    if (game.clearATimes == 0 && !engine::isShown(buttonUsable)) becomeUsable();
+    if (items::countDown(buttonDisabled, ItemTime, game.clearATimes,
+                         scene().clock().smoothDeltaTime(), game.clearATime, game.clearAGoTime,
+                         itemTime)) {
+        becomeUsable();
+    }
     layOut();
-    offerByCellTapFlag();
-    if (items::shows(buttonUsable) && items::shows(clearNow)) items::show(clearNow, false);
-    hideSpentOffer();
+    items::offerAfterCellTap(game, game.iCAAdsIsOK, buttonUsable, clearNow, iCACountdown,
+                             game.iCAAdtimes);
+    if (engine::isShown(buttonUsable) && engine::isShown(clearNow)) {
+        engine::setShown(clearNow, false);
+    }
+    items::hideSpentOffer(game, clearNow, game.iCAAdtimes);
 }
 
 void ItemClearA::onDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
+// Here the cue plays at once (the swap item leaves it to the sound holder's next frame).
 void ItemClearA::becomeUsable() {
-    items::show(buttonDisabled, false);
-    items::show(buttonUsable, true);
+    engine::setShown(buttonDisabled, false);
+    engine::setShown(buttonUsable, true);
     if (!gameOverShows()) AudioManager::play(&AudioManager::itemOk);
-}
-
-// At whole minutes of the remaining time (and at 0) the services are asked for a video.
-void ItemClearA::pollVideoOffer() {
-    if (itemTime % 60 != 0 || iCACountdown != 0 || items::shows(buttonUsable)) return;
-    if (items::videoAvailable()) items::show(clearNow, true);
-}
-
-void ItemClearA::usableAtLevelZero() {
-    if (Game::_instance->clearATimes == 0 && !items::shows(buttonUsable)) becomeUsable();
-}
-
-void ItemClearA::countDown() {
-    if (!items::shows(buttonDisabled)) {
-        setRemainingText(0);
-        return;
-    }
-    Game& game = *Game::_instance;
-    if (items::tickCooldown(game.clearATimes, scene().clock().smoothDeltaTime(), game.clearATime,
-                            game.clearAGoTime, itemTime)) {
-        becomeUsable();
-    }
-    setRemainingText(itemTime);
 }
 
 // The tutorial rule applies once on the first run (the scene builds the row at y -830), the
@@ -122,29 +95,6 @@ void ItemClearA::layOut() {
     }
 }
 
-void ItemClearA::offerByCellTapFlag() {
-    Game& game = *Game::_instance;
-    if (!game.iCAAdsIsOK || items::shows(buttonUsable) || items::shows(clearNow) ||
-        iCACountdown != 0) {
-        return;
-    }
-    game.refreshDailyVideos();
-    if (game.iCAAdtimes >= 1) items::show(clearNow, true);
-}
-
-// The day's videos for this item are spent: the offer (which the whole-minute poll may have
-// shown) goes before it is drawn, until the local date moves on.
-void ItemClearA::hideSpentOffer() {
-    Game& game = *Game::_instance;
-    if (!items::shows(clearNow) || game.iCAAdtimes >= 1) return;
-    game.refreshDailyVideos();
-    if (game.iCAAdtimes < 1) items::show(clearNow, false);
-}
-
-void ItemClearA::setRemainingText(int seconds) {
-    if (ItemTime) ItemTime->setText(items::remainingTimeText(seconds));
-}
-
 bool ItemClearA::gameOverShows() const {
-    return items::shows(gameOverPanel);
+    return engine::isShown(gameOverPanel);
 }

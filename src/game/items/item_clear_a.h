@@ -38,12 +38,6 @@ public:
 
 private:
     void becomeUsable();
-    void pollVideoOffer();
-    void usableAtLevelZero();
-    void countDown();
     void layOut();
-    void offerByCellTapFlag();
-    void hideSpentOffer();
-    void setRemainingText(int seconds);
     bool gameOverShows() const;
 };

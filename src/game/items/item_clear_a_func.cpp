@@ -26,7 +26,7 @@ constexpr int kLetterA = 1;
 // item stays activated for a new pick.
 void dropSwapPick(Game& game, Grid& cell) {
     if (game.selectNum != 1 || game.selectNum1Pos != cell.index()) return;
-    items::show(cell.back, false);
+    engine::setShown(cell.back, false);
     game.selectNum = 0;
     game.selectNum1Value = 0;
 }
@@ -103,8 +103,8 @@ void ItemClearAFunc::clearLetterA(Game& game, int cell) {
 void ItemClearAFunc::chargeUse(Game& game) {
     AudioManager::play(&AudioManager::clear);
     ItemClearA& controller = *ItemClearA::_instance;
-    items::show(controller.buttonDisabled, true);
-    items::show(controller.buttonUsable, false);
+    engine::setShown(controller.buttonDisabled, true);
+    engine::setShown(controller.buttonUsable, false);
     controller.usableShowed = false;
     ++game.clearATimes;
     game.store("clearATimes", game.clearATimes);
@@ -147,13 +147,13 @@ void ItemClearAFunc::OkFunc() {
 }
 
 void ItemClearAFunc::SkipFunc() {
-    items::show(adError, true);
+    engine::setShown(adError, true);
 }
 
 // The usable face pops in once each time the item becomes usable again.
 void ItemClearAFunc::update() {
     ItemClearA* controller = ItemClearA::_instance;
-    if (usableType != 1 || !controller || !items::shows(me) || controller->usableShowed) return;
+    if (usableType != 1 || !controller || !engine::isShown(me) || controller->usableShowed) return;
     controller->usableShowed = true;
     if (_tweenScale) _tweenScale->replay();
 }

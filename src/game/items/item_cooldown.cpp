@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/core/element.h"
+#include "engine/platform/device.h"
+#include "engine/ui/graphics.h"
+#include "game/board/game.h"
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
 
@@ -21,6 +24,10 @@ std::string remainingTimeText(int seconds) {
     return std::to_string(seconds / 60) + "'" + std::to_string(seconds % 60) + "\"";
 }
 
+void showRemainingTime(engine::Text* label, int seconds) {
+    if (label) label->setText(remainingTimeText(seconds));
+}
+
 bool tickCooldown(int level, float frameSeconds, float& running, int& away, int& remaining) {
     running += frameSeconds;
     if (level < 1) return false;
@@ -35,16 +42,61 @@ bool tickCooldown(int level, float frameSeconds, float& running, int& away, int&
     return ended;
 }
 
+bool countDown(const engine::Element* disabled, engine::Text* label, int level,
+               float frameSeconds, float& running, int& away, int& remaining) {
+    if (!engine::isShown(disabled)) {
+        showRemainingTime(label, 0);
+        return false;
+    }
+    const bool ended = tickCooldown(level, frameSeconds, running, away, remaining);
+    showRemainingTime(label, remaining);
+    return ended;
+}
+
+bool cooldownEndedWhileAway(int level, int& away) {
+    const int length = cooldownLength(level);
+    if (level < 1 || away < length) return false;
+    away %= length;
+    return true;
+}
+
+void trackAwayTime(Game& game, bool paused, const char* pauseKey, bool& isGoHome, int& tempTime,
+                   float& running) {
+    const engine::Device& device = game.scene().device();
+    if (paused) {
+        if (isGoHome) return;
+        isGoHome = true;
+        tempTime = engine::epochSeconds(device);
+        game.store(pauseKey, tempTime);
+        return;
+    }
+    if (!isGoHome) return;
+    isGoHome = false;
+    tempTime = game.stored(pauseKey);
+    running += static_cast<float>(engine::epochSeconds(device) - tempTime);
+}
+
 bool videoAvailable() {
     return Ads::isAdReady() || AdMobMediation::secondVideoLoaded();
 }
 
-bool shows(const engine::Element* element) {
-    return element && element->activeSelf();
+void pollVideoOffer(int remaining, int countdown, const engine::Element* usable,
+                    engine::Element* offer) {
+    if (remaining % 60 != 0 || countdown != 0 || engine::isShown(usable)) return;
+    if (videoAvailable()) engine::setShown(offer, true);
 }
 
-void show(engine::Element* element, bool shown) {
-    if (element) element->setActive(shown);
+void offerAfterCellTap(Game& game, bool adsIsOK, const engine::Element* usable,
+                       engine::Element* offer, int countdown, const int& videosLeft) {
+    if (!adsIsOK || engine::isShown(usable) || engine::isShown(offer) || countdown != 0) return;
+    game.refreshDailyVideos();
+    if (videosLeft >= 1) engine::setShown(offer, true);
+}
+
+void hideSpentOffer(Game& game, engine::Element* offer, const int& videosLeft) {
+    if (!engine::isShown(offer) || videosLeft >= 1) return;
+    game.refreshDailyVideos();
+    if (videosLeft < 1) engine::setShown(offer, false);
 }
 
 }  // namespace items

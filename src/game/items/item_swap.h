@@ -37,11 +37,5 @@ public:
 
 private:
     void becomeUsable();
-    void pollVideoOffer();
-    void usableAtLevelZero();
-    void countDown();
-    void offerByCellTapFlag();
-    void hideSpentOffer();
-    void setRemainingText(int seconds);
     bool gameOverShows() const;
 };

@@ -54,12 +54,12 @@ bool cancelSwapItem(Game& game) {
     game.swapIsActivation = false;
     if (ItemSwap* controller = ItemSwap::_instance) {
         // ActivationBack stays set: the appear animation and the offer wait for a real swap.
-        show(controller->buttonActivation, false);
-        show(controller->buttonDisabled, false);
-        show(controller->buttonUsable, true);
+        engine::setShown(controller->buttonActivation, false);
+        engine::setShown(controller->buttonDisabled, false);
+        engine::setShown(controller->buttonUsable, true);
     }
     if (game.selectNum == 1) {
-        if (Grid* picked = board::gridOf(game, game.selectNum1Pos)) show(picked->back, false);
+        if (Grid* picked = board::gridOf(game, game.selectNum1Pos)) engine::setShown(picked->back, false);
         game.selectNum = 0;
     }
     if (game.tipText) game.tipText->element().setActive(false);
@@ -89,9 +89,9 @@ void ItemSwapFunc::activate(Game& game) {
     AudioManager::play(&AudioManager::swap);
     game.swapIsActivation = true;
     ItemSwap& controller = *ItemSwap::_instance;
-    items::show(controller.buttonActivation, true);
-    items::show(controller.buttonDisabled, false);
-    items::show(controller.buttonUsable, false);
+    engine::setShown(controller.buttonActivation, true);
+    engine::setShown(controller.buttonDisabled, false);
+    engine::setShown(controller.buttonUsable, false);
     controller.usableShowed = false;
     controller.ActivationBack = true;
     if (game.tipText) {
@@ -126,13 +126,13 @@ void ItemSwapFunc::OkFunc() {
 }
 
 void ItemSwapFunc::SkipFunc() {
-    items::show(adError, true);
+    engine::setShown(adError, true);
 }
 
 // The usable face pops in once each time the item becomes usable after a completed swap.
 void ItemSwapFunc::update() {
     ItemSwap* controller = ItemSwap::_instance;
-    if (usableType != 1 || !controller || !items::shows(me) || controller->usableShowed ||
+    if (usableType != 1 || !controller || !engine::isShown(me) || controller->usableShowed ||
         controller->ActivationBack) {
         return;
     }

@@ -20,9 +20,9 @@ constexpr int kVideoCountdown = 100;
 
 VideoStart startItemVideo(engine::Element* offer, int videosLeft, std::function<void()> okFunc,
                           std::function<void()> skipFunc, const std::function<void()>& askSecond) {
-    if (!shows(offer)) return VideoStart::Refused;
+    if (!engine::isShown(offer)) return VideoStart::Refused;
     if (videosLeft < 1) {
-        show(offer, false);
+        engine::setShown(offer, false);
         return VideoStart::Refused;
     }
     if (Ads::isAdReady()) {
@@ -40,8 +40,8 @@ VideoStart startItemVideo(engine::Element* offer, int videosLeft, std::function<
 void grantVideoUse(engine::Element* disabled, engine::Element* usable, int& countdown,
                    const char* countdownKey, int& videosLeft, const char* videosKey) {
     Game& game = *Game::_instance;
-    show(disabled, false);
-    show(usable, true);
+    engine::setShown(disabled, false);
+    engine::setShown(usable, true);
     AudioManager::play(&AudioManager::itemOk);
     countdown = kVideoCountdown;
     game.store(countdownKey, countdown);

@@ -23,10 +23,6 @@ namespace {
 constexpr int kMaxBoardLevel = 7;  // "G"; a result above it clears every "A" instead
 constexpr int kClearLevel = 8;
 
-void setShown(engine::Element* element, bool shown) {
-    if (element) element->setActive(shown);
-}
-
 void hideTip(const Game& game) {
     if (game.tipText) game.tipText->element().setActive(false);
 }
@@ -140,8 +136,8 @@ void FlyHolder::completeSwap(Game& game) {
     const int second = game.selectNum2Pos;
     Grid* firstGrid = board::gridOf(game, first);
     Grid* secondGrid = board::gridOf(game, second);
-    if (firstGrid) setShown(firstGrid->back, false);
-    if (secondGrid) setShown(secondGrid->back, false);
+    if (firstGrid) engine::setShown(firstGrid->back, false);
+    if (secondGrid) engine::setShown(secondGrid->back, false);
     // Both flying images go first, then each cell gets the other's letter.
     if (firstGrid) scene().destroy(firstGrid->numImage);
     if (secondGrid) scene().destroy(secondGrid->numImage);
@@ -160,9 +156,9 @@ void FlyHolder::completeSwap(Game& game) {
 
     // The swap item is spent: its cooldown starts now.
     if (ItemSwap* swap = ItemSwap::_instance) {
-        setShown(swap->buttonActivation, false);
-        setShown(swap->buttonDisabled, true);
-        setShown(swap->buttonUsable, false);
+        engine::setShown(swap->buttonActivation, false);
+        engine::setShown(swap->buttonDisabled, true);
+        engine::setShown(swap->buttonUsable, false);
         swap->usableShowed = false;
     }
     game.swapStartTime = engine::epochSeconds(scene().device());

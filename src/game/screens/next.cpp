@@ -59,6 +59,6 @@ void Next::onclicked() {
     }
     ItemSwap* swap = ItemSwap::_instance;
     if (swap) lowerCountdown(*game, swap->swapCountdown, "swapCountdown");
-    if (swap && items::shows(swap->buttonActivation)) items::cancelSwapItem(*game);
+    if (swap && engine::isShown(swap->buttonActivation)) items::cancelSwapItem(*game);
     if (_tweenScale) _tweenScale->replay();
 }

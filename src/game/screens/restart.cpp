@@ -54,9 +54,9 @@ void makeUsable(Game& game, int itemTime, int& startTime, const char* startKey,
         startTime = engine::epochSeconds(game.scene().device());
         game.store(startKey, startTime);
     }
-    if (!items::shows(usable)) {
-        items::show(disabled, false);
-        items::show(usable, true);
+    if (!engine::isShown(usable)) {
+        engine::setShown(disabled, false);
+        engine::setShown(usable, true);
     }
 }
 
@@ -113,7 +113,7 @@ void Restart::resetGameOverPanel(Game& game) {
 void Restart::resetBoard(Game& game) {
     game.StartFunc();
     game.canMerge = false;
-    items::show(game.gameOver, false);
+    engine::setShown(game.gameOver, false);
     game.isChecked = false;
     game.isLonelyAll = false;
     if (game.tipText) game.tipText->element().setActive(false);

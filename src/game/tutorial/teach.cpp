@@ -47,14 +47,6 @@ constexpr const char* kLessonTexts[4][4] = {
 // Between the two phases of lesson 2 the instruction line holds one blank.
 constexpr const char* kBetweenPhases = " ";
 
-bool shows(const engine::Element* element) {
-    return element && element->activeSelf();
-}
-
-void show(engine::Element* element, bool shown) {
-    if (element) element->setActive(shown);
-}
-
 }  // namespace
 
 std::string Teach::lessonText(int lesson, int lan) {
@@ -69,7 +61,7 @@ void Teach::start() {
     if (!game || game->teached != 0) return;
     setTip(lessonText(1, game->lan));
     showTipLine(true);
-    if (shows(Checkerboard)) Checkerboard->setActive(false);
+    if (engine::isShown(Checkerboard)) Checkerboard->setActive(false);
     if (teach1 && !teach1->activeSelf()) {
         AudioManager::play(&AudioManager::restart);
         teach1->setActive(true);
@@ -85,34 +77,34 @@ void Teach::onDestroy() {
 void Teach::advanceLesson() {
     Game* game = Game::_instance;
     if (!game) return;
-    if (shows(teach1)) {
-        show(teach1, false);
-        show(teach2, true);
+    if (engine::isShown(teach1)) {
+        engine::setShown(teach1, false);
+        engine::setShown(teach2, true);
         teach2Sart = true;
         if (game->teach2JD == 1) {
             AudioManager::play(&AudioManager::restart);
             setTip(lessonText(2, game->lan));
         }
-    } else if (shows(teach2)) {
+    } else if (engine::isShown(teach2)) {
         if (game->teach2JD == 3) {
-            show(teach2, false);
+            engine::setShown(teach2, false);
             AudioManager::play(&AudioManager::restart);
-            show(teach3, true);
+            engine::setShown(teach3, true);
             teach3Sart = true;
             setTip(lessonText(3, game->lan));
         } else if (game->teach2JD == 2) {
             setTip(kBetweenPhases);
         }
-    } else if (shows(teach3)) {
-        show(teach3, false);
+    } else if (engine::isShown(teach3)) {
+        engine::setShown(teach3, false);
         AudioManager::play(&AudioManager::restart);
-        show(teach4, true);
+        engine::setShown(teach4, true);
         teach4Sart = true;
         setTip(lessonText(4, game->lan));
-    } else if (shows(teach4)) {
-        show(teach4, false);
-        show(teach5, true);
-        show(finishButton, true);
+    } else if (engine::isShown(teach4)) {
+        engine::setShown(teach4, false);
+        engine::setShown(teach5, true);
+        engine::setShown(finishButton, true);
         showTipLine(false);
     }
 }

@@ -15,13 +15,9 @@ constexpr float kFlightSeconds = 0.4f;
 // The colour that makes an image fully opaque: 255 saturates the channels to white.
 constexpr engine::Color kOpaque{255, 255, 255, 1};
 
-void show(engine::Element* element, bool shown) {
-    if (element) element->setActive(shown);
-}
-
 void hideAll(const std::vector<engine::Element*>& elements) {
     for (engine::Element* element : elements)
-        show(element, false);
+        engine::setShown(element, false);
 }
 
 // At its own x and y, at depth 1.
@@ -199,17 +195,17 @@ void Teach2::completeMerge() {
         game->teach2JD = 2;
         isMove = false;
         isMoved = false;
-        show(image1, false);
-        show(image2, false);
-        show(mergeB, true);
+        engine::setShown(image1, false);
+        engine::setShown(image2, false);
+        engine::setShown(mergeB, true);
         bringToDepthOne(imageB);
         if (ImageB) ImageB->setColor(kOpaque);
     } else {
         // Phase 2: the two "B" make a "C".
         game->teach2JD = 3;
         isMove = false;
-        show(imageB, false);
-        show(mergeB, false);
+        engine::setShown(imageB, false);
+        engine::setShown(mergeB, false);
         showResultHere(mergeC);
     }
     showPopup(teach2);
@@ -235,7 +231,7 @@ std::vector<engine::Element*> Teach3::movingLetters() const {
 }
 
 void Teach3::atTap() {
-    show(image0, false);
+    engine::setShown(image0, false);
 }
 
 int Teach3::lessonScore() const {

@@ -12,10 +12,6 @@
 
 namespace {
 
-void show(engine::Element* element, bool shown) {
-    if (element) element->setActive(shown);
-}
-
 void showNumber(engine::Text* text, int value) {
     if (text) text->setText(std::to_string(value));
 }
@@ -28,15 +24,15 @@ void TeachOver::onclicked() {
     Teach* teach = Teach::_instance;
     AudioManager::play(&AudioManager::button);
     if (teach) {
-        show(teach->teach5, false);
-        show(teach->finishButton, false);
+        engine::setShown(teach->teach5, false);
+        engine::setShown(teach->finishButton, false);
     }
-    show(game->buttonSwap, true);
-    show(game->buttonClearA, true);
-    show(game->buttonNext, true);
+    engine::setShown(game->buttonSwap, true);
+    engine::setShown(game->buttonClearA, true);
+    engine::setShown(game->buttonNext, true);
     game->virgin = 0;
     game->store("virgin", 0);
-    show(game->shareQR, true);
+    engine::setShown(game->shareQR, true);
 
     // Both items start over: level 0, fresh cooldown clocks from now.
     game->clearATimes = 0;
@@ -49,12 +45,12 @@ void TeachOver::onclicked() {
     game->store("clearATimes", 0);
     game->store("swapTimeGo", game->swapStartTime);
     game->store("swapTimes", 0);
-    show(buttonClearAD, false);
-    show(buttonClearAU, true);
+    engine::setShown(buttonClearAD, false);
+    engine::setShown(buttonClearAU, true);
     game->clearAGoTime = 0;
     game->clearATime = 0;
-    show(buttonSwapD, false);
-    show(buttonSwapU, true);
+    engine::setShown(buttonSwapD, false);
+    engine::setShown(buttonSwapU, true);
     game->swapGoTime = 0;
     game->swapTime = 0;
 
@@ -64,10 +60,10 @@ void TeachOver::onclicked() {
     showNumber(game->BestScore, game->bestScore);
     game->stepTime = scene().clock().unscaledTime();
 
-    if (teach) show(teach->Checkerboard, true);
+    if (teach) engine::setShown(teach->Checkerboard, true);
     game->StartFunc();
     game->canMerge = false;
     game->teached = 1;
     game->store("teached", 1);
-    show(game->ScorePanel, true);
+    engine::setShown(game->ScorePanel, true);
 }
