@@ -17,6 +17,7 @@
 #include "game/presentation/text_backdrop.h"
 #include "game/screens/audio_manager.h"
 #include "scene/art.h"
+#include "scene/element_builders.h"
 #include "scene/scene_parts.h"
 #include "scene/sounds.h"
 
@@ -42,70 +43,31 @@ constexpr Vec3 kScoreUiGameLayout{-540, -960, 1};
 constexpr Vec2 kCanvasHalf{540, 960};
 constexpr Vec2 kScoreBoxSize{art::layout::kScoreBoxWidth, art::layout::kHeaderHeight};
 
-// A short scale bump for pops: 1 -> peak -> 1. Absolute scale, so a replay before the tween's
-// first start cannot collapse the element.
-std::shared_ptr<engine::AnimationCurve> popCurve() {
-    return std::make_shared<engine::AnimationCurve>(std::vector<engine::Keyframe>{
-        {0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
-}
-
-CommonCode::TweenScale& addPop(Element& element, float peak,
-                               const std::shared_ptr<engine::AnimationCurve>& curve) {
-    auto& pop = element.addComponent<CommonCode::TweenScale>();
-    pop._isRelative = false;
-    pop._from = {1, 1, 1};
-    pop._to = {peak, peak, 1};
-    pop._duration = 0.2f;
-    pop._curve = curve;
-    pop.setEnabled(false);  // waits for replay()
-    return pop;
-}
-
-engine::Image& addImage(Element& element, engine::SpritePtr sprite, bool takesTaps = false) {
-    auto& image = element.addComponent<engine::Image>();
-    image.sprite = std::move(sprite);
-    image.raycastTarget = takesTaps;
-    return image;
-}
-
-engine::Text& addText(Element& element, std::string text, float fontSize, engine::Color colour,
-                      bool bold = false) {
-    auto& label = element.addComponent<engine::Text>();
-    label.setText(std::move(text));
-    label.fontSize = fontSize;
-    label.setColor(colour);
-    label.bold = bold;
-    label.raycastTarget = false;
-    return label;
-}
-
-Element& createAt(engine::Scene& scene, std::string name, Element* parent, Vec3 at, Vec2 size) {
-    Element& element = scene.createElement(std::move(name), parent);
-    element.localPosition = at;
-    element.size = size;
-    return element;
-}
+// The pops of a letter and of a tapped cell: a short bump of the scale, 1 -> peak -> 1.
+constexpr float kPopSeconds = 0.2f;
+constexpr float kLetterPop = 1.15f;
+constexpr float kCellPop = 1.1f;
 
 // The letter templates by level; 0 is the empty cell's quiet tile. Letters are drawn opaque
 // in their own colours; the game only changes the alpha of previews.
 void addLetterTemplates(Game& game) {
-    const auto curve = popCurve();
+    const auto popCurve = upAndBackCurve(0.5f);
     for (int level = 0; level < Game::kLevels; ++level) {
         engine::SpritePtr sprite = level == 0 ? art::emptyTile() : art::letterTile(level);
         game.numImage[level] = engine::Template{
             level == 0 ? std::string("Empty") : "Letter" + std::string(art::letterGlyph(level)),
-            [level, sprite, curve](Element& image) {
+            [level, sprite, popCurve](Element& image) {
                 image.size = {kTile, kTile};
                 addImage(image, sprite);
                 auto& num = image.addComponent<ImageNum>();
                 num.num = level;
-                num._tweenScale = &addPop(image, 1.15f, curve);
+                num._tweenScale = &addScaleBump(image, kLetterPop, kPopSeconds, popCurve);
             }};
     }
 }
 
 void addCell(engine::Scene& scene, Element& board, Game& game, int index,
-             const std::shared_ptr<engine::AnimationCurve>& curve) {
+             const std::shared_ptr<engine::AnimationCurve>& popCurve) {
     const int row = index / 5;
     const int column = index % 5;
     Element& cell = createAt(scene, "Cell" + std::to_string(index), &board,
@@ -114,8 +76,8 @@ void addCell(engine::Scene& scene, Element& board, Game& game, int index,
     auto& grid = cell.addComponent<Grid>();
     grid.坐标行 = row;
     grid.坐标列 = column;
-    grid._tweenScale = &addPop(cell, 1.1f, curve);
-    cell.addComponent<engine::Button>().onClick.push_back([&grid] { grid.onclicked(); });
+    grid._tweenScale = &addScaleBump(cell, kCellPop, kPopSeconds, popCurve);
+    addTap(cell, [&grid] { grid.onclicked(); });
 
     Element& back = createAt(scene, "Back", &cell, {0, 0, 0}, {kRingSize, kRingSize});
     addImage(back, art::selectionRing());
@@ -128,9 +90,9 @@ void buildBoard(SceneParts& parts, Game& game) {
     Element& board =
         createAt(parts.scene, "Board", parts.canvas, {0, kBoardY, 0}, {kBoardSize, kBoardSize});
     addImage(board, art::boardPanel());
-    const auto curve = popCurve();
+    const auto popCurve = upAndBackCurve(0.5f);
     for (int index = 0; index < Game::kCells; ++index) {
-        addCell(parts.scene, board, game, index, curve);
+        addCell(parts.scene, board, game, index, popCurve);
     }
     parts.board = &board;
 }

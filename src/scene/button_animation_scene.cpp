@@ -16,6 +16,7 @@
 #include "game/CommonCode/aux_btn_ani.h"
 #include "game/CommonCode/ex_generic.h"
 #include "game/CommonCode/tween.h"
+#include "scene/element_builders.h"
 #include "scene/scene_parts.h"
 
 namespace scene {
@@ -44,10 +45,6 @@ constexpr AnimatedButton kButtons[] = {
     {"Buttons/ClearA", false},   {"Buttons/Swap", false}, {"Buttons/Next", true},
     {"GameOver/Restart", false}, {"Share", false},        {"Teach/Finish", false},
 };
-
-std::shared_ptr<engine::AnimationCurve> curve(std::vector<engine::Keyframe> keys) {
-    return std::make_shared<engine::AnimationCurve>(std::move(keys));
-}
 
 // Rises fast, overshoots by 8 % at 70 % of the time and settles on 1 (an ease-out-back).
 std::shared_ptr<engine::AnimationCurve> popInCurve() {
@@ -142,15 +139,10 @@ OwnAnimations ownAnimations(const Element& button) {
     return own;
 }
 
-engine::CanvasGroup& canvasGroupOf(Element& button) {
-    if (auto* group = button.getComponent<engine::CanvasGroup>()) return *group;
-    return button.addComponent<engine::CanvasGroup>();
-}
-
 // The button's own fade-in (a copied alpha tween keeps its own values, so a shared template
 // could not carry 0 -> 1).
 TweenAlpha_uGui& addFadeIn(Element& button, float delay) {
-    canvasGroupOf(button);
+    componentOf<engine::CanvasGroup>(button);
     auto& fade = button.addComponent<TweenAlpha_uGui>();
     fade._from = 0;
     fade._to = 1;
@@ -186,7 +178,7 @@ void listenToFaces(Aux_BtnAni& animation, Element& button) {
     }
 }
 
-void animate(Element& button, const AnimatedButton& spec, Templates& templates) {
+void animate(Element& button, const AnimatedButton& entry, Templates& templates) {
     const OwnAnimations own = ownAnimations(button);
     std::vector<Tween*> entrance;
     std::vector<Tween*> tap;
@@ -194,7 +186,7 @@ void animate(Element& button, const AnimatedButton& spec, Templates& templates) 
     if (!own.scale) {
         entrance.push_back(&templates.popIn(own.entranceDelay));
         tap.push_back(&templates.squash());
-        if (spec.breathes) idle.push_back(&templates.breathe());
+        if (entry.breathes) idle.push_back(&templates.breathe());
     }
     if (!own.alpha) {
         entrance.push_back(&addFadeIn(button, own.entranceDelay));
@@ -216,8 +208,8 @@ void buildButtonAnimationPart(SceneParts& parts) {
     parts.scene.root().addComponent<CommonCode::Ex_GenericBinding>();
 
     Templates templates(parts);
-    for (const AnimatedButton& spec : kButtons) {
-        if (Element* button = parts.scene.find(spec.path)) animate(*button, spec, templates);
+    for (const AnimatedButton& entry : kButtons) {
+        if (Element* button = parts.scene.find(entry.path)) animate(*button, entry, templates);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
 #include "scene/art.h"
+#include "scene/element_builders.h"
 #include "scene/item_art.h"
 #include "scene/presentation_art.h"
 #include "scene/scene_parts.h"
@@ -39,17 +40,10 @@ constexpr engine::Vec2 kButtonSize{240, 170};
 constexpr engine::Color kTimeInk = engine::Color::hex(0x5A5249);
 constexpr engine::Color kCaptionInk = engine::Color::hex(0xFFFFFF);
 
-constexpr engine::Vec2 kCanvasSize{1080, 1920};
 constexpr engine::Vec2 kNoticeSize{760, 300};
 constexpr float kShakeSeconds = 0.3f;
 constexpr float kShakeWidth = 16;
 constexpr float kAppearSeconds = 0.3f;
-
-engine::Image& addImage(engine::Element& element, engine::SpritePtr sprite) {
-    auto& image = element.addComponent<engine::Image>();
-    image.setSprite(std::move(sprite));
-    return image;
-}
 
 // A face of an item button: covers the whole button and takes its taps. Its tap behaviour is
 // wired by the item components.
@@ -57,14 +51,10 @@ engine::Element& addFace(engine::Scene& scene, engine::Element& button, const ch
                          engine::SpritePtr sprite, bool shown) {
     auto& face = scene.createElement(name, &button);
     face.size = kButtonSize;
-    addImage(face, std::move(sprite));
+    addImage(face, std::move(sprite), /*takesTaps=*/true);
     face.addComponent<engine::Button>();
     face.setActive(shown);
     return face;
-}
-
-std::shared_ptr<engine::AnimationCurve> curve(std::vector<engine::Keyframe> keys) {
-    return std::make_shared<engine::AnimationCurve>(std::move(keys));
 }
 
 // The refusal: a short sideways shake about the face's place on its button. Absolute positions,
@@ -97,58 +87,38 @@ CommonCode::TweenScale& addAppearPop(engine::Element& face) {
     return pop;
 }
 
-void onTap(engine::Element& element, std::function<void()> handler) {
-    element.getComponent<engine::Button>()->onClick.push_back(std::move(handler));
-}
-
 // The ad-failure notice "AdError": a veil over the whole canvas with a card that says the video
 // failed. A tap anywhere on it closes it. A direct child of the scene root, hidden at start.
 engine::Element& buildAdErrorNotice(engine::Scene& scene) {
     auto& notice = scene.createElement("AdError");
     notice.size = kCanvasSize;
-    addImage(notice, art::gameOverBackdrop());
+    addImage(notice, art::gameOverBackdrop(), /*takesTaps=*/true);
     notice.addComponent<engine::Button>();
     auto& card = scene.createElement("Card", &notice);
     card.size = kNoticeSize;
-    addImage(card, art::panel(art::palette::kPanel));
+    addImage(card, art::panel(art::palette::kPanel), /*takesTaps=*/true);
     auto& message = scene.createElement("Message", &card);
     message.size = {kNoticeSize.x - 60, kNoticeSize.y - 60};
-    auto& text = message.addComponent<engine::Text>();
-    text.setText("AD Error");
-    text.fontSize = 56;
-    text.bold = true;
-    text.setColor(art::palette::kInkLight);
-    text.raycastTarget = false;
+    engine::Text& text = addText(message, "AD Error", 56, art::palette::kInkLight, true);
     auto& notify = notice.addComponent<ADSError>();
     notify.adError = &text;
     notify.AdError = &notice;
-    onTap(notice, [&notify] { notify.onclicked(); });
+    addTap(notice, [&notify] { notify.onclicked(); });
     notice.setActive(false);
     return notice;
 }
 
-// The tap behaviour of a clear-A face.
-void addClearAFunc(engine::Element& face, int usableType, engine::Element& notice) {
-    auto& func = face.addComponent<ItemClearAFunc>();
+// The tap behaviour of an item face: ItemClearAFunc or ItemSwapFunc, which share these fields.
+template <class Func>
+void addFaceTaps(engine::Element& face, int usableType, engine::Element& notice) {
+    auto& func = face.addComponent<Func>();
     func.usableType = usableType;
     func._tweenPos = &addRefusalShake(face);
     func._tweenScale = &addAppearPop(face);
     func.use = face.getComponent<engine::Image>();
     func.me = &face;
     func.adError = &notice;
-    onTap(face, [&func] { func.onclicked(); });
-}
-
-// The tap behaviour of a swap face.
-void addSwapFunc(engine::Element& face, int usableType, engine::Element& notice) {
-    auto& func = face.addComponent<ItemSwapFunc>();
-    func.usableType = usableType;
-    func._tweenPos = &addRefusalShake(face);
-    func._tweenScale = &addAppearPop(face);
-    func.use = face.getComponent<engine::Image>();
-    func.me = &face;
-    func.adError = &notice;
-    onTap(face, [&func] { func.onclicked(); });
+    addTap(face, [&func] { func.onclicked(); });
 }
 
 struct DisabledFace {
@@ -175,7 +145,7 @@ DisabledFace addDisabledFace(engine::Scene& scene, engine::Element& button,
     auto& offer = scene.createElement("Offer", disabled.face);
     offer.localPosition = {0, 112, 0};
     offer.size = {236, 64};
-    addImage(offer, offerBadgeSprite());
+    addImage(offer, offerBadgeSprite(), /*takesTaps=*/true);
     auto& caption = offer.addComponent<engine::Text>();
     caption.setText("Use now (AD)");
     caption.fontSize = 30;
@@ -208,8 +178,8 @@ void buildClearA(SceneParts& parts, engine::Element& bar, ItemClearA& controller
     controller.buttonUsable = &usable;
     controller.clearNow = disabled.offer;
     controller.ItemTime = disabled.time;
-    addClearAFunc(*disabled.face, 0, notice);
-    addClearAFunc(usable, 1, notice);
+    addFaceTaps<ItemClearAFunc>(*disabled.face, 0, notice);
+    addFaceTaps<ItemClearAFunc>(usable, 1, notice);
     if (parts.game) parts.game->buttonClearA = &button;
 }
 
@@ -227,16 +197,16 @@ void buildSwap(SceneParts& parts, engine::Element& bar, ItemClearA& clearA, Item
     controller.buttonActivation = &activation;
     controller.swapNow = disabled.offer;
     controller.ItemTime = disabled.time;
-    addSwapFunc(*disabled.face, 0, notice);
-    addSwapFunc(usable, 1, notice);
-    addSwapFunc(activation, 2, notice);
+    addFaceTaps<ItemSwapFunc>(*disabled.face, 0, notice);
+    addFaceTaps<ItemSwapFunc>(usable, 1, notice);
+    addFaceTaps<ItemSwapFunc>(activation, 2, notice);
     if (parts.game) parts.game->buttonSwap = &button;
 }
 
 // The next-step button; its tap behaviour is wired by the screens part.
 void buildNext(SceneParts& parts, engine::Element& bar, ItemClearA& clearA) {
     auto& next = addItemButton(parts.scene, bar, "Next", kNextPosition);
-    addImage(next, nextButtonSprite());
+    addImage(next, nextButtonSprite(), /*takesTaps=*/true);
     next.addComponent<engine::Button>();
     clearA.buttonNext = &next;
     if (parts.game) {

@@ -16,6 +16,7 @@
 #include "game/presentation/game_over_animations.h"
 #include "game/presentation/game_over_scores.h"
 #include "scene/art.h"
+#include "scene/element_builders.h"
 #include "scene/presentation_art.h"
 #include "scene/scene_parts.h"
 
@@ -31,7 +32,6 @@ constexpr float kFlightSeconds = 0.4f;
 constexpr Vec2 kLetterSize{180, 180};
 constexpr Vec2 kPointerSize{300, 300};
 constexpr Vec2 kPopupSize{320, 112};
-constexpr Vec2 kCanvasSize{1080, 1920};
 
 // The game-over panel sits at the canvas centre. The headline's anchor puts its local (-27, 0)
 // at the top of the card; the score displays use a bottom-left origin, where their local
@@ -52,29 +52,11 @@ constexpr Vec2 kCardSize{880, 1060};
 constexpr Vec3 kLadderAt{0, -158, 0};
 constexpr Vec2 kLadderSize{728, 96};
 
-engine::Image& addImage(Element& element, engine::SpritePtr sprite, bool takesTaps = false) {
-    auto& image = element.addComponent<engine::Image>();
-    image.sprite = std::move(sprite);
-    image.raycastTarget = takesTaps;
-    return image;
-}
-
-engine::Text& addText(Element& element, std::string text, float fontSize, engine::Color colour) {
-    auto& label = element.addComponent<engine::Text>();
-    label.setText(std::move(text));
-    label.fontSize = fontSize;
-    label.setColor(colour);
-    label.bold = true;
+// The texts of this part: bold, on one line.
+engine::Text& addLabel(Element& element, std::string text, float fontSize, engine::Color colour) {
+    engine::Text& label = addText(element, std::move(text), fontSize, colour, /*bold=*/true);
     label.wrap = false;
-    label.raycastTarget = false;
     return label;
-}
-
-Element& createAt(engine::Scene& scene, std::string name, Element* parent, Vec3 at, Vec2 size) {
-    Element& element = scene.createElement(std::move(name), parent);
-    element.localPosition = at;
-    element.size = size;
-    return element;
 }
 
 // A tween that waits for replay() (its owner starts it).
@@ -108,14 +90,7 @@ CommonCode::TweenPos& addSlide(Element& element, Vec3 from, Vec3 to, float durat
 
 // A short press: down to 90 % and back.
 CommonCode::TweenScale& addPress(Element& element) {
-    auto& press = addIdleTween<CommonCode::TweenScale>(element, 0.15f);
-    press._isRelative = false;
-    press._from = {1, 1, 1};
-    press._to = {0.9f, 0.9f, 1};
-    press._tweenType = CommonCode::Tween::eTweenType::Once;
-    press._curve = std::make_shared<engine::AnimationCurve>(std::vector<engine::Keyframe>{
-        {0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
-    return press;
+    return addScaleBump(element, 0.9f, 0.15f, upAndBackCurve(0.5f));
 }
 
 engine::Template strayATemplate() {
@@ -145,7 +120,7 @@ engine::Template scorePopupTemplate() {
     return engine::Template{"AddScore", [pill = art::scorePopupPill()](Element& popup) {
                                 popup.size = kPopupSize;
                                 addImage(popup, pill);
-                                auto& text = addText(popup, "", 64, palette::kInkLight);
+                                auto& text = addLabel(popup, "", 64, palette::kInkLight);
                                 auto& addScore = popup.addComponent<AddScore>();
                                 addScore.addScore = &text;
                                 addScore.mySpeed = 160;
@@ -175,9 +150,9 @@ void buildMoveAnimator(SceneParts& parts) {
 engine::Text& addScoreLines(engine::Scene& scene, Element& panel, std::string label,
                             engine::Color captionInk, engine::Color ink) {
     Element& caption = createAt(scene, "Label", &panel, {0, 36, 0}, {kScorePanelSize.x, 40});
-    addText(caption, std::move(label), 28, captionInk);
+    addLabel(caption, std::move(label), 28, captionInk);
     Element& value = createAt(scene, "Value", &panel, {0, -14, 0}, {kScorePanelSize.x, 76});
-    return addText(value, "0", 64, ink);
+    return addLabel(value, "0", 64, ink);
 }
 
 Element& buildScorePanel(engine::Scene& scene, Element& anchor, const char* name, Vec3 in,
@@ -191,7 +166,7 @@ Element& buildScorePanel(engine::Scene& scene, Element& anchor, const char* name
 void buildHeadline(engine::Scene& scene, Element& panel, Game& game) {
     Element& anchor = createAt(scene, "HeadlineAnchor", &panel, kHeadlineAnchor, {0, 0});
     Element& headline = createAt(scene, "Headline", &anchor, kHeadlineAt, {1000, 160});
-    addText(headline, "No more room!", 88, palette::kInk);
+    addLabel(headline, "No more room!", 88, palette::kInk);
     auto& text = headline.addComponent<GameOverText>();
     text.gameOverPanel = &panel;
     text._tweenPos = &addSlide(headline, {kHeadlineAt.x, 120, 0}, kHeadlineAt, 0.5f);
@@ -236,7 +211,7 @@ void buildPanelButtons(engine::Scene& scene, Element& panel, Game& game) {
     addSlide(restart, {kParkedX, kRestartIn.y, 0}, kRestartIn, 0.45f, 0.45f);
     addFadeIn(restart, 0.45f, 0.45f);
     Element& caption = createAt(scene, "Caption", &restart, {0, 0, 0}, kRestartSize);
-    addText(caption, "Play again", 56, palette::kInkLight);
+    addLabel(caption, "Play again", 56, palette::kInkLight);
     game.buttonRestart = &restart;
 
     auto roundButton = [&](const char* name, engine::SpritePtr sprite) -> Element& {

@@ -15,6 +15,7 @@
 #include "game/screens/next.h"
 #include "game/screens/restart.h"
 #include "scene/art.h"
+#include "scene/element_builders.h"
 #include "scene/scene_parts.h"
 
 namespace scene {
@@ -25,12 +26,6 @@ using engine::Element;
 constexpr float kPressSeconds = 0.18f;
 constexpr float kPressDepth = 0.9f;
 
-template <class T>
-T& componentOf(Element& element) {
-    if (T* existing = element.getComponent<T>()) return *existing;
-    return element.addComponent<T>();
-}
-
 // The first text at or below `element`.
 engine::Text* textIn(Element& element) {
     if (auto* text = element.getComponent<engine::Text>()) return text;
@@ -38,20 +33,6 @@ engine::Text* textIn(Element& element) {
         if (engine::Text* text = textIn(*child)) return text;
     }
     return nullptr;
-}
-
-// A press: the scale dips and comes back. Absolute, so a replay before its first start is safe;
-// it waits for replay().
-CommonCode::TweenScale& addPress(Element& button) {
-    auto& press = button.addComponent<CommonCode::TweenScale>();
-    press._isRelative = false;
-    press._from = {1, 1, 1};
-    press._to = {kPressDepth, kPressDepth, 1};
-    press._duration = kPressSeconds;
-    press._curve = std::make_shared<engine::AnimationCurve>(std::vector<engine::Keyframe>{
-        {0.0f, 0.0f, 0.0f, 0.0f}, {0.4f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
-    press.setEnabled(false);
-    return press;
 }
 
 void wireRestart(Element& panel, const Game* game) {
@@ -63,21 +44,14 @@ void wireRestart(Element& panel, const Game* game) {
     restart.gameOverPanel = &panel;
     restart._tweenPos = button->getComponent<CommonCode::TweenPos>();
     restart._tweenAlpha = button->getComponent<CommonCode::TweenAlpha_uGui>();
-    componentOf<engine::Button>(*button).onClick.push_back([&restart] { restart.onclicked(); });
+    addTap(*button, [&restart] { restart.onclicked(); });
 }
 
 // The caption under the next-step button's double arrow.
 engine::Text& addNextCaption(engine::Scene& scene, Element& button) {
-    Element& caption = scene.createElement("Caption", &button);
-    caption.localPosition = {0, -48, 0};
-    caption.size = {button.size.x, 44};
-    auto& text = caption.addComponent<engine::Text>();
-    text.setText("Next");
-    text.fontSize = 32;
-    text.bold = true;
+    Element& caption = createAt(scene, "Caption", &button, {0, -48, 0}, {button.size.x, 44});
+    engine::Text& text = addText(caption, "Next", 32, art::palette::kInk, /*bold=*/true);
     text.wrap = false;
-    text.setColor(art::palette::kInk);
-    text.raycastTarget = false;
     return text;
 }
 
@@ -88,8 +62,10 @@ void wireNext(engine::Scene& scene, Element& button) {
     auto& next = button.addComponent<Next>();
     engine::Text& caption = addNextCaption(scene, button);
     next.next = &caption;
-    next._tweenScale = &addPress(caption.element());
-    componentOf<engine::Button>(button).onClick.push_back([&next] { next.onclicked(); });
+    // A press: the scale dips and comes back.
+    next._tweenScale =
+        &addScaleBump(caption.element(), kPressDepth, kPressSeconds, upAndBackCurve(0.4f));
+    addTap(button, [&next] { next.onclicked(); });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/ui/pointer.h"
 #include "game/screens/service_panels.h"
 #include "scene/art.h"
+#include "scene/element_builders.h"
 #include "scene/presentation_art.h"
 #include "scene/scene_parts.h"
 #include "scene/share_art.h"
@@ -35,28 +36,10 @@ constexpr engine::Vec2 kEntryRowSize{720, 128};
 constexpr float kHintY = -312;
 constexpr float kLineWidth = 760;
 
-Element& child(engine::Scene& scene, Element& parent, std::string name, float y,
-               engine::Vec2 size) {
-    Element& element = scene.createElement(std::move(name), &parent);
-    element.localPosition = {0, y, 0};
-    element.size = size;
-    return element;
-}
-
-engine::Text& addLine(Element& line, float fontSize, engine::Color colour, bool bold) {
-    auto& text = line.addComponent<engine::Text>();
-    text.fontSize = fontSize;
-    text.setColor(colour);
-    text.bold = bold;
-    text.raycastTarget = false;
-    return text;
-}
-
-engine::Image& addPicture(Element& element, engine::SpritePtr sprite) {
-    auto& image = element.addComponent<engine::Image>();
-    image.sprite = std::move(sprite);
-    image.raycastTarget = false;
-    return image;
+// A line of the card, centred across it at height `y`.
+Element& cardLine(engine::Scene& scene, Element& card, std::string name, float y,
+                  engine::Vec2 size) {
+    return createAt(scene, std::move(name), &card, {0, y, 0}, size);
 }
 
 // A panel that covers the whole canvas (so it takes every tap), with a card holding the
@@ -64,24 +47,21 @@ engine::Image& addPicture(Element& element, engine::SpritePtr sprite) {
 template <class Panel>
 void buildPanel(engine::Scene& scene, std::string_view name, engine::SpritePtr icon) {
     Element& panel = scene.createElement(std::string(name));
-    panel.size = {engine::kCanvasWidth, engine::kCanvasHeight};
-    auto& shade = panel.addComponent<engine::Image>();
-    shade.sprite = share_art::backdrop();
-    Element& cardElement = scene.createElement("Card", &panel);
-    cardElement.localPosition = kCardAt;
-    cardElement.size = kCardSize;
-    addPicture(cardElement, share_art::card());
-    addPicture(child(scene, cardElement, "Icon", kIconY, kIconSize), std::move(icon));
+    panel.size = kCanvasSize;
+    addImage(panel, share_art::backdrop(), /*takesTaps=*/true);
+    Element& card = createAt(scene, "Card", &panel, kCardAt, kCardSize);
+    addImage(card, share_art::card());
+    addImage(cardLine(scene, card, "Icon", kIconY, kIconSize), std::move(icon));
 
     auto& component = panel.addComponent<Panel>();
-    component.title = &addLine(child(scene, cardElement, "Title", kTitleY, {kLineWidth, 96}), 64,
+    component.title = &addText(cardLine(scene, card, "Title", kTitleY, {kLineWidth, 96}), "", 64,
                                art::palette::kInk, true);
-    Element& entry = child(scene, cardElement, "Entry", kEntryY, kEntryRowSize);
-    addPicture(entry, art::panel(art::palette::kEmptyTile));
-    component.body = &addLine(entry, 48, art::palette::kInk, true);
-    component.hint = &addLine(child(scene, cardElement, "Hint", kHintY, {kLineWidth, 60}), 32,
+    Element& entry = cardLine(scene, card, "Entry", kEntryY, kEntryRowSize);
+    addImage(entry, art::panel(art::palette::kEmptyTile));
+    component.body = &addText(entry, "", 48, art::palette::kInk, true);
+    component.hint = &addText(cardLine(scene, card, "Hint", kHintY, {kLineWidth, 60}), "", 32,
                               art::palette::kInkSoft, false);
-    panel.addComponent<engine::Button>().onClick.push_back([&component] { component.onclicked(); });
+    addTap(panel, [&component] { component.onclicked(); });
     panel.setActive(false);
 }
 

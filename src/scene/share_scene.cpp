@@ -19,6 +19,7 @@
 #include "game/screens/share_qr.h"
 #include "game/services/gcm.h"
 #include "scene/art.h"
+#include "scene/element_builders.h"
 #include "scene/presentation_art.h"
 #include "scene/qr_code.h"
 #include "scene/scene_parts.h"
@@ -51,46 +52,9 @@ constexpr float kPanelButtonsX = 130;
 // game has moved the button into place, one second later.
 constexpr float kFadeDelay = 1.0f;
 
-template <class T>
-T& componentOf(Element& element) {
-    if (T* existing = element.getComponent<T>()) return *existing;
-    return element.addComponent<T>();
-}
-
-Element& childAt(engine::Scene& scene, Element* parent, std::string name, Vec3 at, Vec2 size) {
-    Element& element = scene.createElement(std::move(name), parent);
-    element.localPosition = at;
-    element.size = size;
-    return element;
-}
-
-engine::Text& addText(Element& element, std::string text, float fontSize, engine::Color colour,
-                      bool bold) {
-    auto& label = element.addComponent<engine::Text>();
-    label.setText(std::move(text));
-    label.fontSize = fontSize;
-    label.setColor(colour);
-    label.bold = bold;
-    label.raycastTarget = false;
-    return label;
-}
-
-void addTap(Element& element, std::function<void()> handler) {
-    componentOf<engine::Button>(element).onClick.push_back(std::move(handler));
-}
-
-// A short press: the scale dips to `depth` and comes back. Absolute scale, so a replay before
-// the tween's first start cannot collapse the element.
-CommonCode::TweenScale& addPress(Element& element, float depth = 0.86f) {
-    auto& press = element.addComponent<CommonCode::TweenScale>();
-    press._isRelative = false;
-    press._from = {1, 1, 1};
-    press._to = {depth, depth, 1};
-    press._duration = 0.25f;
-    press._curve = std::make_shared<engine::AnimationCurve>(std::vector<engine::Keyframe>{
-        {0.0f, 0.0f, 0.0f, 0.0f}, {0.4f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
-    press.setEnabled(false);  // waits for replay()
-    return press;
+// A short press: the scale dips to 86 % and comes back.
+CommonCode::TweenScale& addPress(Element& element) {
+    return addScaleBump(element, 0.86f, 0.25f, upAndBackCurve(0.4f));
 }
 
 // The fade-in of an animated game-over button.
@@ -106,12 +70,11 @@ CommonCode::TweenAlpha_uGui& addFadeIn(Element& element) {
 
 // Four twinkling frames at the share button's corner, looping on their own.
 void addSparkle(engine::Scene& scene, Element& share) {
-    Element& sparkle = childAt(scene, &share, "Sparkle", {70, 54, 0}, {48, 48});
-    auto& image = sparkle.addComponent<engine::Image>();
-    image.raycastTarget = false;
+    Element& sparkle = createAt(scene, "Sparkle", &share, {70, 54, 0}, {48, 48});
+    std::vector<engine::SpritePtr> frames = share_art::sparkleFrames();
+    addImage(sparkle, frames.front());
     auto& flipBook = sparkle.addComponent<CommonCode::UGUISpriteAnimation>();
-    flipBook.SpriteFrames = share_art::sparkleFrames();
-    image.sprite = flipBook.SpriteFrames.front();
+    flipBook.SpriteFrames = std::move(frames);
     flipBook.FPS = 8;
     flipBook.AutoPlay = true;
     flipBook.Loop = true;
@@ -128,7 +91,7 @@ Element& buildShareButton(SceneParts& parts) {
     share.size = kShareSize;
     componentOf<engine::Image>(share).sprite = share_art::shareButton();
     // Room for the longest label ("友達に推薦して", seven full-width characters) on one line.
-    Element& label = childAt(scene, &share, "Label", {0, -44, 0}, {kShareSize.x - 16, 40});
+    Element& label = createAt(scene, "Label", &share, {0, -44, 0}, {kShareSize.x - 16, 40});
     addText(label, "Share", 24, share_art::kIconInk, true).wrap = false;
     addSparkle(scene, share);
     if (parts.game) parts.game->shareQR = &share;
@@ -143,10 +106,8 @@ bool addQrCode(SceneParts& parts, Element& card) {
                                 parts.options.downloadUrl + "\"");
         return false;
     }
-    Element& code = childAt(parts.scene, &card, "Code", {0, kCodeY, 0}, {kQrSide, kQrSide});
-    auto& image = code.addComponent<engine::Image>();
-    image.sprite = qrSprite(*matrix);
-    image.raycastTarget = false;
+    Element& code = createAt(parts.scene, "Code", &card, {0, kCodeY, 0}, {kQrSide, kQrSide});
+    addImage(code, qrSprite(*matrix));
     return true;
 }
 
@@ -155,14 +116,14 @@ bool addQrCode(SceneParts& parts, Element& card) {
 void addPanelButtons(SceneParts& parts, Element& card) {
     engine::Scene& scene = parts.scene;
     Element& rankElement =
-        childAt(scene, &card, "Rank", {-kPanelButtonsX, kPanelButtonsY, 0}, kPanelButtonSize);
-    rankElement.addComponent<engine::Image>().sprite = art::rankButton();
+        createAt(scene, "Rank", &card, {-kPanelButtonsX, kPanelButtonsY, 0}, kPanelButtonSize);
+    addImage(rankElement, art::rankButton(), /*takesTaps=*/true);
     auto& rank = rankElement.addComponent<Rank>();
     addTap(rankElement, [&rank] { rank.onclicked(); });
 
     Element& rateElement =
-        childAt(scene, &card, "Rate", {kPanelButtonsX, kPanelButtonsY, 0}, kPanelButtonSize);
-    rateElement.addComponent<engine::Image>().sprite = art::rateButton();
+        createAt(scene, "Rate", &card, {kPanelButtonsX, kPanelButtonsY, 0}, kPanelButtonSize);
+    addImage(rateElement, art::rateButton(), /*takesTaps=*/true);
     auto& rate = rateElement.addComponent<Rate>();
     rate.rate = &rateElement;
     rate.url = parts.options.rateUrl;
@@ -173,18 +134,16 @@ void addPanelButtons(SceneParts& parts, Element& card) {
 void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
     engine::Scene& scene = parts.scene;
     Element& panel = scene.createElement("QR");
-    panel.size = {engine::kCanvasWidth, engine::kCanvasHeight};
-    panel.addComponent<engine::Image>().sprite = share_art::backdrop();
-    Element& card = childAt(scene, &panel, "Card", {0, 60, 0}, kQrCardSize);
-    auto& cardImage = card.addComponent<engine::Image>();
-    cardImage.sprite = share_art::card();
-    cardImage.raycastTarget = false;
+    panel.size = kCanvasSize;
+    addImage(panel, share_art::backdrop(), /*takesTaps=*/true);
+    Element& card = createAt(scene, "Card", &panel, {0, 60, 0}, kQrCardSize);
+    addImage(card, share_art::card());
     const bool hasCode = addQrCode(parts, card);
 
-    Element& getIt = childAt(scene, &card, "GetIt", {0, hasCode ? kGetItY : 120.0f, 0}, {760, 120});
+    Element& getIt = createAt(scene, "GetIt", &card, {0, hasCode ? kGetItY : 120.0f, 0}, {760, 120});
     auto& getItText = addText(getIt, "Scan to download this game", 46, art::palette::kInk, true);
     Element& address =
-        childAt(scene, &card, "Address", {0, hasCode ? kAddressY : 20.0f, 0}, {760, 70});
+        createAt(scene, "Address", &card, {0, hasCode ? kAddressY : 20.0f, 0}, {760, 70});
     addText(address, parts.options.downloadUrl, 28, art::palette::kInkSoft, false);
     addPanelButtons(parts, card);
 
@@ -217,10 +176,8 @@ GameOverButton gameOverButton(SceneParts& parts, Element& panel, const char* nam
                               engine::SpritePtr sprite) {
     Element* found = panel.child(name);
     Element& button =
-        found ? *found : childAt(parts.scene, &panel, name, kParkedPosition, kGameOverButtonSize);
-    if (!button.getComponent<engine::Image>()) {
-        button.addComponent<engine::Image>().sprite = std::move(sprite);
-    }
+        found ? *found : createAt(parts.scene, name, &panel, kParkedPosition, kGameOverButtonSize);
+    if (!button.getComponent<engine::Image>()) addImage(button, std::move(sprite), true);
     if (!button.getComponent<engine::CanvasGroup>()) {
         button.addComponent<engine::CanvasGroup>().alpha = 0;  // faded in at game over
     }

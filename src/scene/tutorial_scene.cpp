@@ -33,6 +33,7 @@
 #include "game/tutorial/teach_over.h"
 #include "game/tutorial/tips_text.h"
 #include "scene/art.h"
+#include "scene/element_builders.h"
 #include "scene/scene_parts.h"
 #include "scene/tutorial_art.h"
 
@@ -50,6 +51,10 @@ constexpr float kGap = art::layout::kGap;
 constexpr float kPitch = art::layout::kPitch;
 constexpr float kMargin = art::layout::kBoardMargin;
 constexpr float kBoardY = art::layout::kBoardY;
+
+// A cell's short bump when it accepts a tap, as on the real board.
+constexpr float kCellPop = 1.1f;
+constexpr float kPopSeconds = 0.2f;
 
 constexpr float kPreviewAlpha = board::kPreviewAlpha;
 constexpr float kRuleAlpha = 0.3f;
@@ -96,38 +101,6 @@ std::vector<Vec3> plus() {
             {0, kBoardY - kPitch, 0}};
 }
 
-Element& createAt(engine::Scene& scene, std::string name, Element* parent, Vec3 at, Vec2 size) {
-    Element& element = scene.createElement(std::move(name), parent);
-    element.localPosition = at;
-    element.size = size;
-    return element;
-}
-
-engine::Image& addImage(Element& element, engine::SpritePtr sprite, bool takesTaps = false) {
-    auto& image = element.addComponent<engine::Image>();
-    image.sprite = std::move(sprite);
-    image.raycastTarget = takesTaps;
-    return image;
-}
-
-std::shared_ptr<engine::AnimationCurve> popCurve() {
-    return std::make_shared<engine::AnimationCurve>(std::vector<engine::Keyframe>{
-        {0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
-}
-
-// The cell's short bump when it accepts a tap (absolute scale, waits for replay()).
-CommonCode::TweenScale& addPop(Element& element,
-                               const std::shared_ptr<engine::AnimationCurve>& curve) {
-    auto& pop = element.addComponent<CommonCode::TweenScale>();
-    pop._isRelative = false;
-    pop._from = {1, 1, 1};
-    pop._to = {1.1f, 1.1f, 1};
-    pop._duration = 0.2f;
-    pop._curve = curve;
-    pop.setEnabled(false);
-    return pop;
-}
-
 // A gentle endless pulse.
 void addPulse(Element& element) {
     auto& pulse = element.addComponent<CommonCode::TweenScale>();
@@ -155,7 +128,7 @@ LessonBoard<Cell> buildBoard(engine::Scene& scene, Element& panel, std::vector<V
     Element& back = createAt(scene, "Backdrop", &panel, {0, 0, 0}, backdropSize);
     back.localPosition = {0, kBoardY, 0};  // every lesson board is centred on the board's row
     addImage(back, std::move(backdrop));
-    const auto curve = popCurve();
+    const auto popCurve = upAndBackCurve(0.5f);
     for (int pos = 0; pos < static_cast<int>(board.at.size()); ++pos) {
         Element& cell =
             createAt(scene, "Cell" + std::to_string(pos), &panel, board.at[pos], {kTile, kTile});
@@ -164,8 +137,8 @@ LessonBoard<Cell> buildBoard(engine::Scene& scene, Element& panel, std::vector<V
         addImage(empty, art::emptyTile());
         auto& lesson = cell.addComponent<Cell>();
         lesson.pos = pos;
-        lesson._tweenScale = &addPop(cell, curve);
-        cell.addComponent<engine::Button>().onClick.push_back([&lesson] { lesson.onclicked(); });
+        lesson._tweenScale = &addScaleBump(cell, kCellPop, kPopSeconds, popCurve);
+        addTap(cell, [&lesson] { lesson.onclicked(); });
         board.cells.push_back(&lesson);
     }
     return board;
@@ -286,12 +259,7 @@ void buildLesson4(engine::Scene& scene, const Panels& panels, Teach& teach) {
 
 void buildClosing(engine::Scene& scene, Element& panel) {
     Element& line = createAt(scene, "LetUp", &panel, kClosingTextAt, kClosingTextSize);
-    auto& text = line.addComponent<engine::Text>();
-    text.setText("Let's go for a high score!");
-    text.fontSize = 84;
-    text.bold = true;
-    text.setColor(palette::kInk);
-    text.raycastTarget = false;
+    engine::Text& text = addText(line, "Let's go for a high score!", 84, palette::kInk, true);
     line.addComponent<Teach5Text>().letUp = &text;
     Element& parade = createAt(scene, "Letters", &panel, kParadeAt, kParadeSize);
     addImage(parade, art::letterParade(kParadeSize));
@@ -312,7 +280,7 @@ Element& buildFinish(SceneParts& parts, Element& teachRoot) {
             over.buttonSwapU = swap->buttonUsable;
         }
     }
-    finish.addComponent<engine::Button>().onClick.push_back([&over] { over.onclicked(); });
+    addTap(finish, [&over] { over.onclicked(); });
     finish.setActive(false);
     return finish;
 }

@@ -133,6 +133,22 @@ public:
     // A merge or a swap is in flight: no other step may start until it lands.
     bool moveInFlight() const;
 
+    // The merge record of slots 1 to 4 (left, right, below, above): each slot's flying level
+    // (soNum1 ... soNum4) and source cell (Num1Position ... Num4Position).
+    struct MergeSlot {
+        int* level;
+        int* cell;
+    };
+    std::array<MergeSlot, 4> mergeSlots();
+
+    // An item use counts as a step: the hand pointer goes, the idle prompt starts over and the
+    // stuck-board tip (and its check) is cleared.
+    void restartIdlePrompt();
+
+    // The tip line under the board: shown with `text`, or hidden (nothing without a tip line).
+    void showTip(const std::string& text);
+    void hideTip();
+
     // The daily video limit. Looks at the local date again (a running game may cross midnight):
     // on a later day than the one the video counts belong to, both items get their five videos
     // back. Called before a video is offered or started.

@@ -20,7 +20,6 @@ namespace {
 constexpr float kIdleSeconds = 4;
 constexpr float kTapLockSeconds = 0.5f;
 constexpr float kStrayASeconds = 1;
-constexpr int kVideoCountdown = 100;
 
 void setLocalPosition(engine::Element* element, engine::Vec3 position) {
     if (element) element->localPosition = position;
@@ -50,24 +49,38 @@ const engine::Template* handPointerTemplate() {
     return nullptr;
 }
 
-// A watched video of the second service makes the item usable at once and keeps its video
-// offer away for the next 100 steps.
-void grantItem(Game& game, engine::Element* disabled, engine::Element* usable, int& countdown,
-               const char* countdownKey, int& videosLeft, const char* videosKey) {
-    engine::setShown(disabled, false);
-    engine::setShown(usable, true);
-    AudioManager::play(&AudioManager::itemOk);
-    countdown = kVideoCountdown;
-    game.store(countdownKey, countdown);
-    --videosLeft;
-    game.store(videosKey, videosLeft);
-}
-
 }  // namespace
 
 bool Game::moveInFlight() const {
     const FlyHolder* holder = FlyHolder::_instance;
     return holder && (holder->isMerge || holder->swapIsMove);
+}
+
+std::array<Game::MergeSlot, 4> Game::mergeSlots() {
+    return {MergeSlot{&soNum1, &Num1Position}, MergeSlot{&soNum2, &Num2Position},
+            MergeSlot{&soNum3, &Num3Position}, MergeSlot{&soNum4, &Num4Position}};
+}
+
+void Game::restartIdlePrompt() {
+    scene().destroy(click);
+    isOverStep = true;
+    reminded = false;
+    mayMerge = false;
+    stepTime = 0;
+    isChecked = false;
+    isLonelyAll = false;
+    hideTip();
+    isNoMerge = false;
+}
+
+void Game::showTip(const std::string& text) {
+    if (!tipText) return;
+    tipText->setText(text);
+    tipText->element().setActive(true);
+}
+
+void Game::hideTip() {
+    if (tipText) tipText->element().setActive(false);
 }
 
 void Game::update() {
@@ -111,8 +124,7 @@ void Game::update() {
                 if (pointer && nextButton) {
                     scene().destroy(click);
                     engine::Element& hand = scene().instantiate(*pointer, nextButton);
-                    const engine::Vec3 at = nextButton->worldPosition();
-                    hand.setWorldPosition({at.x, at.y, 1});
+                    hand.setWorldPosition(board::atDepthOne(*nextButton));
                     click = hand;
                 }
                 reminded = true;
@@ -141,14 +153,10 @@ void Game::update() {
         ItemSwap* swap = ItemSwap::_instance;
         ItemClearA* clearA = ItemClearA::_instance;
         if (swap && swap->isSwap) {
-            grantItem(*this, swap->buttonDisabled, swap->buttonUsable, swap->swapCountdown,
-                      "swapCountdown", swapAdtimes, "swapAdtimes");
-            items::storeCooldownOver(swapTimes, swapStartTime, "swapStartTime");
+            items::grantSwapVideo(*this, *swap);
             swap->isSwap = false;
         } else if (clearA && clearA->isClearA) {
-            grantItem(*this, clearA->buttonDisabled, clearA->buttonUsable, clearA->iCACountdown,
-                      "iCACountdown", iCAAdtimes, "iCAAdtimes");
-            items::storeCooldownOver(clearATimes, startTime, "startTime");
+            items::grantClearAVideo(*this, *clearA);
             clearA->isClearA = false;
         }
     }
@@ -171,6 +179,5 @@ void Game::CheckLonely() {
     }
     if (isChecked || !tipText || tipText->element().activeSelf()) return;
     isLonelyAll = true;
-    tipText->setText(itemTipText(lan));
-    tipText->element().setActive(true);
+    showTip(itemTipText(lan));
 }

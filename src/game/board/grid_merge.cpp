@@ -16,18 +16,6 @@ namespace {
 
 constexpr float kFlightSeconds = 0.4f;
 
-struct SlotRecord {
-    int* level;
-    int* cell;
-};
-
-// The merge record's fields of slots 1 to 4.
-std::array<SlotRecord, board::kSlots> slotRecords(Game& game) {
-    return {
-        SlotRecord{&game.soNum1, &game.Num1Position}, SlotRecord{&game.soNum2, &game.Num2Position},
-        SlotRecord{&game.soNum3, &game.Num3Position}, SlotRecord{&game.soNum4, &game.Num4Position}};
-}
-
 }  // namespace
 
 void Grid::Merge() {
@@ -42,7 +30,7 @@ void Grid::Merge() {
         if (decision.joins[slot] && letters[slot].level >= Game::kLevels) return;
     }
 
-    const auto records = slotRecords(*game);
+    const auto records = game->mergeSlots();
     for (int slot = 0; slot < board::kSlots; ++slot) {
         if (!decision.joins[slot]) continue;
         *records[slot].level = letters[slot].level;
@@ -62,7 +50,7 @@ void Grid::Merge() {
     if (_tweenScale) _tweenScale->replay();
     // The letters leave the board array now; the stored board keeps them until the move lands,
     // so that a move is stored in one step.
-    for (const SlotRecord& record : records) {
+    for (const Game::MergeSlot& record : records) {
         if (*record.level > 24) continue;
         Grid* source = board::gridOf(*game, *record.cell);
         if (!source) continue;
@@ -72,25 +60,24 @@ void Grid::Merge() {
         ++game->nullGrids;
     }
     for (int slot = 0; slot < board::kSlots; ++slot) {
-        const SlotRecord& record = records[slot];
+        const Game::MergeSlot& record = records[slot];
         Grid* source = *record.level > 24 ? nullptr : board::gridOf(*game, *record.cell);
         if (!source) continue;
         engine::Element& image =
             scene().instantiate(game->numImage[*record.level], holder->slotHolder(slot + 1));
         source->numImage = image;
-        const engine::Vec3 at = source->element().worldPosition();
-        image.setWorldPosition({at.x, at.y, 1});
+        image.setWorldPosition(board::atDepthOne(source->element()));
     }
     holder->isMerge = true;
     game->mayMerge = false;
     // The tap lock goes up with the tap, so a second tap in this frame cannot start a merge.
     game->dontClick = true;
-    const engine::Vec3 target = element().worldPosition();
-    for (const SlotRecord& record : records) {
+    const engine::Vec3 target = board::atDepthOne(element());
+    for (const Game::MergeSlot& record : records) {
         if (*record.level > 24) continue;
         if (Grid* source = board::gridOf(*game, *record.cell)) {
             if (engine::Element* image = source->numImage.get()) {
-                scene().motion().moveTo(*image, {target.x, target.y, 1}, kFlightSeconds);
+                scene().motion().moveTo(*image, target, kFlightSeconds);
             }
         }
     }

@@ -8,39 +8,29 @@
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
 #include "game/items/item_clear_a.h"
+#include "game/items/item_cooldown.h"
 #include "game/items/item_swap.h"
 #include "game/presentation/fly_holder.h"
 #include "game/screens/audio_manager.h"
-#include "game/services/ad_mob_mediation.h"
-#include "game/services/ads.h"
 
 namespace {
 
 constexpr float kFlightSeconds = 0.4f;
-
-// The first service is asked first; the second only when the first has no video.
-bool videoReady() {
-    return Ads::isAdReady() || AdMobMediation::secondVideoLoaded();
-}
 
 bool isLevel(int level) {
     return level >= 0 && level < Game::kLevels;
 }
 
 void refreshVideoOffers(Game& game) {
-    if (videoReady() && !game.iCAAdsIsOK && ItemClearA::_instance &&
+    const bool videoReady = items::videoAvailable();
+    if (videoReady && !game.iCAAdsIsOK && ItemClearA::_instance &&
         ItemClearA::_instance->iCACountdown == 0) {
         game.iCAAdsIsOK = true;
     }
-    if (videoReady() && !game.swapAdsIsOK && ItemSwap::_instance &&
+    if (videoReady && !game.swapAdsIsOK && ItemSwap::_instance &&
         ItemSwap::_instance->swapCountdown == 0) {
         game.swapAdsIsOK = true;
     }
-}
-
-engine::Vec3 flightPoint(const engine::Element& cell) {
-    const engine::Vec3 at = cell.worldPosition();
-    return {at.x, at.y, 1};
 }
 
 // A new image of `level` as the cell's letter image, flying under `holder`, starting at the
@@ -48,7 +38,7 @@ engine::Vec3 flightPoint(const engine::Element& cell) {
 engine::Element& makeFlyingImage(Game& game, Grid& cell, int level, engine::Element* holder) {
     engine::Element& image = cell.scene().instantiate(game.numImage[level], holder);
     cell.numImage = image;
-    image.setWorldPosition(flightPoint(cell.element()));
+    image.setWorldPosition(board::atDepthOne(cell.element()));
     return image;
 }
 
@@ -75,7 +65,7 @@ void cancelPick(Grid& cell, Game& game) {
         swap->usableShowed = false;
     }
     AudioManager::play(&AudioManager::cancle);
-    if (game.tipText) game.tipText->element().setActive(false);
+    game.hideTip();
 }
 
 // Any other cell takes the picked letter; its own letter (or its empty-cell image) flies back.
@@ -97,8 +87,8 @@ void pickTarget(Grid& cell, Game& game) {
     engine::Element& secondImage = makeFlyingImage(game, cell, cell.gridValue, holder->image2);
     holder->swapIsMove = true;
     AudioManager::play(&AudioManager::move);
-    scene.motion().moveTo(firstImage, flightPoint(cell.element()), kFlightSeconds);
-    scene.motion().moveTo(secondImage, flightPoint(first->element()), kFlightSeconds);
+    scene.motion().moveTo(firstImage, board::atDepthOne(cell.element()), kFlightSeconds);
+    scene.motion().moveTo(secondImage, board::atDepthOne(first->element()), kFlightSeconds);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
+#include "game/board/board_rules.h"
 #include "game/board/game.h"
 #include "game/board/grid.h"
 
@@ -16,6 +17,11 @@ Grid* gridOf(const Game& game, int cell) {
     return game.grid[cell]->getComponent<Grid>();
 }
 
+engine::Vec3 atDepthOne(const engine::Element& spot) {
+    const engine::Vec3 at = spot.worldPosition();
+    return {at.x, at.y, 1};
+}
+
 engine::Element* placeLetterImage(Game& game, int cell, int level) {
     if (level < 0 || level >= Game::kLevels || !game.numImage[level]) return nullptr;
     Grid* grid = gridOf(game, cell);
@@ -25,8 +31,7 @@ engine::Element* placeLetterImage(Game& game, int cell, int level) {
     scene.destroy(grid->numImage);
     engine::Element& image = scene.instantiate(game.numImage[level], &cellElement);
     grid->numImage = image;
-    const engine::Vec3 at = cellElement.worldPosition();
-    image.setWorldPosition({at.x, at.y, 1});
+    image.setWorldPosition(atDepthOne(cellElement));
     return &image;
 }
 
@@ -38,6 +43,18 @@ engine::Element* showPreview(Game& game, int cell, int level) {
 
 void setLetterAlpha(engine::Element& image, float alpha) {
     if (auto* picture = image.getComponent<engine::Image>()) picture->setColor(letterColour(alpha));
+}
+
+void writeCellLevel(Game& game, int cell, int level) {
+    game.gridAll[cell] = level;
+    if (Grid* grid = gridOf(game, cell)) grid->gridValue = level;
+    game.store(cellKey(cell), level);
+}
+
+void emptyCell(Game& game, int cell) {
+    writeCellLevel(game, cell, 0);
+    placeLetterImage(game, cell, 0);
+    ++game.nullGrids;
 }
 
 int shownLevel(const Grid& grid) {

@@ -20,6 +20,10 @@ engine::Color letterColour(float alpha);
 // The Grid of cell `cell` (0..24), or null when the scene gave no such cell.
 Grid* gridOf(const Game& game, int cell);
 
+// The world x and y of `spot` at depth 1: where letter images, flights, popups and the hand
+// pointer go, above the board's cells.
+engine::Vec3 atDepthOne(const engine::Element& spot);
+
 // Placing a letter image of `level` (0..7) in `cell`: destroys the cell's current image, makes
 // an instance of template `level` the cell's numImage, as a child of the cell (local values
 // kept) at the cell's world x and y with z = 1. The template's own colour is kept. Returns the
@@ -32,6 +36,14 @@ engine::Element* showPreview(Game& game, int cell, int level);
 
 // Sets the colour of the image on `image` (the root of a letter instance) to white at `alpha`.
 void setLetterAlpha(engine::Element& image, float alpha);
+
+// Writes `level` into cell `cell`'s board entry (0..24), its Grid and the stored state; the image
+// shown stays as it is.
+void writeCellLevel(Game& game, int cell, int level);
+
+// Empties cell `cell` (0..24) for good: writeCellLevel 0, the empty-cell image, and one more
+// empty cell on the board (nullGrids).
+void emptyCell(Game& game, int cell);
 
 // The level that the cell's current image shows (its ImageNum::num), 0 without an image.
 int shownLevel(const Grid& grid);

@@ -1,18 +1,14 @@
 #include "game/items/item_clear_a_func.h"
 
-#include <functional>
-
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
 #include "game/CommonCode/tween.h"
-#include "game/board/board_rules.h"
 #include "game/board/game.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
 #include "game/items/item_clear_a.h"
-#include "game/items/item_cooldown.h"
 #include "game/items/item_swap.h"
 #include "game/items/item_video.h"
 #include "game/presentation/fly_holder.h"
@@ -29,16 +25,6 @@ void dropSwapPick(Game& game, Grid& cell) {
     engine::setShown(cell.back, false);
     game.selectNum = 0;
     game.selectNum1Value = 0;
-}
-
-// A first-service callback that runs `call` on the face's component only while it exists.
-template <class Call>
-std::function<void()> onFace(engine::Element& face, Call call) {
-    return [ref = engine::ElementRef(face), call] {
-        engine::Element* element = ref.get();
-        if (!element) return;
-        if (auto* func = element->getComponent<ItemClearAFunc>()) call(*func);
-    };
 }
 
 }  // namespace
@@ -78,24 +64,11 @@ void ItemClearAFunc::useItem(Game& game) {
 }
 
 void ItemClearAFunc::clearLetterA(Game& game, int cell) {
+    board::emptyCell(game, cell);
     Grid* grid = board::gridOf(game, cell);
-    game.gridAll[cell] = 0;
-    if (grid) grid->gridValue = 0;
-    board::placeLetterImage(game, cell, 0);
-    ++game.nullGrids;
-    game.store(board::cellKey(cell), 0);
     if (!grid) return;
     dropSwapPick(game, *grid);
-    const FlyHolder* holder = FlyHolder::_instance;
-    if (holder && holder->flyAImage) {
-        // A stray-A image still rising from an earlier clear goes now.
-        scene().destroy(grid->flyA);
-        engine::Element& cellElement = grid->element();
-        engine::Element& strayA = scene().instantiate(holder->flyAImage, &cellElement);
-        const engine::Vec3 at = cellElement.worldPosition();
-        strayA.setWorldPosition({at.x, at.y, 1});
-        grid->flyA = strayA;
-    }
+    if (FlyHolder* holder = FlyHolder::_instance) holder->leaveStrayA(*grid);
     game.haveFlyA = true;
 }
 
@@ -112,15 +85,7 @@ void ItemClearAFunc::chargeUse(Game& game) {
     game.store("startTime", game.startTime);
     game.clearATime = 0;
     game.clearAGoTime = 0;
-    scene().destroy(game.click);
-    game.isOverStep = true;
-    game.reminded = false;
-    game.mayMerge = false;
-    game.stepTime = 0;
-    game.isChecked = false;
-    game.isLonelyAll = false;
-    if (game.tipText) game.tipText->element().setActive(false);
-    game.isNoMerge = false;
+    game.restartIdlePrompt();
 }
 
 void ItemClearAFunc::playVideo(Game& game) {
@@ -128,8 +93,8 @@ void ItemClearAFunc::playVideo(Game& game) {
     game.refreshDailyVideos();
     const items::VideoStart started =
         items::startItemVideo(controller.clearNow, game.iCAAdtimes,
-                              onFace(element(), [](ItemClearAFunc& face) { face.OkFunc(); }),
-                              onFace(element(), [](ItemClearAFunc& face) { face.SkipFunc(); }), [] {
+                              items::onFace<ItemClearAFunc>(element(), [](ItemClearAFunc& face) { face.OkFunc(); }),
+                              items::onFace<ItemClearAFunc>(element(), [](ItemClearAFunc& face) { face.SkipFunc(); }), [] {
                                   // This video is the one the second service's reward belongs to.
                                   ItemClearA::_instance->isClearA = true;
                                   if (ItemSwap::_instance) ItemSwap::_instance->isSwap = false;
@@ -141,9 +106,7 @@ void ItemClearAFunc::OkFunc() {
     Game* game = Game::_instance;
     ItemClearA* controller = ItemClearA::_instance;
     if (!game || !controller) return;
-    items::grantVideoUse(controller->buttonDisabled, controller->buttonUsable,
-                         controller->iCACountdown, "iCACountdown", game->iCAAdtimes, "iCAAdtimes");
-    items::storeCooldownOver(game->clearATimes, game->startTime, "startTime");
+    items::grantClearAVideo(*game, *controller);
 }
 
 void ItemClearAFunc::SkipFunc() {

@@ -1,7 +1,5 @@
 #include "game/items/item_swap_func.h"
 
-#include <functional>
-
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
@@ -10,22 +8,11 @@
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
 #include "game/items/item_clear_a.h"
-#include "game/items/item_cooldown.h"
 #include "game/items/item_swap.h"
 #include "game/items/item_video.h"
 #include "game/screens/audio_manager.h"
 
 namespace {
-
-// A first-service callback that runs `call` on the face's component only while it exists.
-template <class Call>
-std::function<void()> onFace(engine::Element& face, Call call) {
-    return [ref = engine::ElementRef(face), call] {
-        engine::Element* element = ref.get();
-        if (!element) return;
-        if (auto* func = element->getComponent<ItemSwapFunc>()) call(*func);
-    };
-}
 
 }  // namespace
 
@@ -62,7 +49,7 @@ bool cancelSwapItem(Game& game) {
         if (Grid* picked = board::gridOf(game, game.selectNum1Pos)) engine::setShown(picked->back, false);
         game.selectNum = 0;
     }
-    if (game.tipText) game.tipText->element().setActive(false);
+    game.hideTip();
     return true;
 }
 
@@ -94,10 +81,7 @@ void ItemSwapFunc::activate(Game& game) {
     engine::setShown(controller.buttonUsable, false);
     controller.usableShowed = false;
     controller.ActivationBack = true;
-    if (game.tipText) {
-        game.tipText->setText(items::swapInstruction(game.lan));
-        game.tipText->element().setActive(true);
-    }
+    game.showTip(items::swapInstruction(game.lan));
 }
 
 void ItemSwapFunc::playVideo(Game& game) {
@@ -105,8 +89,8 @@ void ItemSwapFunc::playVideo(Game& game) {
     game.refreshDailyVideos();
     const items::VideoStart started =
         items::startItemVideo(controller.swapNow, game.swapAdtimes,
-                              onFace(element(), [](ItemSwapFunc& face) { face.OkFunc(); }),
-                              onFace(element(), [](ItemSwapFunc& face) { face.SkipFunc(); }), [] {
+                              items::onFace<ItemSwapFunc>(element(), [](ItemSwapFunc& face) { face.OkFunc(); }),
+                              items::onFace<ItemSwapFunc>(element(), [](ItemSwapFunc& face) { face.SkipFunc(); }), [] {
                                   // This video is the one the second service's reward belongs to.
                                   ItemSwap::_instance->isSwap = true;
                                   if (ItemClearA::_instance)
@@ -119,10 +103,7 @@ void ItemSwapFunc::OkFunc() {
     Game* game = Game::_instance;
     ItemSwap* controller = ItemSwap::_instance;
     if (!game || !controller) return;
-    items::grantVideoUse(controller->buttonDisabled, controller->buttonUsable,
-                         controller->swapCountdown, "swapCountdown", game->swapAdtimes,
-                         "swapAdtimes");
-    items::storeCooldownOver(game->swapTimes, game->swapStartTime, "swapStartTime");
+    items::grantSwapVideo(*game, *controller);
 }
 
 void ItemSwapFunc::SkipFunc() {

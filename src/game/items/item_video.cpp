@@ -5,7 +5,9 @@
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
 #include "game/board/game.h"
+#include "game/items/item_clear_a.h"
 #include "game/items/item_cooldown.h"
+#include "game/items/item_swap.h"
 #include "game/screens/audio_manager.h"
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
@@ -15,6 +17,29 @@ namespace items {
 namespace {
 
 constexpr int kVideoCountdown = 100;
+
+void grantVideoUse(Game& game, engine::Element* disabled, engine::Element* usable,
+                   int& countdown, const char* countdownKey, int& videosLeft,
+                   const char* videosKey) {
+    engine::setShown(disabled, false);
+    engine::setShown(usable, true);
+    AudioManager::play(&AudioManager::itemOk);
+    countdown = kVideoCountdown;
+    game.store(countdownKey, countdown);
+    --videosLeft;
+    game.store(videosKey, videosLeft);
+}
+
+void storeCooldownOver(Game& game, int level, int& startTime, const char* startKey) {
+    startTime = engine::epochSeconds(game.scene().device()) - cooldownLength(level);
+    game.store(startKey, startTime);
+}
+
+void lowerCountdown(Game& game, int& countdown, const char* key) {
+    if (countdown < 1) return;
+    --countdown;
+    game.store(key, countdown);
+}
 
 }  // namespace
 
@@ -37,22 +62,25 @@ VideoStart startItemVideo(engine::Element* offer, int videosLeft, std::function<
     return VideoStart::None;
 }
 
-void grantVideoUse(engine::Element* disabled, engine::Element* usable, int& countdown,
-                   const char* countdownKey, int& videosLeft, const char* videosKey) {
-    Game& game = *Game::_instance;
-    engine::setShown(disabled, false);
-    engine::setShown(usable, true);
-    AudioManager::play(&AudioManager::itemOk);
-    countdown = kVideoCountdown;
-    game.store(countdownKey, countdown);
-    --videosLeft;
-    game.store(videosKey, videosLeft);
+void grantClearAVideo(Game& game, ItemClearA& item) {
+    grantVideoUse(game, item.buttonDisabled, item.buttonUsable, item.iCACountdown, "iCACountdown",
+                  game.iCAAdtimes, "iCAAdtimes");
+    storeCooldownOver(game, game.clearATimes, game.startTime, "startTime");
 }
 
-void storeCooldownOver(int level, int& startTime, const char* startKey) {
-    Game& game = *Game::_instance;
-    startTime = engine::epochSeconds(game.scene().device()) - cooldownLength(level);
-    game.store(startKey, startTime);
+void grantSwapVideo(Game& game, ItemSwap& item) {
+    grantVideoUse(game, item.buttonDisabled, item.buttonUsable, item.swapCountdown,
+                  "swapCountdown", game.swapAdtimes, "swapAdtimes");
+    storeCooldownOver(game, game.swapTimes, game.swapStartTime, "swapStartTime");
+}
+
+void countStepForVideoOffers(Game& game) {
+    if (ItemClearA* clearA = ItemClearA::_instance) {
+        lowerCountdown(game, clearA->iCACountdown, "iCACountdown");
+    }
+    if (ItemSwap* swap = ItemSwap::_instance) {
+        lowerCountdown(game, swap->swapCountdown, "swapCountdown");
+    }
 }
 
 }  // namespace items

@@ -1,12 +1,15 @@
 // Paying for an item with a rewarded video: the tap on the item's disabled face that starts the
-// video, and the grant when the first service reports a video watched to the end.
+// video, the grant when a video was watched to the end, and the countdown of steps that keeps
+// the video offer away after a grant.
 #pragma once
 
 #include <functional>
 
-namespace engine {
-class Element;
-}
+#include "engine/core/element.h"
+
+class Game;
+class ItemClearA;
+class ItemSwap;
 
 namespace items {
 
@@ -24,15 +27,27 @@ enum class VideoStart {
 VideoStart startItemVideo(engine::Element* offer, int videosLeft, std::function<void()> okFunc,
                           std::function<void()> skipFunc, const std::function<void()>& askSecond);
 
-// The grant of a watched video: the usable face in place of the disabled one, the itemOk cue,
-// the offer kept away for the next 100 steps (stored under `countdownKey`) and one of the
-// day's videos spent (stored under `videosKey`). Level, start time and clocks stay.
-void grantVideoUse(engine::Element* disabled, engine::Element* usable, int& countdown,
-                   const char* countdownKey, int& videosLeft, const char* videosKey);
+// A first-service callback that runs `call` on the face's component of type Func, only while the
+// face still exists and carries one.
+template <class Func, class Call>
+std::function<void()> onFace(engine::Element& face, Call call) {
+    return [ref = engine::ElementRef(face), call] {
+        engine::Element* element = ref.get();
+        if (!element) return;
+        if (auto* func = element->getComponent<Func>()) call(*func);
+    };
+}
 
-// A video's grant ends the cooldown of `level` for good: the start time (stored under
-// `startKey`) moves back by the cooldown's length, so that the next start of the app finds the
-// item usable as it was left. The level and the running clocks stay.
-void storeCooldownOver(int level, int& startTime, const char* startKey);
+// The grant of a watched video, from either service: the usable face in place of the disabled
+// one, the itemOk cue, the offer kept away for the next 100 steps and one of the day's videos
+// spent (all stored). The cooldown of the current level ends for good: its start time moves back
+// by the cooldown's length, so that the next start of the app finds the item usable as it was
+// left. The level and the running clocks stay.
+void grantClearAVideo(Game& game, ItemClearA& item);
+void grantSwapVideo(Game& game, ItemSwap& item);
+
+// A step of the game (a landed merge, a skipped move) brings both video offers a step nearer:
+// each item's countdown of 1 or more goes down by one and is stored; 0 stays and is not written.
+void countStepForVideoOffers(Game& game);
 
 }  // namespace items

@@ -12,8 +12,8 @@
 #include "game/board/game.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
-#include "game/items/item_clear_a.h"
 #include "game/items/item_swap.h"
+#include "game/items/item_video.h"
 #include "game/screens/audio_manager.h"
 
 FlyHolder* FlyHolder::_instance = nullptr;
@@ -22,32 +22,6 @@ namespace {
 
 constexpr int kMaxBoardLevel = 7;  // "G"; a result above it clears every "A" instead
 constexpr int kClearLevel = 8;
-
-void hideTip(const Game& game) {
-    if (game.tipText) game.tipText->element().setActive(false);
-}
-
-// The merge record's per-slot fields, slot 1 first.
-std::array<int*, 4> slotLevels(Game& game) {
-    return {&game.soNum1, &game.soNum2, &game.soNum3, &game.soNum4};
-}
-std::array<int*, 4> slotCells(Game& game) {
-    return {&game.Num1Position, &game.Num2Position, &game.Num3Position, &game.Num4Position};
-}
-
-// Writes `level` into the cell's board entry, its Grid and the stored state.
-void writeCell(Game& game, int cell, int level) {
-    game.gridAll[cell] = level;
-    if (Grid* grid = board::gridOf(game, cell)) grid->gridValue = level;
-    game.store(board::cellKey(cell), level);
-}
-
-// Lowers a video-offer countdown that is 1 or more and stores it.
-void lowerCountdown(Game& game, int& countdown, const char* key) {
-    if (countdown < 1) return;
-    --countdown;
-    game.store(key, countdown);
-}
 
 // Points for a result at most level 7 (clears the flag it used).
 int boardResultPoints(Game& game, int level) {
@@ -143,8 +117,8 @@ void FlyHolder::completeSwap(Game& game) {
     if (secondGrid) scene().destroy(secondGrid->numImage);
     board::placeLetterImage(game, first, game.selectNum2Value);
     board::placeLetterImage(game, second, game.selectNum1Value);
-    if (firstGrid) writeCell(game, first, game.selectNum2Value);
-    if (secondGrid) writeCell(game, second, game.selectNum1Value);
+    if (firstGrid) board::writeCellLevel(game, first, game.selectNum2Value);
+    if (secondGrid) board::writeCellLevel(game, second, game.selectNum1Value);
 
     game.selectNum1Value = 0;
     game.selectNum2Value = 0;
@@ -165,16 +139,7 @@ void FlyHolder::completeSwap(Game& game) {
     game.store("swapStartTime", game.swapStartTime);
     game.swapTime = 0;
     game.swapGoTime = 0;
-
-    scene().destroy(game.click);
-    game.isOverStep = true;
-    game.reminded = false;
-    game.mayMerge = false;
-    game.stepTime = 0;
-    game.isChecked = false;
-    game.isLonelyAll = false;
-    hideTip(game);
-    game.isNoMerge = false;
+    game.restartIdlePrompt();
     if (ItemSwap* swap = ItemSwap::_instance) swap->ActivationBack = false;
 }
 
@@ -200,26 +165,22 @@ void FlyHolder::completeMerge(Game& game) {
     game.isChecked = false;
     game.isLonelyAll = false;
     game.isNoMerge = false;
-    if (ItemClearA* clearA = ItemClearA::_instance) {
-        lowerCountdown(game, clearA->iCACountdown, "iCACountdown");
-    }
-    if (ItemSwap* swap = ItemSwap::_instance) {
-        lowerCountdown(game, swap->swapCountdown, "swapCountdown");
-    }
+    items::countStepForVideoOffers(game);
 }
 
 // The letters that flew land: their cells show the empty-cell image and, stored together with
 // the result in this frame, read 0 (the board array has read 0 since the tap).
 void FlyHolder::emptySourceCells(Game& game) {
-    for (int* cell : slotCells(game)) {
-        if (*cell >= 0 && *cell < Game::kCells) {
-            board::placeLetterImage(game, *cell, 0);
-            game.store(board::cellKey(*cell), 0);
+    const auto slots = game.mergeSlots();
+    for (const Game::MergeSlot& slot : slots) {
+        if (*slot.cell >= 0 && *slot.cell < Game::kCells) {
+            board::placeLetterImage(game, *slot.cell, 0);
+            game.store(board::cellKey(*slot.cell), 0);
         }
-        *cell = Game::kNoCell;
+        *slot.cell = Game::kNoCell;
     }
-    for (int* level : slotLevels(game))
-        *level = Game::kNoCell;
+    for (const Game::MergeSlot& slot : slots)
+        *slot.level = Game::kNoCell;
 }
 
 void FlyHolder::scoreResult(Game& game) {
@@ -250,13 +211,8 @@ void FlyHolder::clearEveryA(Game& game) {
     AudioManager::play(&AudioManager::clear);
     for (int cell = 0; cell < Game::kCells; ++cell) {
         if (game.gridAll[cell] != 1) continue;
-        Grid* grid = board::gridOf(game, cell);
-        game.gridAll[cell] = 0;
-        if (grid) grid->gridValue = 0;
-        board::placeLetterImage(game, cell, 0);
-        ++game.nullGrids;
-        game.store(board::cellKey(cell), 0);
-        if (grid) leaveStrayA(*grid);
+        board::emptyCell(game, cell);
+        if (Grid* grid = board::gridOf(game, cell)) leaveStrayA(*grid);
     }
     game.haveFlyA = true;
 }
@@ -265,11 +221,9 @@ void FlyHolder::leaveStrayA(Grid& cell) {
     if (!flyAImage) return;
     // A stray-A image still rising from an earlier clear would lose its owner: it goes now.
     scene().destroy(cell.flyA);
-    engine::Element& cellElement = cell.element();
-    engine::Element& image = scene().instantiate(flyAImage, &cellElement);
+    engine::Element& image = scene().instantiate(flyAImage, &cell.element());
     cell.flyA = image;
-    const engine::Vec3 at = cellElement.worldPosition();
-    image.setWorldPosition({at.x, at.y, 1});
+    image.setWorldPosition(board::atDepthOne(cell.element()));
 }
 
 void FlyHolder::showPopup(Game& game) {
@@ -280,8 +234,7 @@ void FlyHolder::showPopup(Game& game) {
     engine::Element& popup = scene().instantiate(game.AddScor, parent);
     game.AddSco = popup;
     if (Grid* tapped = board::gridOf(game, game.mergePosition)) {
-        const engine::Vec3 at = tapped->element().worldPosition();
-        popup.setWorldPosition({at.x, at.y, 1});
+        popup.setWorldPosition(board::atDepthOne(tapped->element()));
     }
 }
 

@@ -35,6 +35,9 @@ public:
 
     // The flight holder of merge slot 1..4 (null for any other slot).
     engine::Element* slotHolder(int slot) const;
+    // Leaves a rising stray-A image in `cell`, where a cleared "A" was (nothing without the
+    // template); one still rising there from an earlier clear goes first.
+    void leaveStrayA(Grid& cell);
 
     void awake() override;
     void start() override;
@@ -51,7 +54,6 @@ private:
     void clearEveryA(Game& game);
     void showPopup(Game& game);
     void writeScores(Game& game);
-    void leaveStrayA(Grid& cell);
 };
 
 // FlyImageA: the stray-A image of a cleared "A"; it rises to the top and narrows to nothing in

@@ -4,10 +4,9 @@
 #include "engine/ui/graphics.h"
 #include "game/CommonCode/tween.h"
 #include "game/board/game.h"
-#include "game/items/item_clear_a.h"
-#include "game/items/item_cooldown.h"
 #include "game/items/item_swap.h"
 #include "game/items/item_swap_func.h"
+#include "game/items/item_video.h"
 #include "game/screens/audio_manager.h"
 
 namespace {
@@ -23,13 +22,6 @@ const char* captionFor(int lan) {
         default:
             return nullptr;
     }
-}
-
-// Lowers a video-offer countdown that is 1 or more and stores it; 0 stays and is not written.
-void lowerCountdown(Game& game, int& countdown, const char* key) {
-    if (countdown < 1) return;
-    --countdown;
-    game.store(key, countdown);
 }
 
 }  // namespace
@@ -54,11 +46,8 @@ void Next::onclicked() {
     game->WillFillIn();
     game->isNoMerge = false;
     game->isChecked = false;
-    if (ItemClearA* clearA = ItemClearA::_instance) {
-        lowerCountdown(*game, clearA->iCACountdown, "iCACountdown");
-    }
+    items::countStepForVideoOffers(*game);
     ItemSwap* swap = ItemSwap::_instance;
-    if (swap) lowerCountdown(*game, swap->swapCountdown, "swapCountdown");
     if (swap && engine::isShown(swap->buttonActivation)) items::cancelSwapItem(*game);
     if (_tweenScale) _tweenScale->replay();
 }

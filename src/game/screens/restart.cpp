@@ -116,7 +116,7 @@ void Restart::resetBoard(Game& game) {
     engine::setShown(game.gameOver, false);
     game.isChecked = false;
     game.isLonelyAll = false;
-    if (game.tipText) game.tipText->element().setActive(false);
+    game.hideTip();
     game.isNoMerge = false;
     // The framework's colour channels run from 0 to 1: 255 saturates to white.
     if (game.bestPad) game.bestPad->setColor({255, 255, 255, 0.5f});
