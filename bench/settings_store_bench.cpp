@@ -1,27 +1,21 @@
 // Cost of the end-of-frame commit, written durably (WAL, synchronous=FULL) into a store that
 // holds about as many keys as the game keeps (the 25 cells and a few more).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/store/settings_store.h"
+#include "support/temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A store of about 30 keys in its own temporary folder, removed afterwards.
 class BenchStore {
   public:
     BenchStore() {
-        std::string pattern = (fs::temp_directory_path() / "settings_store_bench.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        dir_ = pattern;
-        store_ = engine::SettingsStore::openDirectory(dir_, log_, 0);
+        store_ = engine::SettingsStore::openDirectory(dir_.path(), log_, 0);
         for (int cell = 0; cell < 25; ++cell)
             keys_.push_back(std::to_string(cell));
         for (const char* key : {"score", "bestScore", "NumNext1", "NumNext2", "willCount"}) {
@@ -30,11 +24,6 @@ class BenchStore {
         for (const std::string& key : keys_)
             store_->setInt(key, 0);
         store_->commit();
-    }
-    ~BenchStore() {
-        store_.reset();
-        std::error_code ignored;
-        if (!dir_.empty()) fs::remove_all(dir_, ignored);
     }
     BenchStore(const BenchStore&) = delete;
     BenchStore& operator=(const BenchStore&) = delete;
@@ -45,7 +34,7 @@ class BenchStore {
 
   private:
     engine::Log log_;
-    fs::path dir_;
+    support::TempDir dir_{"settings_store_bench."};  // outlives the store
     std::unique_ptr<engine::SettingsStore> store_;
     std::vector<std::string> keys_;
 };

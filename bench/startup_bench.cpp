@@ -14,27 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "lexifuse_startup.XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
 
 // Runs the binary with `arguments`, its output thrown away; returns its exit status or -1.
 int runQuietly(std::vector<std::string> arguments) {
@@ -56,7 +40,7 @@ int runQuietly(std::vector<std::string> arguments) {
 }
 
 void HeadlessStartToFirstFrame(benchmark::State& state) {
-    BenchFolder folder;
+    support::TempDir folder{"lexifuse_startup."};
     const fs::path script = folder.path() / "one_frame.txt";
     std::ofstream(script) << "frames 1\n";
     const std::vector<std::string> arguments = {LEXIFUSE_BINARY, "--headless",

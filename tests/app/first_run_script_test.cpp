@@ -1,18 +1,11 @@
 // Runs the headless script tests/app/scripts/first_run_to_first_merge.txt with the real binary
 // on an empty data folder: the whole tutorial, its finish, and the first merge of the first
 // real game, checked through the trace, the dumps and the store left on disk.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 #include "game/board/board_rules.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -34,49 +29,14 @@ struct Finished {
     std::string err;
 };
 
-std::vector<std::string> linesOf(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The binary with `arguments`, no shell, its output in files of `dir`.
 Finished runBinary(const std::vector<std::string>& arguments, const fs::path& dir) {
-    const fs::path out = dir / "stdout.txt";
-    const fs::path err = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> text{LEXIFUSE_BINARY};
-    text.insert(text.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : text)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::string home = "HOME=" + dir.string();
-    std::string path = "PATH=/usr/bin:/bin";
-    std::string locale = "LC_ALL=C";
-    char* envp[] = {home.data(), path.data(), locale.data(), nullptr};
-    pid_t pid = -1;
-    Finished run;
-    const int spawned = posix_spawn(&pid, LEXIFUSE_BINARY, &actions, nullptr, argv.data(), envp);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << LEXIFUSE_BINARY;
-        return run;
-    }
-    int waitStatus = 0;
-    waitpid(pid, &waitStatus, 0);
-    if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
-    run.lines = linesOf(out);
-    std::ostringstream errText;
-    errText << std::ifstream(err).rdbuf();
-    run.err = errText.str();
-    return run;
+    const std::vector<std::string> environment = {"HOME=" + dir.string(), "PATH=/usr/bin:/bin",
+                                                  "LC_ALL=C"};
+    const support::Finished finished =
+        support::runProgram(LEXIFUSE_BINARY, arguments, environment, dir);
+    if (!finished.started) ADD_FAILURE() << "cannot start " << LEXIFUSE_BINARY;
+    return {finished.status, support::linesOf(finished.out), finished.err};
 }
 
 bool startsWith(const std::string& line, std::string_view prefix) {
@@ -104,21 +64,14 @@ std::vector<std::string> cuesBetween(const std::vector<std::string>& lines, std:
 class FirstRunScript : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lexifuse_first_run.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         fs::create_directory(dir_ / "data");
         run_ =
             runBinary({"--headless", "--data-dir", (dir_ / "data").string(), "--seed", "1", "--now",
                        "1800000000", "--lang", "English", "--trace", "--script", kScript.string()},
                       dir_);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-
-    fs::path dir_;
+    support::TempDir temp_{"lexifuse_first_run."};
+    const fs::path dir_ = temp_.path();
     Finished run_;
 };
 

@@ -1,28 +1,19 @@
 // Runs the real lexifuse binary, the way scripts and outside tools do, and checks the command
 // line's contract: exit statuses, messages, the trace, dumps and what stays in the store.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -31,43 +22,10 @@ using Values = std::map<std::string, std::int32_t, std::less<>>;
 
 constexpr std::string_view kNow = "1800000000";
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lexifuse_process.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const fs::path& file, std::string_view bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using support::Finished;
+using support::linesOf;
+using support::readFile;
+using support::writeFile;
 
 std::vector<std::string> linesStartingWith(const std::string& text, std::string_view prefix) {
     std::vector<std::string> found;
@@ -84,60 +42,13 @@ bool hasLine(const std::string& text, std::string_view wanted) {
     return false;
 }
 
-struct Finished {
-    int status = -1;  // the exit status; -1 when the process did not exit normally
-    std::string out;
-    std::string err;
-};
-
 // Starts the binary with exactly `arguments` and `environment` (no shell), its output in files
 // of `dir`, and waits for it; a process still running after a minute is killed.
 Finished runBinary(const std::vector<std::string>& arguments,
                    const std::vector<std::string>& environment, const fs::path& dir) {
-    const fs::path outFile = dir / "stdout.txt";
-    const fs::path errFile = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    std::vector<std::string> argvText = {LEXIFUSE_BINARY};
-    argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& argument : argvText)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envText = environment;
-    std::vector<char*> envp;
-    for (auto& variable : envText)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-
-    pid_t pid = -1;
-    const int spawned =
-        posix_spawn(&pid, LEXIFUSE_BINARY, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    Finished finished;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << LEXIFUSE_BINARY;
-        return finished;
-    }
-    int waitStatus = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (waitpid(pid, &waitStatus, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "lexifuse did not end; killing it";
-            kill(pid, SIGKILL);
-            waitpid(pid, &waitStatus, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (WIFEXITED(waitStatus)) finished.status = WEXITSTATUS(waitStatus);
-    finished.out = readFile(outFile);
-    finished.err = readFile(errFile);
+    const Finished finished = support::runProgram(LEXIFUSE_BINARY, arguments, environment, dir);
+    if (!finished.started) ADD_FAILURE() << "cannot start " << LEXIFUSE_BINARY;
+    if (finished.killed) ADD_FAILURE() << "lexifuse did not end; it was killed";
     return finished;
 }
 
@@ -220,7 +131,7 @@ class ProcessTest : public ::testing::Test {
     }
 
   private:
-    TempDir temp_;
+    support::TempDir temp_{"lexifuse_process."};
     int runs_ = 0;
     int scripts_ = 0;
 };

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,16 +10,15 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/store/data_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -31,24 +29,7 @@ using Values = std::map<std::string, std::int32_t, std::less<>>;
 constexpr std::int64_t kNow = 1700000000;
 
 // A fresh folder per test, removed with everything in it afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "settings_store_test.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = support::TempDir;
 
 struct RecordedLog {
     RecordedLog() {
@@ -63,17 +44,6 @@ struct RecordedLog {
     std::vector<std::string> errors;
     std::vector<std::string> infos;
 };
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string randomBytes(std::size_t count, unsigned seed) {
     std::mt19937 random(seed);
@@ -309,7 +279,7 @@ TEST(SettingsStore, CreatesMissingDataDirectories) {
 // Damaged files
 
 void makeRandomBytes(const fs::path& file) {
-    writeBytes(file, randomBytes(8192, 7));
+    support::writeFile(file, randomBytes(8192, 7));
 }
 
 void makeTable(const fs::path& file, const std::string& sql) {
@@ -330,11 +300,11 @@ void makeCorruptPage(const fs::path& file) {
         }
         raw.exec("COMMIT;");
     }
-    std::string bytes = readBytes(file);
+    std::string bytes = support::readFile(file);
     const std::size_t page = 4096;
     ASSERT_GT(bytes.size(), 6 * page);
     bytes.replace(3 * page, page, randomBytes(page, 11));
-    writeBytes(file, bytes);
+    support::writeFile(file, bytes);
 }
 
 void makeOutOfRangeValueInWal(const fs::path& file) {
@@ -415,9 +385,9 @@ TEST(SettingsStore, DamagedDatabaseIsKeptAsideAndAFreshOneStarted) {
         TempDir tmp;
         const fs::path file = settingsFile(tmp.path());
         damagedCase.make(file);
-        const std::string originalDb = readBytes(file);
+        const std::string originalDb = support::readFile(file);
         const bool hadWal = fs::exists(tmp.path() / "settings.db-wal");
-        const std::string originalWal = hadWal ? readBytes(tmp.path() / "settings.db-wal") : "";
+        const std::string originalWal = hadWal ? support::readFile(tmp.path() / "settings.db-wal") : "";
         const bool hadShm = fs::exists(tmp.path() / "settings.db-shm");
 
         RecordedLog log;
@@ -426,10 +396,10 @@ TEST(SettingsStore, DamagedDatabaseIsKeptAsideAndAFreshOneStarted) {
         ASSERT_EQ(log.errors.size(), 1u);
         EXPECT_TRUE(contains(log.errors[0], kept.string())) << log.errors[0];
         ASSERT_TRUE(fs::exists(kept));
-        EXPECT_EQ(readBytes(kept), originalDb);
+        EXPECT_EQ(support::readFile(kept), originalDb);
         EXPECT_EQ(fs::exists(kept.string() + "-wal"), hadWal);
         if (hadWal) {
-            EXPECT_EQ(readBytes(kept.string() + "-wal"), originalWal);
+            EXPECT_EQ(support::readFile(kept.string() + "-wal"), originalWal);
         }
         EXPECT_EQ(fs::exists(kept.string() + "-shm"), hadShm);
 
@@ -439,7 +409,7 @@ TEST(SettingsStore, DamagedDatabaseIsKeptAsideAndAFreshOneStarted) {
         store->commit();
         store.reset();
         EXPECT_EQ(reopenValues(tmp.path()), (Values{{"score", 77}}));
-        EXPECT_EQ(readBytes(kept), originalDb);
+        EXPECT_EQ(support::readFile(kept), originalDb);
     }
 }
 
@@ -457,20 +427,20 @@ TEST(SettingsStore, KeptWalStillBelongsToItsDatabase) {
 TEST(SettingsStore, SecondDamageInTheSameSecondKeepsBothFiles) {
     TempDir tmp;
     const fs::path file = settingsFile(tmp.path());
-    writeBytes(file, randomBytes(4096, 1));
-    const std::string first = readBytes(file);
+    support::writeFile(file, randomBytes(4096, 1));
+    const std::string first = support::readFile(file);
     {
         RecordedLog log;
         open(tmp.path(), log);
     }
-    writeBytes(file, randomBytes(4096, 2));
-    const std::string second = readBytes(file);
+    support::writeFile(file, randomBytes(4096, 2));
+    const std::string second = support::readFile(file);
     RecordedLog log;
     auto store = open(tmp.path(), log);
     ASSERT_EQ(log.errors.size(), 1u);
     const std::string kept = (tmp.path() / "settings.db.damaged-").string() + std::to_string(kNow);
-    EXPECT_EQ(readBytes(kept), first);
-    EXPECT_EQ(readBytes(kept + ".1"), second);
+    EXPECT_EQ(support::readFile(kept), first);
+    EXPECT_EQ(support::readFile(kept + ".1"), second);
     EXPECT_TRUE(contains(log.errors[0], kept + ".1")) << log.errors[0];
 }
 
@@ -497,12 +467,12 @@ struct UnwritableCase {
 const UnwritableCase kUnwritableCases[] = {
     {"a file where a parent folder should be",
      [](const fs::path& tmp) {
-         writeBytes(tmp / "afile", "x");
+         support::writeFile(tmp / "afile", "x");
          return tmp / "afile" / "sub";
      }},
     {"the data directory is a file",
      [](const fs::path& tmp) {
-         writeBytes(tmp / "afile", "x");
+         support::writeFile(tmp / "afile", "x");
          return tmp / "afile";
      }},
     {"settings.db is a folder",
@@ -552,7 +522,7 @@ TEST(SettingsStore, DamagedDatabaseThatCannotBeMovedIsLeftAlone) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     TempDir tmp;
     const std::string bytes = randomBytes(4096, 3);
-    writeBytes(settingsFile(tmp.path()), bytes);
+    support::writeFile(settingsFile(tmp.path()), bytes);
     fs::permissions(tmp.path(), fs::perms(0555));
     RecordedLog log;
     auto store = open(tmp.path(), log);
@@ -560,7 +530,7 @@ TEST(SettingsStore, DamagedDatabaseThatCannotBeMovedIsLeftAlone) {
     EXPECT_FALSE(store->isPersistent());
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_TRUE(contains(log.errors[0], "will not be kept")) << log.errors[0];
-    EXPECT_EQ(readBytes(settingsFile(tmp.path())), bytes);
+    EXPECT_EQ(support::readFile(settingsFile(tmp.path())), bytes);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "engine/ui/pointer.h"
 #include "game/CommonCode/aux_btn_ani.h"
 #include "game/CommonCode/tween.h"
+#include "support/saved_games.h"
 
 namespace {
 
@@ -31,20 +32,7 @@ const char* const kAnimatedButtons[] = {"Buttons/ClearA", "Buttons/Swap", "Butto
 app::SessionOptions savedGame() {
     app::SessionOptions o;
     o.nowEpoch = kNow;
-    o.stored = {{"version", 1},
-                {"teached", 1},
-                {"isGameOver", 0},
-                {"0", 1},
-                {"1", 2},
-                {"6", 1},
-                {"NumNext1", 1},
-                {"willLoadPosition1", 12},
-                {"NumNext2", 1},
-                {"willLoadPosition2", 99},
-                {"clearATimes", 1},
-                {"swapTimes", 1},
-                {"startTime", kNow},
-                {"swapStartTime", kNow}};
+    o.stored = support::gameWithItemsCoolingDown(kNow);
     return o;
 }
 

@@ -16,6 +16,7 @@
 #include "game/items/item_cooldown.h"
 #include "game/items/item_swap.h"
 #include "scene/scene_parts.h"
+#include "support/saved_games.h"
 
 namespace {
 
@@ -26,20 +27,7 @@ constexpr std::int32_t kNow = 1'800'000'000;
 app::SessionOptions savedGame(const std::map<std::string, std::int32_t>& changes = {}) {
     app::SessionOptions o;
     o.nowEpoch = kNow;
-    o.stored = {{"version", 1},
-                {"teached", 1},
-                {"isGameOver", 0},
-                {"0", 1},
-                {"1", 2},
-                {"6", 1},
-                {"NumNext1", 1},
-                {"willLoadPosition1", 12},
-                {"NumNext2", 1},
-                {"willLoadPosition2", 99},
-                {"clearATimes", 1},
-                {"swapTimes", 1},
-                {"startTime", kNow},
-                {"swapStartTime", kNow}};
+    o.stored = support::gameWithItemsCoolingDown(kNow);
     for (const auto& [key, value] : changes)
         o.stored[key] = value;
     return o;

@@ -2,12 +2,12 @@
 // start two merges, and a process killed during a flight resumes the board before the move.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "board_play_fixture.h"
 #include "engine/store/settings_store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -102,15 +102,6 @@ TEST(OneMoveAtATime, NoSwapPickDuringAMergeFlight) {
 
 class KilledDuringAFlight : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ =
-            fs::temp_directory_path() /
-            ("lexifuse-kill-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::remove_all(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::unique_ptr<engine::SettingsStore> openStore() {
         return engine::SettingsStore::openDirectory(dir_, log_, static_cast<std::int64_t>(kNow));
     }
@@ -141,7 +132,8 @@ protected:
     }
 
     engine::Log log_;
-    fs::path dir_;
+    support::TempDir temp_{"lexifuse-kill-"};
+    const fs::path dir_ = temp_.path();
 };
 
 TEST_F(KilledDuringAFlight, ResumesTheBoardBeforeTheMove) {

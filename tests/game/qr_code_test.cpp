@@ -2,16 +2,11 @@
 // reader decodes both a plain rendering of the matrix and the code as the game draws it.
 #include "scene/qr_code.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <qrencode.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,8 +17,8 @@
 #include "engine/render/draw_builder.h"
 #include "engine/ui/graphics.h"
 #include "share_fixture.h"
-
-extern char** environ;
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -68,63 +63,15 @@ bool writeCellsPng(const std::vector<std::uint8_t>& cells, int side, int pixels,
     return true;
 }
 
-std::optional<fs::path> zbarimgPath() {
-    const char* path = std::getenv("PATH");
-    std::string directories = path ? path : "/usr/bin:/bin";
-    std::size_t start = 0;
-    while (start <= directories.size()) {
-        const std::size_t end = std::min(directories.find(':', start), directories.size());
-        const fs::path candidate = fs::path(directories.substr(start, end - start)) / "zbarimg";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        start = end + 1;
-    }
-    return std::nullopt;
-}
-
 // What zbarimg reads in `png` (its raw output), run without a shell.
 std::string decode(const fs::path& zbarimg, const fs::path& png) {
-    const fs::path out = png.string() + ".txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::string program = zbarimg.string(), raw = "--raw", quiet = "-q", noDbus = "--nodbus",
-                file = png.string();
-    char* argv[] = {program.data(), raw.data(), quiet.data(), noDbus.data(), file.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return "<spawn failed>";
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::unique_ptr<std::FILE, FileClose> text(std::fopen(out.c_str(), "rb"));
-    std::string decoded;
-    if (text) {
-        char buffer[4096];
-        std::size_t read = 0;
-        while ((read = std::fread(buffer, 1, sizeof buffer, text.get())) > 0) {
-            decoded.append(buffer, read);
-        }
-    }
+    const support::Finished read = support::runProgram(
+        zbarimg, {"--raw", "-q", "--nodbus", png.string()}, std::nullopt, png.parent_path());
+    if (!read.started) return "<spawn failed>";
+    std::string decoded = read.out;
     if (!decoded.empty() && decoded.back() == '\n') decoded.pop_back();
     return decoded;
 }
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lexifuse-qr-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // The seven-by-seven finder pattern whose top-left module is at (x, y).
 bool finderAt(const scene::QrMatrix& m, int x, int y) {
@@ -210,9 +157,9 @@ TEST(QrCodeTest, SpriteDrawsTheSymbolInsideALightQuietZone) {
 // ---- Read back by a reader ----
 
 TEST(QrCodeTest, ReaderDecodesTheCellsBackToTheText) {
-    const auto zbarimg = zbarimgPath();
+    const auto zbarimg = support::findProgram("zbarimg");
     if (!zbarimg) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
-    TempDir dir;
+    support::TempDir dir{"lexifuse-qr-"};
     ASSERT_FALSE(dir.path().empty());
     int index = 0;
     for (const std::string& text : kTexts) {
@@ -228,7 +175,7 @@ TEST(QrCodeTest, ReaderDecodesTheCellsBackToTheText) {
 }
 
 TEST(QrCodeTest, QRPanelOfTheRunningGameScansToTheDownloadAddress) {
-    const auto zbarimg = zbarimgPath();
+    const auto zbarimg = support::findProgram("zbarimg");
     if (!zbarimg) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
     scene::SceneOptions options;
     options.downloadUrl = "https://downloads.example.net/lexifuse?from=qr";
@@ -242,7 +189,7 @@ TEST(QrCodeTest, QRPanelOfTheRunningGameScansToTheDownloadAddress) {
     std::string error;
     const auto image = backend::renderToImage(list, backend::FontLanguage::English, &error);
     ASSERT_TRUE(image) << error;
-    TempDir dir;
+    support::TempDir dir{"lexifuse-qr-"};
     const fs::path png = dir.path() / "panel.png";
     ASSERT_TRUE(backend::writePng(*image, png, &error)) << error;
     EXPECT_EQ(decode(*zbarimg, png), options.downloadUrl);

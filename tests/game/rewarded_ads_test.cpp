@@ -18,6 +18,7 @@
 #include "game/items/item_swap.h"
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
+#include "support/saved_games.h"
 
 namespace {
 
@@ -299,19 +300,8 @@ class SecondVideoGrant : public testing::Test {
   protected:
     static app::SessionOptions options() {
         app::SessionOptions o;
-        o.stored = {{"version", 1},
-                    {"teached", 1},
-                    {"isGameOver", 0},
-                    {"0", 1},
-                    {"6", 1},
-                    {"NumNext1", 1},
-                    {"willLoadPosition1", 12},
-                    {"NumNext2", 1},
-                    {"willLoadPosition2", 99},
-                    {"clearATimes", 1},
-                    {"swapTimes", 1},
-                    {"startTime", static_cast<std::int32_t>(o.nowEpoch)},
-                    {"swapStartTime", static_cast<std::int32_t>(o.nowEpoch)}};
+        o.stored = support::gameWithItemsCoolingDown(static_cast<std::int32_t>(o.nowEpoch));
+        o.stored.erase("1");  // this game has no "B" in cell 1
         o.secondVideoLoads = true;
         return o;
     }

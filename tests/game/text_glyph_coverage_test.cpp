@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/core/screen_language.h"
 #include "backend/render/fonts.h"
 #include "engine/ui/markup.h"
 #include "game/items/item_cooldown.h"
@@ -77,19 +78,6 @@ const char* const kUntranslated[] = {
     "<color=#000000FF><size=111>40000</size></color>",
 };
 
-backend::FontLanguage fontLanguage(int lan) {
-    switch (lan) {
-        case 1:
-            return backend::FontLanguage::SimplifiedChinese;
-        case 2:
-            return backend::FontLanguage::TraditionalChinese;
-        case 3:
-            return backend::FontLanguage::Japanese;
-        default:
-            return backend::FontLanguage::English;
-    }
-}
-
 // Every text the game can show, with the language it is shown in.
 std::vector<ShownText> gameTexts() {
     std::vector<ShownText> texts;
@@ -128,11 +116,11 @@ TEST(TextGlyphCoverage, EveryTextHasItsGlyphsInTheFaceOfItsLanguage) {
     for (const ShownText& shown : gameTexts()) {
         ASSERT_FALSE(shown.text.empty()) << shown.where << " in language " << shown.lan;
         const std::vector<char32_t> missing =
-            fonts.missingGlyphs(engine::stripMarkup(shown.text), fontLanguage(shown.lan));
+            fonts.missingGlyphs(engine::stripMarkup(shown.text), app::fontLanguageFor(shown.lan));
         EXPECT_TRUE(missing.empty())
             << shown.where << " in language " << shown.lan << " (\"" << shown.text << "\") lacks"
             << codePoints(missing) << " in the "
-            << backend::fontLanguageName(fontLanguage(shown.lan)) << " face";
+            << backend::fontLanguageName(app::fontLanguageFor(shown.lan)) << " face";
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "backend/render/text_layout.h"
 #include "backend/render/utf8.h"
+#include "support/temp_dir.h"
 
 namespace backend {
 namespace {
@@ -137,8 +137,6 @@ TEST(Fonts, CapitalHeightIsMeasuredFromTheFont) {
 class NoFontsInstalled : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lexifuse-no-fonts-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "fonts");
         std::ofstream(dir_ / "fonts.conf")
             << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (dir_ / "fonts").string()
@@ -152,9 +150,9 @@ protected:
         } else {
             ::unsetenv("FONTCONFIG_FILE");
         }
-        std::filesystem::remove_all(dir_);
     }
-    std::filesystem::path dir_;
+    support::TempDir temp_{"lexifuse-no-fonts-"};
+    const std::filesystem::path dir_ = temp_.path();
     std::optional<std::string> saved_;
 };
 

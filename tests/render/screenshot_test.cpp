@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "render_test_support.h"
+#include "support/temp_dir.h"
 
 namespace backend {
 namespace {
@@ -18,14 +18,8 @@ using namespace backend::testing;
 
 class ScreenshotFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("lexifuse-shot-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::filesystem::path dir_;
+    support::TempDir temp_{"lexifuse-shot-"};
+    const std::filesystem::path dir_ = temp_.path();
 };
 
 struct DecodedPng {

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -82,6 +84,17 @@ inline Finished runProgram(const std::filesystem::path& program,
     finished.out = readFile(outFile);
     finished.err = readFile(errFile);
     return finished;
+}
+
+// The first executable called `name` in the folders of PATH (/usr/bin:/bin when it is unset).
+inline std::optional<std::filesystem::path> findProgram(std::string_view name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
 }
 
 // The lines of `text`, without their line ends.

@@ -19,7 +19,7 @@ namespace support {
 // the object goes. Throws when no folder can be made.
 class TempDir {
 public:
-    explicit TempDir(std::string_view prefix) {
+    explicit TempDir(std::string_view prefix = "lexifuse_test.") {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");

@@ -38,7 +38,6 @@ std::unique_ptr<engine::SettingsStore> preparedStore(SessionOptions& options, en
 
 GameSession::GameSession(SessionOptions options) {
     traceListener_ = std::move(options.traceListener);
-    signedIn_ = options.signedIn;
     keepTrace_ = options.keepTrace;
     log_.addListener([this](engine::LogLevel level, std::string_view text) {
         addTrace(std::string(level == engine::LogLevel::Info ? "log info " : "log error ") +

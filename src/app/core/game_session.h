@@ -77,11 +77,8 @@ class GameSession {
     void resume() { scene_->queuePause(false); }
     void moveClock(double seconds) { device_->advance(seconds); }
     // The local game player's signed-in state (`signin yes|no`); kept for the game service.
-    void setSignedIn(bool signedIn) {
-        signedIn_ = signedIn;
-        gameService_.setSignedIn(signedIn);
-    }
-    bool signedIn() const { return signedIn_; }
+    void setSignedIn(bool signedIn) { gameService_.setSignedIn(signedIn); }
+    bool signedIn() const { return gameService_.isSignedIn(); }
     // Ends the run normally: the scene is torn down, then the store commits what the teardown
     // wrote. Nothing may run on the session afterwards; the destructor does this when needed.
     void close();
@@ -121,7 +118,6 @@ class GameSession {
     std::function<void()> pumpVideos_;
     bool keepTrace_ = true;
     bool virtualClock_ = true;
-    bool signedIn_ = true;
 };
 
 }  // namespace app

@@ -4,8 +4,7 @@
 
 namespace app {
 
-backend::FontLanguage fontLanguageOfGame() {
-    const int lan = Game::_instance ? Game::_instance->lan : 0;
+backend::FontLanguage fontLanguageFor(int lan) {
     switch (lan) {
         case 1:
             return backend::FontLanguage::SimplifiedChinese;
@@ -16,6 +15,10 @@ backend::FontLanguage fontLanguageOfGame() {
         default:
             return backend::FontLanguage::English;
     }
+}
+
+backend::FontLanguage fontLanguageOfGame() {
+    return fontLanguageFor(Game::_instance ? Game::_instance->lan : 0);
 }
 
 }  // namespace app

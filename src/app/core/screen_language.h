@@ -6,7 +6,11 @@
 
 namespace app {
 
-// English when no game is running.
+// The face for the game's language code `lan` (0 English, 1 Simplified Chinese, 2 Traditional
+// Chinese, 3 Japanese); any other code reads in English.
+backend::FontLanguage fontLanguageFor(int lan);
+
+// The face for the running game's language; English when no game is running.
 backend::FontLanguage fontLanguageOfGame();
 
 }  // namespace app

@@ -16,30 +16,28 @@ std::string LocalGameService::userId() const {
     return signedIn_ ? std::string(kLocalPlayerId) : std::string();
 }
 
-void LocalGameService::reportScore(std::string_view leaderboardId, std::int64_t score,
+template <class Value>
+void LocalGameService::queueReport(Highest<Value>& highest, std::string_view id, Value value,
                                    std::function<void(bool success)> done) {
     ++reportRequests_;
-    pending_.push_back([this, id = std::string(leaderboardId), score, done = std::move(done)] {
+    pending_.push_back([this, &highest, id = std::string(id), value, done = std::move(done)] {
         const bool accepted = signedIn_;
         if (accepted) {
-            auto [it, inserted] = scores_.try_emplace(id, score);
-            if (!inserted) it->second = std::max(it->second, score);
+            auto [it, inserted] = highest.try_emplace(id, value);
+            if (!inserted) it->second = std::max(it->second, value);
         }
         if (done) done(accepted);
     });
 }
 
+void LocalGameService::reportScore(std::string_view leaderboardId, std::int64_t score,
+                                   std::function<void(bool success)> done) {
+    queueReport(scores_, leaderboardId, score, std::move(done));
+}
+
 void LocalGameService::reportProgress(std::string_view achievementId, double progress,
                                       std::function<void(bool success)> done) {
-    ++reportRequests_;
-    pending_.push_back([this, id = std::string(achievementId), progress, done = std::move(done)] {
-        const bool accepted = signedIn_;
-        if (accepted) {
-            auto [it, inserted] = progress_.try_emplace(id, progress);
-            if (!inserted) it->second = std::max(it->second, progress);
-        }
-        if (done) done(accepted);
-    });
+    queueReport(progress_, achievementId, progress, std::move(done));
 }
 
 void LocalGameService::showLeaderboard() {
@@ -51,11 +49,7 @@ void LocalGameService::showAchievements() {
 }
 
 void LocalGameService::pump() {
-    if (pending_.empty()) return;  // the common case: no allocation per frame
-    std::deque<std::function<void()>> due;
-    due.swap(pending_);
-    for (auto& answer : due)
-        answer();
+    runQueued(pending_);
 }
 
 std::int64_t LocalGameService::bestScore(std::string_view leaderboardId) const {

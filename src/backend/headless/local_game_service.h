@@ -8,12 +8,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "backend/headless/answer_queue.h"
 #include "engine/platform/game_service.h"
 
 namespace backend {
@@ -57,11 +57,20 @@ public:
     double progress(std::string_view achievementId) const;
 
 private:
-    std::deque<std::function<void()>> pending_;
+    // The highest value reported per identifier.
+    template <class Value>
+    using Highest = std::map<std::string, Value, std::less<>>;
+    // Queues a report that, at the pump, keeps the higher of `value` and the one held for `id`
+    // while the player is signed in, and answers `done`.
+    template <class Value>
+    void queueReport(Highest<Value>& highest, std::string_view id, Value value,
+                     std::function<void(bool success)> done);
+
+    AnswerQueue pending_;
     std::function<void()> leaderboardHook_;
     std::function<void()> achievementsHook_;
-    std::map<std::string, std::int64_t, std::less<>> scores_;
-    std::map<std::string, double, std::less<>> progress_;
+    Highest<std::int64_t> scores_;
+    Highest<double> progress_;
     bool signedIn_ = true;
     int authenticateRequests_ = 0;
     int reportRequests_ = 0;

@@ -5,20 +5,6 @@
 
 namespace backend {
 
-namespace {
-
-// Runs the events queued before this call; events queued while they run (a handler that asks
-// for the next video) wait for the next pump, as they would on a real service.
-void runQueued(std::deque<std::function<void()>>& pending) {
-    if (pending.empty()) return;  // the common case: no allocation per frame
-    std::deque<std::function<void()>> due;
-    due.swap(pending);
-    for (auto& event : due)
-        event();
-}
-
-}  // namespace
-
 bool ScriptedFirstVideo::isReady(std::string_view /*placement*/) {
     return ready_;
 }

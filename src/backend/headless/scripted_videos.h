@@ -4,11 +4,11 @@
 // the frame loop calls once per frame before the frame runs.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "backend/headless/answer_queue.h"
 #include "engine/platform/rewarded_video.h"
 
 namespace backend {
@@ -30,7 +30,7 @@ class ScriptedFirstVideo : public engine::FirstVideoService {
   private:
     bool ready_ = false;
     engine::VideoResult nextResult_ = engine::VideoResult::Finished;
-    std::deque<std::function<void()>> pending_;
+    AnswerQueue pending_;
     int shown_ = 0;
     std::string lastPlacement_;
 };
@@ -71,7 +71,7 @@ class ScriptedSecondVideo : public engine::SecondVideoService {
     void settleLoad();
 
     std::vector<engine::SecondVideoListener*> listeners_;
-    std::deque<std::function<void()>> pending_;
+    AnswerQueue pending_;
     bool loadsSucceed_ = false;
     bool failNextLoad_ = false;
     bool loaded_ = false;

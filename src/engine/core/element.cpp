@@ -13,7 +13,6 @@ Element::~Element() = default;
 void Element::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
-    ++scene_->changeCounter_;
     if (!active) scene_->dropTasksOf(*this);
 }
 
@@ -45,7 +44,6 @@ void Element::setParent(Element* newParent, bool keepWorldPosition) {
     parent_ = newParent;
     newParent->children_.push_back(std::move(self));
     if (keepWorldPosition) setWorldPosition(world);
-    ++scene_->changeCounter_;
 }
 
 Element* Element::child(std::string_view name) const {

@@ -22,7 +22,7 @@ void Component::runAfter(float seconds, std::function<void()> task) {
 Scene::Scene(SceneServices services)
     : services_(services),
       random_(services.seed),
-      motion_(std::make_unique<MotionService>(*this)),
+      motion_(std::make_unique<MotionService>()),
       root_(std::make_shared<Element>(*this, "")) {
     started_.reserve(512);
     unstarted_.reserve(512);
@@ -44,7 +44,6 @@ Element& Scene::createElement(std::string name, Element* parent) {
     auto element = std::make_shared<Element>(*this, std::move(name));
     element->parent_ = parent;
     parent->children_.push_back(element);
-    ++changeCounter_;
     return *element;
 }
 
@@ -80,12 +79,15 @@ bool Scene::runsBefore(const Component* a, const Component* b) {
     return a->sequence_ < b->sequence_;
 }
 
+void Scene::insertSorted(std::vector<Component*>& list, Component* component) {
+    list.insert(std::upper_bound(list.begin(), list.end(), component, runsBefore), component);
+}
+
 void Scene::registerComponent(Component& component) {
     const auto found = executionOrder_.find(std::type_index(typeid(component)));
     component.order_ = found == executionOrder_.end() ? 0 : found->second;
     component.sequence_ = nextSequence_++;
-    unstarted_.insert(
-        std::upper_bound(unstarted_.begin(), unstarted_.end(), &component, runsBefore), &component);
+    insertSorted(unstarted_, &component);
     if (buildDepth_ > 0) {
         awakeQueue_.push_back(&component);
     } else {
@@ -109,15 +111,6 @@ void Scene::tick(float unscaledDelta) {
     runDestroyPhase();
 }
 
-namespace {
-
-void insertSorted(std::vector<Component*>& list, Component* component,
-                  bool (*before)(const Component*, const Component*)) {
-    list.insert(std::upper_bound(list.begin(), list.end(), component, before), component);
-}
-
-}  // namespace
-
 void Scene::runStartPhase() {
     for (;;) {
         startBatch_.clear();
@@ -138,11 +131,11 @@ void Scene::runStartPhase() {
             // An earlier start() of this batch may have disabled or hidden this one: it then
             // waits until it is enabled and shown again.
             if (!component->isActiveAndEnabled()) {
-                insertSorted(unstarted_, component, runsBefore);
+                insertSorted(unstarted_, component);
                 continue;
             }
             component->started_ = true;
-            insertSorted(started_, component, runsBefore);
+            insertSorted(started_, component);
             component->start();
         }
     }
@@ -159,7 +152,6 @@ void Scene::deliverInput() {
             notifyPause(event.paused);
         }
     }
-    ++changeCounter_;
 }
 
 void Scene::notifyPause(bool paused) {
@@ -254,7 +246,6 @@ void Scene::retireDoomed() {
         }
         element->parent_ = nullptr;
     }
-    ++changeCounter_;
     // The elements are freed here, when the last reference goes.
 }
 

@@ -119,9 +119,6 @@ public:
     SecondVideoService* secondVideo() { return services_.secondVideo; }
     GameService* gameService() { return services_.gameService; }
 
-    // Called by backends after delivering a tap so that they can redraw (see DrawList).
-    long changeCounter() const { return changeCounter_; }
-
 private:
     friend class Element;
     friend class Component;
@@ -149,6 +146,8 @@ private:
     void dropTasksOf(const Element& element);
     void addTask(Component& owner, float seconds, std::function<void()> run);
     static bool runsBefore(const Component* a, const Component* b);
+    // Inserts `component` into a list kept sorted by runsBefore.
+    static void insertSorted(std::vector<Component*>& list, Component* component);
 
     SceneServices services_;
     FrameClock clock_;
@@ -167,7 +166,6 @@ private:
     std::vector<std::shared_ptr<Element>> doomed_;
     int buildDepth_ = 0;
     long nextSequence_ = 0;
-    long changeCounter_ = 0;
 };
 
 }  // namespace engine

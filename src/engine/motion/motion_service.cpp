@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -87,11 +86,11 @@ void MotionService::moveTo(Element& element, Vec3 to, float seconds) {
 }
 
 void MotionService::moveTo(Element& element, const MoveOptions& options) {
-    const Vec3 from = element.worldPosition();
     if (!options.path.empty()) {
         moveAlong(element, options.path, options);
         return;
     }
+    const Vec3 from = element.worldPosition();
     Vec3 to = options.position.value_or(from);
     if (options.x) to.x = *options.x;
     if (options.y) to.y = *options.y;

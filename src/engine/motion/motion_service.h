@@ -19,8 +19,6 @@
 
 namespace engine {
 
-class Scene;
-
 enum class EaseType {
     Linear,
     EaseInQuad,
@@ -62,7 +60,7 @@ struct MoveOptions {
 
 class MotionService {
 public:
-    explicit MotionService(Scene& scene) : scene_(scene) { moves_.reserve(32); }
+    MotionService() { moves_.reserve(32); }
 
     // Moves `element` to the world position `to` over `seconds` (ease out).
     void moveTo(Element& element, Vec3 to, float seconds);
@@ -98,7 +96,6 @@ private:
     void apply(Move& move, float progress);
     void call(const Move& move, const std::optional<MotionCallback>& callback);
 
-    Scene& scene_;
     std::vector<Move> moves_;
 };
 

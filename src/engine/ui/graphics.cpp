@@ -1,7 +1,6 @@
 #include "engine/ui/graphics.h"
 
-#include "engine/core/element.h"
-#include "engine/core/scene.h"
+#include <utility>
 
 namespace engine {
 
