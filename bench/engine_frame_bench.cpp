@@ -13,12 +13,9 @@
 #include "engine/store/settings_store.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/pointer.h"
+#include "support/bare_scene.h"
 
 namespace {
-
-struct SilentAudio : engine::AudioSink {
-    void play(const engine::AudioClipPtr&) override {}
-};
 
 // A component with a per-frame step that touches its element a little, as idle game
 // components do (reading a flag, checking a timer).
@@ -37,7 +34,7 @@ private:
 // middle one a button; every panel has a canvas group and a text.
 class RestingScene {
 public:
-    RestingScene() : scene_(engine::SceneServices{log_, *store_, device_, audio_, 1}) {
+    RestingScene() {
         auto sprite = std::make_shared<engine::Sprite>();
         sprite->name = "cell";
         scene_.beginBuild();
@@ -72,14 +69,8 @@ private:
         return total;
     }
 
-    engine::Log log_;
-    std::unique_ptr<engine::SettingsStore> store_ = engine::SettingsStore::inMemory();
-    engine::DesktopDevice device_{{.language = "English",
-                                   .startEpoch = 1'800'000'000,
-                                   .virtualClock = true,
-                                   .urlOpener = {}}};
-    SilentAudio audio_;
-    engine::Scene scene_;
+    support::BareServices services_;
+    engine::Scene scene_{services_.sceneServices(1)};
 };
 
 void reportAllocations(benchmark::State& state, long before) {

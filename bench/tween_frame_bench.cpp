@@ -9,24 +9,20 @@
 
 #include "allocation_counter.h"
 #include "engine/core/scene.h"
-#include "engine/platform/device.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/graphics.h"
 #include "game/CommonCode/tween.h"
+#include "support/bare_scene.h"
 
 namespace {
 
 using CommonCode::Tween;
 
-struct SilentAudio : engine::AudioSink {
-    void play(const engine::AudioClipPtr&) override {}
-};
-
 class TweenScene {
 public:
     static constexpr int kButtons = 40;
 
-    TweenScene() : scene_(engine::SceneServices{log_, *store_, device_, audio_, 1}) {
+    TweenScene() {
         scene_.beginBuild();
         for (int i = 0; i < kButtons; ++i)
             addButton(i);
@@ -74,14 +70,8 @@ private:
         breathe._onEnd.addListener([this] { ++endEvents_; });
     }
 
-    engine::Log log_;
-    std::unique_ptr<engine::SettingsStore> store_ = engine::SettingsStore::inMemory();
-    engine::DesktopDevice device_{{.language = "English",
-                                   .startEpoch = 1'800'000'000,
-                                   .virtualClock = true,
-                                   .urlOpener = {}}};
-    SilentAudio audio_;
-    engine::Scene scene_;
+    support::BareServices services_;
+    engine::Scene scene_{services_.sceneServices(1)};
     int tweens_ = 0;
     long endEvents_ = 0;
 };

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/animation_curve.h"
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"

@@ -6,14 +6,12 @@
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/render/draw_list.h"
-#include "engine/ui/graphics.h"
 #include "engine/ui/pointer.h"
 #include "game/screens/service_panels.h"
 #include "scene/art.h"
 #include "scene/element_builders.h"
 #include "scene/presentation_art.h"
 #include "scene/scene_parts.h"
-#include "scene/share_art.h"
 
 namespace scene {
 
@@ -48,9 +46,9 @@ template <class Panel>
 void buildPanel(engine::Scene& scene, std::string_view name, engine::SpritePtr icon) {
     Element& panel = scene.createElement(std::string(name));
     panel.size = kCanvasSize;
-    addImage(panel, share_art::backdrop(), /*takesTaps=*/true);
+    addImage(panel, art::backdrop(), /*takesTaps=*/true);
     Element& card = createAt(scene, "Card", &panel, kCardAt, kCardSize);
-    addImage(card, share_art::card());
+    addImage(card, art::card());
     addImage(cardLine(scene, card, "Icon", kIconY, kIconSize), std::move(icon));
 
     auto& component = panel.addComponent<Panel>();

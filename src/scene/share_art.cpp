@@ -31,14 +31,6 @@ engine::SpritePtr shareButton() {
     return makeSprite("share-button", std::move(parts));
 }
 
-engine::SpritePtr backdrop() {
-    return art::backdrop();
-}
-
-engine::SpritePtr card() {
-    return art::card();
-}
-
 std::vector<engine::SpritePtr> sparkleFrames() {
     std::vector<engine::SpritePtr> frames;
     const float sizes[] = {0.0f, 0.5f, 1.0f, 0.5f};

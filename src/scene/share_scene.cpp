@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/animation_curve.h"
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
@@ -135,9 +134,9 @@ void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
     engine::Scene& scene = parts.scene;
     Element& panel = scene.createElement("QR");
     panel.size = kCanvasSize;
-    addImage(panel, share_art::backdrop(), /*takesTaps=*/true);
+    addImage(panel, art::backdrop(), /*takesTaps=*/true);
     Element& card = createAt(scene, "Card", &panel, {0, 60, 0}, kQrCardSize);
-    addImage(card, share_art::card());
+    addImage(card, art::card());
     const bool hasCode = addQrCode(parts, card);
 
     Element& getIt = createAt(scene, "GetIt", &card, {0, hasCode ? kGetItY : 120.0f, 0}, {760, 120});

@@ -190,6 +190,54 @@ TEST_F(AudioDriverTest, MissingDriverLeavesTheMixerSilentButWorking) {
     EXPECT_EQ(mixer.activeVoices(), 0);
 }
 
+// Waits (up to far more than the clips' length) for the device's thread to finish the voices.
+bool voicesEnd(const AudioMixer& mixer) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (mixer.activeVoices() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return mixer.activeVoices() == 0;
+}
+
+// An idle mixer keeps no device running (its thread would wake every buffer); a clip makes it
+// run, it stays while the clip sounds, and it comes back for the next clip.
+TEST_F(AudioDriverTest, DeviceRunsOnlyWhileAVoicePlays) {
+    useDriver("dummy");
+    AudioMixer mixer(false, 0.0);
+    ASSERT_TRUE(mixer.hasDevice()) << mixer.deviceError();
+    EXPECT_FALSE(mixer.deviceRunning()) << "no clip yet";
+
+    const auto clip = makeClip(std::vector<float>(4410, 0.2f));  // 100 ms
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the device opened with the mixer" : "a device opened again");
+        mixer.play(clip);
+        EXPECT_TRUE(mixer.deviceRunning());
+        EXPECT_EQ(mixer.activeVoices(), 1);
+        mixer.closeIdleDevice();
+        EXPECT_TRUE(mixer.deviceRunning()) << "a voice still plays";
+        ASSERT_TRUE(voicesEnd(mixer)) << "the device's thread mixes the clip to its end";
+        mixer.closeIdleDevice();
+        EXPECT_FALSE(mixer.deviceRunning());
+        EXPECT_TRUE(mixer.hasDevice());
+    }
+    // Cues that cannot sound do not bring the device back.
+    mixer.play(nullptr);
+    mixer.play(makeClip({}));
+    EXPECT_FALSE(mixer.deviceRunning());
+}
+
+// The device outlives the last voice by the idle time, so that a burst of cues shares it and
+// the tail of a clip still in the device's buffer is played, not cut.
+TEST_F(AudioDriverTest, DeviceStaysForTheIdleTimeAfterTheLastVoice) {
+    useDriver("dummy");
+    AudioMixer mixer(false, 60.0);
+    ASSERT_TRUE(mixer.hasDevice()) << mixer.deviceError();
+    mixer.play(makeClip(std::vector<float>(441, 0.2f)));
+    ASSERT_TRUE(voicesEnd(mixer));
+    mixer.closeIdleDevice();
+    EXPECT_TRUE(mixer.deviceRunning());
+}
+
 TEST_F(AudioDriverTest, DummyDevicePlaysVoicesToTheirEnd) {
     useDriver("dummy");
     AudioMixer mixer;
@@ -201,12 +249,7 @@ TEST_F(AudioDriverTest, DummyDevicePlaysVoicesToTheirEnd) {
     mixer.play(clip);
     EXPECT_GE(mixer.activeVoices(), 1);
 
-    // The device's thread consumes the voices; allow it far more than their length.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (mixer.activeVoices() > 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(mixer.activeVoices(), 0);
+    EXPECT_TRUE(voicesEnd(mixer));
 }
 
 }  // namespace

@@ -11,13 +11,9 @@
 #include "engine/platform/device.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/graphics.h"
+#include "support/bare_scene.h"
 
 namespace {
-
-class SilentAudio : public engine::AudioSink {
-  public:
-    void play(const engine::AudioClipPtr&) override {}
-};
 
 // A scene without any game: a few elements placed by hand.
 class SmallScene {
@@ -32,7 +28,7 @@ class SmallScene {
     engine::Log log_;
     std::unique_ptr<engine::SettingsStore> store_;
     engine::DesktopDevice device_;
-    SilentAudio audio_;
+    support::SilentAudio audio_;
     engine::Scene scene_;
 };
 

@@ -12,27 +12,15 @@
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
 #include "engine/store/settings_store.h"
+#include "support/bare_scene.h"
 
 namespace testing_support {
 
-struct SilentAudio : engine::AudioSink {
-    void play(const engine::AudioClipPtr&) override {}
-};
-
-inline engine::DesktopDevice::Options virtualClock() {
-    return {.language = "English", .startEpoch = 1'800'000'000, .virtualClock = true,
-            .urlOpener = {}};
-}
-
-class SceneHarness {
+// A scene on bare services: `log`, `store`, `device` and `audio` come from BareServices.
+class SceneHarness : public support::BareServices {
 public:
-    explicit SceneHarness(std::uint64_t seed = 1)
-        : scene(engine::SceneServices{log, *store, device, audio, seed}) {}
+    explicit SceneHarness(std::uint64_t seed = 1) : scene(sceneServices(seed)) {}
 
-    engine::Log log;
-    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::inMemory();
-    engine::DesktopDevice device{virtualClock()};
-    SilentAudio audio;
     engine::Scene scene;
 };
 

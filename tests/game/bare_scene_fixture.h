@@ -12,19 +12,9 @@
 #include "engine/platform/device.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/graphics.h"
+#include "support/bare_scene.h"
 
 namespace toolkit_test {
-
-struct SilentAudio : engine::AudioSink {
-    void play(const engine::AudioClipPtr&) override {}
-};
-
-inline engine::DesktopDevice::Options virtualClock() {
-    engine::DesktopDevice::Options options;
-    options.virtualClock = true;
-    options.startEpoch = 1'800'000'000;
-    return options;
-}
 
 class BareSceneTest : public ::testing::Test {
 protected:
@@ -32,8 +22,8 @@ protected:
 
     engine::Log log_;
     std::unique_ptr<engine::SettingsStore> store_ = engine::SettingsStore::inMemory();
-    engine::DesktopDevice device_{virtualClock()};
-    SilentAudio audio_;
+    engine::DesktopDevice device_{support::virtualClock()};
+    support::SilentAudio audio_;
     engine::Scene scene_{engine::SceneServices{log_, *store_, device_, audio_, 5}};
 
     // Runs `build` inside one build, so that fields it sets are in place before the set-ups.

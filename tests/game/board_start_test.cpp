@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "board_session_fixture.h"
-#include "engine/core/random.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "game/items/item_swap.h"
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
+#include "support/bare_scene.h"
 #include "support/saved_games.h"
 
 namespace {
@@ -25,11 +26,6 @@ namespace {
 using backend::ScriptedFirstVideo;
 using backend::ScriptedSecondVideo;
 using engine::VideoResult;
-
-class SilentAudio : public engine::AudioSink {
-  public:
-    void play(const engine::AudioClipPtr&) override {}
-};
 
 // Collects the debug log as "info TEXT" / "error TEXT".
 struct LogLines {
@@ -185,7 +181,7 @@ class MediationTest : public testing::Test {
     LogLines logged{log};
     std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::inMemory();
     std::unique_ptr<engine::DesktopDevice> device;
-    SilentAudio audio;
+    support::SilentAudio audio;
     ScriptedSecondVideo video;
     std::unique_ptr<engine::Scene> scene;
     AdMobMediation* mediation = nullptr;

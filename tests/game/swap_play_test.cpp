@@ -6,7 +6,6 @@
 
 #include "board_play_fixture.h"
 #include "engine/platform/device.h"
-#include "game/items/item_clear_a.h"
 #include "game/items/item_swap.h"
 
 namespace {

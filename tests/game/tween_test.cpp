@@ -12,6 +12,7 @@
 #include "engine/platform/device.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/graphics.h"
+#include "support/bare_scene.h"
 
 namespace {
 
@@ -23,17 +24,6 @@ using CommonCode::TweenRot;
 using CommonCode::TweenScale;
 using engine::Vec3;
 using Type = Tween::eTweenType;
-
-struct SilentAudio : engine::AudioSink {
-    void play(const engine::AudioClipPtr&) override {}
-};
-
-engine::DesktopDevice::Options virtualClock() {
-    engine::DesktopDevice::Options options;
-    options.virtualClock = true;
-    options.startEpoch = 1'800'000'000;
-    return options;
-}
 
 // 3t^2 - 2t^3, the default curve.
 float ease(float t) {
@@ -48,8 +38,8 @@ class TweenTest : public ::testing::Test {
 
     engine::Log log_;
     std::unique_ptr<engine::SettingsStore> store_ = engine::SettingsStore::inMemory();
-    engine::DesktopDevice device_{virtualClock()};
-    SilentAudio audio_;
+    engine::DesktopDevice device_{support::virtualClock()};
+    support::SilentAudio audio_;
     engine::Scene scene_{engine::SceneServices{log_, *store_, device_, audio_, kSeed}};
 
     // Adds a tween inside a build so that `configure` sets its fields before its set-up.

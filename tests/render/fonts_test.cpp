@@ -132,6 +132,72 @@ TEST(Fonts, CapitalHeightIsMeasuredFromTheFont) {
     EXPECT_LT(ratio, 0.85f);
 }
 
+// Every size of a weight draws from one face; a face that went through other sizes measures
+// and draws a text exactly as one opened at that size does.
+struct FontMetrics {
+    int width = 0, height = 0, ascent = 0, descent = 0;
+    friend bool operator==(const FontMetrics&, const FontMetrics&) = default;
+};
+
+FontMetrics measure(TTF_Font* font, const char* text) {
+    FontMetrics metrics;
+    if (!font) return metrics;
+    TTF_SizeUTF8(font, text, &metrics.width, &metrics.height);
+    metrics.ascent = TTF_FontAscent(font);
+    metrics.descent = TTF_FontDescent(font);
+    return metrics;
+}
+
+TEST(Fonts, SizesShareOneFacePerWeightAndKeepTheirMetrics) {
+    const char* text = "Merge 合体 Wq";
+    const int sizes[] = {18, 64, 31, 64, 18, 120};
+    FontLibrary shared;
+    for (const int size : sizes) {
+        for (bool bold : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (bold ? " bold" : " regular"));
+            FontLibrary fresh;
+            const FontMetrics expected = measure(fresh.font(FontLanguage::Japanese, bold, size), text);
+            ASSERT_GT(expected.width, 0);
+            EXPECT_EQ(measure(shared.font(FontLanguage::Japanese, bold, size), text), expected);
+        }
+    }
+    EXPECT_EQ(shared.openFontCount(), 2u);
+    EXPECT_GT(shared.capHeightRatio(FontLanguage::Japanese, true), 0.6f);
+    EXPECT_EQ(shared.openFontCount(), 2u);
+
+    // A text with runs of two sizes is laid out with each run at its own size, and draws the
+    // same pixels whatever sizes the face went through before.
+    TextBlockStyle style;
+    style.language = FontLanguage::Japanese;
+    const std::vector<engine::TextRun> runs = {{"Score ", engine::Color::hex(0x202020), 30},
+                                               {"合体 123", engine::Color::hex(0xC04000), 52}};
+    auto pixelsOf = [](const TextBlock& block) {
+        std::vector<std::uint32_t> pixels;
+        if (!block.surface) return pixels;
+        const SDL_Surface& surface = *block.surface;
+        for (int y = 0; y < surface.h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+            pixels.insert(pixels.end(), row, row + surface.w);
+        }
+        return pixels;
+    };
+    FontLibrary small, large, fresh;
+    const int runWidths = measure(small.font(FontLanguage::Japanese, false, 30), "Score ").width +
+                          measure(large.font(FontLanguage::Japanese, false, 52), "合体 123").width;
+    const TextBlock first = renderTextBlock(fresh, runs, style);
+    const TextBlock again = renderTextBlock(shared, runs, style);
+    ASSERT_NE(first.surface, nullptr);
+    ASSERT_NE(again.surface, nullptr);
+    EXPECT_EQ(first.layoutWidth, static_cast<float>(runWidths));
+    EXPECT_FLOAT_EQ(first.layoutHeight, kLineSpacing * 52);
+    EXPECT_EQ(again.layoutWidth, first.layoutWidth);
+    EXPECT_EQ(again.layoutHeight, first.layoutHeight);
+    EXPECT_EQ(again.surfaceX, first.surfaceX);
+    EXPECT_EQ(again.surfaceY, first.surfaceY);
+    EXPECT_EQ(pixelsOf(again), pixelsOf(first));
+}
+
 // With fontconfig pointed at an empty font directory, nothing is found: the error says so
 // once, and every character counts as missing.
 class NoFontsInstalled : public ::testing::Test {

@@ -92,7 +92,10 @@ int runWindow(const CommandLine& line) {
     sponsor.setLanguage(language);
     window->setKeyTargets(keyTargetsFor(session.scene()));
     window->setOverlay(&sponsor);
-    window->run(session.scene(), [&session](float seconds) { session.frame(seconds); });
+    window->run(session.scene(), [&session, &mixer](float seconds) {
+        session.frame(seconds);
+        mixer.closeIdleDevice();
+    });
 
     const bool saved =
         !line.screenshot || saveScreenshot(*window, session, language, *line.screenshot);

@@ -9,9 +9,6 @@
 namespace backend {
 namespace {
 
-// The library closes fonts beyond this many (each holds a FreeType face and a glyph cache).
-constexpr std::size_t kMaxOpenFonts = 24;
-
 struct FcDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
@@ -161,12 +158,22 @@ const FontFace* FontLibrary::face(FontLanguage language, bool bold) {
 
 TTF_Font* FontLibrary::font(FontLanguage language, bool bold, int pixelSize) {
     if (!context_ || pixelSize <= 0) return nullptr;
-    const FontKey key{language, bold, pixelSize};
-    auto cached = fonts_.find(key);
-    if (cached != fonts_.end()) {
-        cached->second.lastUse = ++useCounter_;
-        return cached->second.font.get();
+    auto found = fonts_.find({language, bold});
+    if (found == fonts_.end()) return openFont(language, bold, pixelSize);
+    OpenFont& shared = found->second;
+    // Setting a size drops the face's glyph cache: only when it changes.
+    if (shared.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(shared.font.get(), pixelSize) != 0) {
+            report("cannot set font size " + std::to_string(pixelSize) + ": " + TTF_GetError());
+            shared.pixelSize = 0;  // unknown now: set again next time
+            return nullptr;
+        }
+        shared.pixelSize = pixelSize;
     }
+    return shared.font.get();
+}
+
+TTF_Font* FontLibrary::openFont(FontLanguage language, bool bold, int pixelSize) {
     const FontFace* source = face(language, bold);
     if (!source) return nullptr;
     FontPtr opened(TTF_OpenFontIndex(source->file.c_str(), pixelSize, source->index));
@@ -177,7 +184,7 @@ TTF_Font* FontLibrary::font(FontLanguage language, bool bold, int pixelSize) {
     }
     if (bold && !source->isBold) TTF_SetFontStyle(opened.get(), TTF_STYLE_BOLD);
     TTF_Font* result = opened.get();
-    fonts_.emplace(key, CachedFont{std::move(opened), ++useCounter_});
+    fonts_.emplace(FaceKey{language, bold}, OpenFont{std::move(opened), pixelSize});
     return result;
 }
 
@@ -215,15 +222,6 @@ std::vector<char32_t> FontLibrary::missingGlyphs(std::string_view utf8, FontLang
         if (!covered) missing.push_back(codePoint);
     }
     return missing;
-}
-
-void FontLibrary::trim() {
-    while (fonts_.size() > kMaxOpenFonts) {
-        auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](auto& a, auto& b) {
-            return a.second.lastUse < b.second.lastUse;
-        });
-        fonts_.erase(oldest);
-    }
 }
 
 std::vector<char32_t> missingGlyphs(std::string_view utf8, FontLanguage language) {

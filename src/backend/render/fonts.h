@@ -1,17 +1,16 @@
 // Finding and opening the game's font: Noto Sans CJK (Debian's fonts-noto-cjk) through
-// fontconfig, in the face whose Han shapes match the language, cached per pixel size.
+// fontconfig, in the face whose Han shapes match the language, one open face per weight.
 #pragma once
 
 #include <SDL_ttf.h>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "backend/render/sdl_context.h"
@@ -43,8 +42,9 @@ std::optional<FontFace> findFontFace(FontLanguage language, bool bold, std::stri
 
 using ErrorSink = std::function<void(std::string_view)>;
 
-// Opens faces on demand and keeps them per (language, bold, pixel size). Fonts that are not
-// used for a while are closed by trim(); a pointer from font() stays valid until then.
+// Opens faces on demand and keeps one per (language, bold), switching its pixel size as asked.
+// A face of the CJK collection holds about half a megabyte of FreeType tables, so one face
+// per size would cost tens of megabytes for the sizes a screen uses.
 class FontLibrary {
 public:
     // `onError` hears each distinct failure once (no font found, a file that will not open).
@@ -53,7 +53,10 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The face at `pixelSize` pixels per em, or null when no font can be had (reported).
+    // The face at `pixelSize` pixels per em, or null when no font can be had (reported). The
+    // pointer lives as long as the library, but the face is shared between sizes: it is at
+    // `pixelSize` only until the next font() or capHeightRatio() call for the same language
+    // and weight, so ask again right before each measure or render.
     TTF_Font* font(FontLanguage language, bool bold, int pixelSize);
 
     // Height of a capital letter as a fraction of the em (about 0.73 for Noto Sans CJK);
@@ -65,27 +68,25 @@ public:
     // Without any font, every character is missing.
     std::vector<char32_t> missingGlyphs(std::string_view utf8, FontLanguage language);
 
-    // Closes the least recently used fonts beyond the cache's bound.
-    void trim();
-
+    // Faces open: at most one per language and weight, whatever the sizes asked for.
     std::size_t openFontCount() const { return fonts_.size(); }
 
 private:
-    using FontKey = std::tuple<FontLanguage, bool, int>;
-    struct CachedFont {
+    using FaceKey = std::pair<FontLanguage, bool>;
+    struct OpenFont {
         FontPtr font;
-        std::uint64_t lastUse = 0;
+        int pixelSize = 0;
     };
     const FontFace* face(FontLanguage language, bool bold);
+    TTF_Font* openFont(FontLanguage language, bool bold, int pixelSize);
     void report(const std::string& message);
 
     std::unique_ptr<SdlContext> context_;
     ErrorSink onError_;
     std::vector<std::string> reported_;
-    std::map<std::pair<FontLanguage, bool>, std::optional<FontFace>> faces_;
-    std::map<std::pair<FontLanguage, bool>, float> capHeights_;
-    std::map<FontKey, CachedFont> fonts_;
-    std::uint64_t useCounter_ = 0;
+    std::map<FaceKey, std::optional<FontFace>> faces_;
+    std::map<FaceKey, float> capHeights_;
+    std::map<FaceKey, OpenFont> fonts_;
 };
 
 // missingGlyphs through a library of its own, for tests that check game texts.

@@ -114,7 +114,6 @@ void CanvasRenderer::drawRegion(const engine::DrawList& list, const PixelRect& r
 
 void CanvasRenderer::drawWithin(const engine::DrawList& list, const PixelRect* region) {
     const Viewport view = viewport();
-    fonts_.trim();
     texts_.trim();
     glyphs_.trim();
     mesh_.clear();
@@ -283,6 +282,8 @@ const CachedTexture* CanvasRenderer::glyphTexture(const std::string& text, int p
     GlyphKey key{text, pixels, bold, language_};
     if (const CachedTexture* cached = glyphs_.find(key)) return cached;
     CachedTexture entry;
+    // Measured first: it may set the shared face to another size.
+    const float capHeight = fonts_.capHeightRatio(language_, bold) * pixels;
     if (TTF_Font* font = fonts_.font(language_, bold, pixels)) {
         SurfacePtr surface(
             TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
@@ -292,7 +293,6 @@ const CachedTexture* CanvasRenderer::glyphTexture(const std::string& text, int p
             if (entry.texture) SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
             entry.width = surface->w;
             entry.height = surface->h;
-            const float capHeight = fonts_.capHeightRatio(language_, bold) * pixels;
             entry.anchorX = inkCentre(font, text, surface->w);
             entry.anchorY = static_cast<float>(TTF_FontAscent(font)) - capHeight / 2;
         }

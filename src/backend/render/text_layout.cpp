@@ -309,18 +309,19 @@ float alignOffset(engine::TextAlign align, float lineWidth, float blockWidth) {
 
 TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
                           const TextBlockStyle& style) {
-    std::vector<TTF_Font*> runFonts;
     std::vector<int> runPixels;
-    for (const TextRun& run : runs) {
+    for (const TextRun& run : runs)
         runPixels.push_back(fontPixels(run, style.pixelsPerUnit));
-        runFonts.push_back(runPixels.back() > 0
-                               ? fonts.font(style.language, style.bold, runPixels.back())
-                               : nullptr);
-    }
+    // The library shares one face between sizes: every use asks for it at the run's size.
+    auto runFont = [&](std::size_t run) -> TTF_Font* {
+        return runPixels[run] > 0 ? fonts.font(style.language, style.bold, runPixels[run])
+                                  : nullptr;
+    };
     const MeasureText measure = [&](std::size_t run, std::string_view text) -> float {
         int width = 0, height = 0;
-        if (!runFonts[run] || text.empty()) return 0;
-        if (TTF_SizeUTF8(runFonts[run], std::string(text).c_str(), &width, &height) != 0) return 0;
+        if (text.empty()) return 0;
+        TTF_Font* font = runFont(run);
+        if (!font || TTF_SizeUTF8(font, std::string(text).c_str(), &width, &height) != 0) return 0;
         return static_cast<float>(width);
     };
     const std::vector<TextLine> lines = breakLines(runs, style.wrapWidth, measure);
@@ -334,16 +335,18 @@ TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
         const float height = kLineSpacing * static_cast<float>(runPixels[line.tallestRun]);
         int ascent = 0, descent = 0;
         for (const LineSpan& span : line.spans) {
-            if (!runFonts[span.run]) continue;
-            ascent = std::max(ascent, TTF_FontAscent(runFonts[span.run]));
-            descent = std::max(descent, -TTF_FontDescent(runFonts[span.run]));
+            TTF_Font* font = runFont(span.run);
+            if (!font) continue;
+            ascent = std::max(ascent, TTF_FontAscent(font));
+            descent = std::max(descent, -TTF_FontDescent(font));
         }
         const float baseline =
             top + (height - static_cast<float>(ascent + descent)) / 2 + static_cast<float>(ascent);
         const float left = alignOffset(style.align, line.width, block.layoutWidth);
         for (const LineSpan& span : line.spans) {
-            TTF_Font* font = runFonts[span.run];
-            if (!font || runs[span.run].color.a <= 0) continue;
+            if (runs[span.run].color.a <= 0) continue;
+            TTF_Font* font = runFont(span.run);
+            if (!font) continue;
             SurfacePtr surface = renderSpan(font, span, runs[span.run]);
             if (!surface) continue;
             placed.push_back({std::move(surface), static_cast<int>(std::lround(left + span.x)),

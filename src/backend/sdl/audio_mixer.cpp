@@ -80,21 +80,25 @@ AudioMixer::AudioSubsystem::~AudioSubsystem() {
     if (ready_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-AudioMixer::AudioMixer(bool muted) : subsystem_(!muted) {
+AudioMixer::AudioMixer(bool muted, double idleSecondsBeforeClose)
+    : subsystem_(!muted),
+      idleBeforeClose_(std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(std::max(idleSecondsBeforeClose, 0.0)))),
+      lastSound_(Clock::now()) {
     if (muted) return;
     if (subsystem_.ready()) {
-        openDevice();
+        available_ = openDevice();
     } else {
         deviceError_ = SDL_GetError();
     }
-    if (!hasDevice() && deviceError_.empty()) deviceError_ = "no audio device";
+    if (!available_ && deviceError_.empty()) deviceError_ = "no audio device";
 }
 
 AudioMixer::~AudioMixer() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    closeDevice();
 }
 
-void AudioMixer::openDevice() {
+bool AudioMixer::openDevice() {
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
     wanted.format = AUDIO_F32SYS;
@@ -110,23 +114,50 @@ void AudioMixer::openDevice() {
                                 SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device_ == 0) {
         deviceError_ = SDL_GetError();
-        return;
+        return false;
     }
+    // No callback runs yet: a device opens paused.
     deviceRate_ = obtained.freq > 0 ? obtained.freq : kSampleRate;
     channels_ = std::max<int>(1, obtained.channels);
     mono_.assign(std::max<std::size_t>(obtained.samples, kBufferFrames), 0.0f);
-    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void AudioMixer::closeDevice() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
 }
 
 void AudioMixer::play(const engine::AudioClipPtr& clip) {
-    if (device_ == 0) return;
+    if (!available_ || !clip || clip->samples.empty()) return;  // nothing to open a device for
+    if (device_ == 0 && !openDevice()) return;
     SDL_LockAudioDevice(device_);
-    voices_.start(clip, deviceRate_);
+    const int slot = voices_.start(clip, deviceRate_);
     SDL_UnlockAudioDevice(device_);
+    if (slot < 0) return;
+    // A device just opened starts with the clip in its first buffer.
+    SDL_PauseAudioDevice(device_, 0);
+    lastSound_ = Clock::now();
+}
+
+void AudioMixer::closeIdleDevice() {
+    if (device_ == 0) return;
+    const Clock::time_point now = Clock::now();
+    if (activeVoices() > 0) {
+        lastSound_ = now;
+        return;
+    }
+    if (now - lastSound_ >= idleBeforeClose_) closeDevice();
+}
+
+bool AudioMixer::deviceRunning() const {
+    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
 }
 
 int AudioMixer::activeVoices() const {
-    if (device_ == 0) return 0;
+    // A closed device runs no callback: the voices can be read as they are.
+    if (device_ == 0) return voices_.activeCount();
     SDL_LockAudioDevice(device_);
     const int count = voices_.activeCount();
     SDL_UnlockAudioDevice(device_);

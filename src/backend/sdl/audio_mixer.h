@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -59,25 +60,43 @@ private:
 
 // Plays the game's cues on the default audio device. With `muted`, or when no device can be
 // opened (no sound card, no audio driver), it stays silent and every play() is accepted.
+//
+// The device is open only while clips sound: an open SDL device wakes its thread every buffer
+// to mix (or, paused, to write silence), which an idle game should not pay for. It is closed
+// once nothing has sounded for `idleSecondsBeforeClose` (see closeIdleDevice()) and opened
+// again, paused, by the next play(), which starts the clip before it lets the device run.
 class AudioMixer : public engine::AudioSink {
 public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kBufferFrames = 512;
+    // Long enough for a burst of cues to share one device and for the device to play out the
+    // last clip's tail before it closes.
+    static constexpr double kIdleSecondsBeforeClose = 2.0;
 
-    explicit AudioMixer(bool muted = false);
+    explicit AudioMixer(bool muted = false,
+                        double idleSecondsBeforeClose = kIdleSecondsBeforeClose);
     ~AudioMixer() override;
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     void play(const engine::AudioClipPtr& clip) override;
 
-    bool hasDevice() const { return device_ != 0; }
-    // Why there is no device: empty when muted or when the device is open.
+    // Called once a frame on the game's thread: closes the device when no voice has played for
+    // the idle time. Closing waits for SDL's audio thread to finish (a few buffers' time).
+    void closeIdleDevice();
+
+    // Whether sound goes to a device: one could be opened when the mixer was made.
+    bool hasDevice() const { return available_; }
+    // Whether the device is open and running (not closed, not paused).
+    bool deviceRunning() const;
+    // Why there is no device: empty when muted or when the device could be opened.
     const std::string& deviceError() const { return deviceError_; }
     int deviceRate() const { return deviceRate_; }
     int activeVoices() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     // Holds SDL's audio subsystem for the mixer's lifetime, when `wanted`.
     class AudioSubsystem {
     public:
@@ -91,17 +110,22 @@ private:
         bool ready_ = false;
     };
 
-    void openDevice();
+    // Opens the default device, paused; false (and deviceError()) when it cannot be had.
+    bool openDevice();
+    void closeDevice();
     void fill(float* stream, int frames);
     static void SDLCALL audioCallback(void* self, Uint8* stream, int bytes);
 
     AudioSubsystem subsystem_;  // declared first: outlives the device
     SDL_AudioDeviceID device_ = 0;
+    bool available_ = false;
     std::string deviceError_;
     int deviceRate_ = kSampleRate;
     int channels_ = 1;
     std::vector<float> mono_;  // the callback's mix buffer, sized when the device opens
     VoicePool voices_;
+    Clock::duration idleBeforeClose_;
+    Clock::time_point lastSound_;  // when a voice was last seen or started
 };
 
 }  // namespace backend

@@ -27,7 +27,6 @@ public:
     Element& operator=(const Element&) = delete;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
     Scene& scene() const { return *scene_; }
 
     // Shown state. Hiding drops the delayed tasks of every component below.

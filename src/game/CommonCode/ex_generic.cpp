@@ -102,11 +102,7 @@ bool Ex_Generic::isLockedAt(const std::string& lockName, float lockSeconds, floa
 void Ex_Generic::tweenReplay(engine::Element& element) {
     // The element's own tweens always; below it, only those of shown descendants.
     std::vector<Tween*> tweens;
-    for (const auto& component : element.components()) {
-        if (auto* tween = dynamic_cast<Tween*>(component.get())) tweens.push_back(tween);
-    }
-    for (const auto& child : element.children())
-        child->getComponentsInChildren(tweens);
+    ownAndShownBelow(element, tweens);
     for (Tween* tween : tweens) tween->replay();
 }
 

@@ -169,14 +169,7 @@ void TweenColor_uGui::onAwake() {
     _compOwners.clear();
     // The element's own graphics count even while it is hidden (set-up may run before it is
     // first shown); below it, only shown descendants.
-    const engine::Element& self = element();
-    for (const auto& component : self.components()) {
-        if (auto* graphic = dynamic_cast<engine::Graphic*>(component.get())) {
-            _compList.push_back(graphic);
-        }
-    }
-    for (const auto& child : self.children())
-        child->getComponentsInChildren(_compList);
+    ownAndShownBelow(element(), _compList);
     _compOwners.reserve(_compList.size());
     for (engine::Graphic* graphic : _compList)
         _compOwners.emplace_back(graphic->element());

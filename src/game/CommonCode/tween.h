@@ -19,6 +19,17 @@ class Graphic;
 
 namespace CommonCode {
 
+// The components of type T on `element` itself (also while it is hidden) and on its shown
+// descendants, in tree order: what a colour tween tints and what tweenReplay replays.
+template <class T>
+void ownAndShownBelow(const engine::Element& element, std::vector<T*>& out) {
+    for (const auto& component : element.components()) {
+        if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+    }
+    for (const auto& child : element.children())
+        child->getComponentsInChildren(out);
+}
+
 // A list of argument-less listeners: those wired by the scene plus those added at run time.
 // Listeners may add or remove listeners (of this event too) while it is being raised: added ones
 // are first called at the next raise, removed ones are not called any more.

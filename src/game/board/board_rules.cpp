@@ -1,5 +1,7 @@
 #include "game/board/board_rules.h"
 
+#include "game/board/merge_rules.h"
+
 namespace board {
 namespace {
 

@@ -7,8 +7,6 @@
 #include <array>
 #include <string>
 
-#include "game/board/merge_rules.h"
-
 namespace board {
 
 using Board = std::array<int, 25>;

@@ -3,7 +3,6 @@
 // and both letter images fly to each other's cells. Every tap first refreshes the two flags
 // that let the item buttons offer a rewarded video.
 #include "engine/motion/motion_service.h"
-#include "engine/ui/graphics.h"
 #include "game/board/game.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"

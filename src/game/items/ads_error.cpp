@@ -28,5 +28,5 @@ void ADSError::start() {
 
 void ADSError::onclicked() {
     AudioManager::play(&AudioManager::button);
-    if (AdError) AdError->setActive(false);
+    engine::setShown(AdError, false);
 }

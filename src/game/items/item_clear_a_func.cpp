@@ -3,7 +3,6 @@
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
-#include "engine/ui/graphics.h"
 #include "game/CommonCode/tween.h"
 #include "game/board/game.h"
 #include "game/board/grid.h"

@@ -1,7 +1,6 @@
 #include "game/items/item_swap.h"
 
 #include "engine/core/scene.h"
-#include "engine/ui/graphics.h"
 #include "game/board/game.h"
 #include "game/items/item_cooldown.h"
 #include "game/screens/audio_manager.h"

@@ -11,7 +11,7 @@
 void Rate::onclicked() {
     AudioManager::play(&AudioManager::button);
     scene().device().openUrl(url);
-    if (rate && rate->activeSelf()) rate->setActive(false);
+    engine::setShown(rate, false);
 }
 
 void RateAni::onclicked() {

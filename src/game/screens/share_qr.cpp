@@ -41,18 +41,18 @@ void ShareQR::start() {
 void ShareQR::update() {
     const Game* game = Game::_instance;
     if (!game || game->QRTime < kQRDelay) return;
-    if (QR && !QR->activeSelf()) QR->setActive(true);
-    if (shareMe) shareMe->setActive(false);
+    engine::setShown(QR, true);
+    engine::setShown(shareMe, false);
 }
 
 void QR::onclicked() {
     AudioManager::play(&AudioManager::button);
-    if (me) me->setActive(false);
+    engine::setShown(me, false);
     if (Game* game = Game::_instance) {
         game->QRTime = 0;
         game->shareBtnCliked = false;
     }
-    if (shareQR) shareQR->setActive(true);
+    engine::setShown(shareQR, true);
 }
 
 void QR::start() {

@@ -43,9 +43,9 @@ bool Ads::isAdReady() {
 }
 
 void Ads::showRewardedAd(std::function<void()> okFunc, std::function<void()> skipFunc) {
+    if (!isAdReady()) return;
     auto callbacks =
         std::make_shared<AdCallbacks>(AdCallbacks{std::move(okFunc), std::move(skipFunc)});
-    if (!isAdReady()) return;
     engine::Log* log = log_;
     service_->show(kPlacement, [callbacks, log](engine::VideoResult result) {
         switch (result) {

@@ -5,6 +5,7 @@
 #include "engine/ui/graphics.h"
 #include "game/CommonCode/tween.h"
 #include "game/board/game.h"
+#include "game/board/letter_images.h"
 #include "game/screens/audio_manager.h"
 #include "game/tutorial/teach.h"
 
@@ -22,9 +23,7 @@ void hideAll(const std::vector<engine::Element*>& elements) {
 
 // At its own x and y, at depth 1.
 void bringToDepthOne(engine::Element* element) {
-    if (!element) return;
-    const engine::Vec3 at = element->worldPosition();
-    element->setWorldPosition({at.x, at.y, 1});
+    if (element) element->setWorldPosition(board::atDepthOne(*element));
 }
 
 int teach2Phase() {
@@ -70,13 +69,11 @@ void LessonCell::update() {
 }
 
 engine::Vec3 LessonCell::pointerPosition(const engine::Element& anchor) const {
-    const engine::Vec3 at = anchor.worldPosition();
-    return {at.x, at.y, 1};
+    return board::atDepthOne(anchor);
 }
 
 engine::Vec3 LessonCell::cellPoint() const {
-    const engine::Vec3 at = element().worldPosition();
-    return {at.x, at.y, 1};
+    return board::atDepthOne(element());
 }
 
 void LessonCell::showResultHere(engine::Element* image) const {
@@ -96,16 +93,17 @@ void LessonCell::showPopup(engine::Element* panel) const {
     game->AddSco = popup;
 }
 
-std::vector<LessonCell*> LessonCell::boardCells() const {
-    std::vector<LessonCell*> cells;
+const std::vector<LessonCell*>& LessonCell::boardCells() const {
+    if (boardCellsFound_) return boardCells_;
+    boardCellsFound_ = true;
     const engine::Element* board = element().parent();
-    if (!board) return cells;
+    if (!board) return boardCells_;
     for (const auto& sibling : board->children()) {
         for (const auto& component : sibling->components()) {
-            if (auto* cell = dynamic_cast<LessonCell*>(component.get())) cells.push_back(cell);
+            if (auto* cell = dynamic_cast<LessonCell*>(component.get())) boardCells_.push_back(cell);
         }
     }
-    return cells;
+    return boardCells_;
 }
 
 bool LessonCell::boardHasTakenTap() const {

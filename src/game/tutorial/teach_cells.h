@@ -65,9 +65,13 @@ private:
     // lesson step, so that two merges (and two popups) cannot run in one lesson.
     bool boardHasTakenTap() const;
     void removeBoardPointers();
-    // The lesson components of every cell of this cell's board, this one included.
-    std::vector<LessonCell*> boardCells() const;
+    // The lesson components of every cell of this cell's board, this one included. Found at
+    // the first call: the cells of a lesson board stay the same.
+    const std::vector<LessonCell*>& boardCells() const;
     void placePointer(engine::Element& anchor);
+
+    mutable std::vector<LessonCell*> boardCells_;
+    mutable bool boardCellsFound_ = false;
 };
 
 // Lesson 1: the two "A" at the ends of a row merge into a "B" in any cell between them.
