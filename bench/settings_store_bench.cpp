@@ -13,7 +13,7 @@ namespace {
 
 // A store of about 30 keys in its own temporary folder, removed afterwards.
 class BenchStore {
-  public:
+public:
     BenchStore() {
         store_ = engine::SettingsStore::openDirectory(dir_.path(), log_, 0);
         for (int cell = 0; cell < 25; ++cell)
@@ -32,7 +32,7 @@ class BenchStore {
     engine::SettingsStore& store() { return *store_; }
     const std::vector<std::string>& keys() const { return keys_; }
 
-  private:
+private:
     engine::Log log_;
     support::TempDir dir_{"settings_store_bench."};  // outlives the store
     std::unique_ptr<engine::SettingsStore> store_;

@@ -34,8 +34,7 @@ engine::Element& createAt(engine::Scene& scene, std::string name, engine::Elemen
 
 // An image of `sprite` on `element`. With `takesTaps` the image stops taps (they go to the
 // button on it or above it); without, taps pass through to what lies below.
-engine::Image& addImage(engine::Element& element, engine::SpritePtr sprite,
-                        bool takesTaps = false);
+engine::Image& addImage(engine::Element& element, engine::SpritePtr sprite, bool takesTaps = false);
 
 // A text on `element`; taps pass through it.
 engine::Text& addText(engine::Element& element, std::string text, float fontSize,

@@ -139,7 +139,8 @@ void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
     addImage(card, art::card());
     const bool hasCode = addQrCode(parts, card);
 
-    Element& getIt = createAt(scene, "GetIt", &card, {0, hasCode ? kGetItY : 120.0f, 0}, {760, 120});
+    Element& getIt =
+        createAt(scene, "GetIt", &card, {0, hasCode ? kGetItY : 120.0f, 0}, {760, 120});
     auto& getItText = addText(getIt, "Scan to download this game", 46, art::palette::kInk, true);
     Element& address =
         createAt(scene, "Address", &card, {0, hasCode ? kAddressY : 20.0f, 0}, {760, 70});

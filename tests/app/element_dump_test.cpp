@@ -17,14 +17,14 @@ namespace {
 
 // A scene without any game: a few elements placed by hand.
 class SmallScene {
-  public:
+public:
     SmallScene()
         : store_(engine::SettingsStore::inMemory()),
           device_(engine::DesktopDevice::Options{{}, 0.0, true, {}}),
           scene_(engine::SceneServices{log_, *store_, device_, audio_}) {}
     engine::Scene& scene() { return scene_; }
 
-  private:
+private:
     engine::Log log_;
     std::unique_ptr<engine::SettingsStore> store_;
     engine::DesktopDevice device_;

@@ -95,7 +95,7 @@ Values endedGame() {
 }
 
 class ProcessTest : public ::testing::Test {
-  protected:
+protected:
     fs::path dataDir(std::string_view name = "data") const { return temp_.path() / name; }
     fs::path home() const { return temp_.path() / "home"; }
 
@@ -130,7 +130,7 @@ class ProcessTest : public ::testing::Test {
         return run(arguments);
     }
 
-  private:
+private:
     support::TempDir temp_{"lexifuse_process."};
     int runs_ = 0;
     int scripts_ = 0;

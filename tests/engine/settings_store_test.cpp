@@ -387,7 +387,8 @@ TEST(SettingsStore, DamagedDatabaseIsKeptAsideAndAFreshOneStarted) {
         damagedCase.make(file);
         const std::string originalDb = support::readFile(file);
         const bool hadWal = fs::exists(tmp.path() / "settings.db-wal");
-        const std::string originalWal = hadWal ? support::readFile(tmp.path() / "settings.db-wal") : "";
+        const std::string originalWal =
+            hadWal ? support::readFile(tmp.path() / "settings.db-wal") : "";
         const bool hadShm = fs::exists(tmp.path() / "settings.db-shm");
 
         RecordedLog log;

@@ -39,7 +39,7 @@ struct LogLines {
 };
 
 class AdsTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { Ads::bind(&video, &log); }
     void TearDown() override { Ads::bind(nullptr, nullptr); }
 
@@ -132,7 +132,7 @@ TEST_F(AdsTest, EmptyCallbacksAreAllowed) {
 // A scene holding only AdMobMediation, on the scripted second service, with a board
 // controller object standing by for its isRestarting flag.
 class MediationTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Game::_instance = &game;
         engine::DesktopDevice::Options deviceOptions;
@@ -293,7 +293,7 @@ TEST_F(MediationTest, TeardownUnsubscribesAndDropsTheSingleton) {
 // Through the running game: the board controller grants the second service's reward to the
 // item that asked for the video.
 class SecondVideoGrant : public testing::Test {
-  protected:
+protected:
     static app::SessionOptions options() {
         app::SessionOptions o;
         o.stored = support::gameWithItemsCoolingDown(static_cast<std::int32_t>(o.nowEpoch));

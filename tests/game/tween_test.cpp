@@ -33,7 +33,7 @@ float ease(float t) {
 }
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr std::uint64_t kSeed = 77;
 
     engine::Log log_;

@@ -21,10 +21,8 @@ struct SilentAudio : engine::AudioSink {
 // A device whose wall clock starts at 2027-01-15 08:00 UTC and moves only when told to; its
 // language is English.
 inline engine::DesktopDevice::Options virtualClock() {
-    return {.language = "English",
-            .startEpoch = 1'800'000'000,
-            .virtualClock = true,
-            .urlOpener = {}};
+    return {
+        .language = "English", .startEpoch = 1'800'000'000, .virtualClock = true, .urlOpener = {}};
 }
 
 struct BareServices {

@@ -13,20 +13,13 @@ using StoredValues = std::map<std::string, std::int32_t>;
 // "A" in cells 0 and 6 and a "B" in cell 1, a preview "A" on cell 12 and no second preview, and
 // both items at level 1 with their first cooldown started at `now`.
 inline StoredValues gameWithItemsCoolingDown(std::int32_t now) {
-    return {{"version", 1},
-            {"teached", 1},
-            {"isGameOver", 0},
-            {"0", 1},
-            {"1", 2},
-            {"6", 1},
-            {"NumNext1", 1},
-            {"willLoadPosition1", 12},
-            {"NumNext2", 1},
-            {"willLoadPosition2", 99},
-            {"clearATimes", 1},
-            {"swapTimes", 1},
-            {"startTime", now},
-            {"swapStartTime", now}};
+    return {{"version", 1},     {"teached", 1},
+            {"isGameOver", 0},  {"0", 1},
+            {"1", 2},           {"6", 1},
+            {"NumNext1", 1},    {"willLoadPosition1", 12},
+            {"NumNext2", 1},    {"willLoadPosition2", 99},
+            {"clearATimes", 1}, {"swapTimes", 1},
+            {"startTime", now}, {"swapStartTime", now}};
 }
 
 }  // namespace support

@@ -10,14 +10,14 @@ namespace app {
 
 // Records every cue in the trace and passes it on to the real sound output, if any.
 class GameSession::TraceAudio : public engine::AudioSink {
-  public:
+public:
     TraceAudio(GameSession& session, engine::AudioSink* out) : session_(session), out_(out) {}
     void play(const engine::AudioClipPtr& clip) override {
         session_.addTrace("cue " + clip->name);
         if (out_) out_->play(clip);
     }
 
-  private:
+private:
     GameSession& session_;
     engine::AudioSink* out_;
 };
@@ -64,8 +64,7 @@ GameSession::GameSession(SessionOptions options) {
 
     engine::SceneServices services{log_, *store_, *device_, *audio_, options.seed};
     services.firstVideo = options.firstVideoService ? options.firstVideoService : &firstVideo_;
-    services.secondVideo =
-        options.secondVideoService ? options.secondVideoService : &secondVideo_;
+    services.secondVideo = options.secondVideoService ? options.secondVideoService : &secondVideo_;
     pumpVideos_ = std::move(options.pumpVideos);
     services.gameService = &gameService_;
     scene_ = std::make_unique<engine::Scene>(services);

@@ -1,5 +1,6 @@
-// GameSession: one running game without a window — store, device, log, sound, the scripted
-// services and the scene — driven frame by frame. The headless backend and the tests use it.
+// GameSession: one running game — store, device, log, sound, the stand-in services and the
+// scene — driven frame by frame by its owner: the headless runner, the window or a test. The
+// window only draws it and turns input into taps.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +58,7 @@ struct SessionOptions {
 };
 
 class GameSession {
-  public:
+public:
     static constexpr float kFrameTime = 1.0f / 30.0f;
 
     explicit GameSession(SessionOptions options = {});
@@ -101,7 +102,7 @@ class GameSession {
     // Called with each trace line as it happens (the --trace output).
     void setTraceListener(std::function<void(const std::string&)> listener);
 
-  private:
+private:
     class TraceAudio;
     void addTrace(std::string line);
 

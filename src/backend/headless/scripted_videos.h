@@ -15,7 +15,7 @@ namespace backend {
 
 // The first service: `ads first ready|none`, `ads first finish|skip|fail`.
 class ScriptedFirstVideo : public engine::FirstVideoService {
-  public:
+public:
     void setReady(bool ready) { ready_ = ready; }
     void setNextResult(engine::VideoResult result) { nextResult_ = result; }
     bool isReady(std::string_view placement) override;
@@ -27,7 +27,7 @@ class ScriptedFirstVideo : public engine::FirstVideoService {
     int shownCount() const { return shown_; }  // videos actually played
     const std::string& lastPlacement() const { return lastPlacement_; }
 
-  private:
+private:
     bool ready_ = false;
     engine::VideoResult nextResult_ = engine::VideoResult::Finished;
     AnswerQueue pending_;
@@ -45,7 +45,7 @@ class ScriptedFirstVideo : public engine::FirstVideoService {
 // answers follow the settings in force at that pump, so a setting given before it also settles
 // a load or a video that is already under way.
 class ScriptedSecondVideo : public engine::SecondVideoService {
-  public:
+public:
     enum class Ending { Reward, Close };
     void setLoadsSucceed(bool succeed);
     void setNextEnding(Ending ending) { nextEnding_ = ending; }
@@ -65,7 +65,7 @@ class ScriptedSecondVideo : public engine::SecondVideoService {
     const std::string& lastAdUnitId() const { return lastAdUnitId_; }
     int lastRequestId() const { return lastRequestId_; }
 
-  private:
+private:
     template <class Event>
     void emit(Event event);
     void settleLoad();

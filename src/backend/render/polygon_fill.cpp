@@ -182,6 +182,21 @@ int firstPixelFrom(float x) {
 
 }  // namespace
 
+void fillSurfaceRect(SDL_Surface& surface, const SDL_Rect& rect, Uint32 pixel) {
+    if (surface.format->BytesPerPixel != 4) return;
+    const SDL_Rect bounds{0, 0, surface.w, surface.h};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&rect, &bounds, &area)) return;
+    const bool locked = SDL_MUSTLOCK(&surface);
+    if (locked && SDL_LockSurface(&surface) != 0) return;
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        auto* line = reinterpret_cast<std::uint32_t*>(
+            static_cast<Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(row) * surface.pitch);
+        fillPixels(line + area.x, area.w, pixel);
+    }
+    if (locked) SDL_UnlockSurface(&surface);
+}
+
 void PolygonFiller::fill(SDL_Surface& surface, const SDL_Rect& clip, const Mesh& mesh) {
     if (surface.format->BytesPerPixel != 4) return;
     SDL_Rect bounds{0, 0, surface.w, surface.h};

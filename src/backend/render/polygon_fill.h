@@ -13,6 +13,11 @@
 
 namespace backend {
 
+// Sets every pixel of `rect` (clipped to the surface; 32 bits per pixel) to `pixel`. SDL_FillRect
+// streams its stores past the cache, so the shapes drawn over the pixels next would read them
+// back from memory; this fill leaves them in the cache.
+void fillSurfaceRect(SDL_Surface& surface, const SDL_Rect& rect, Uint32 pixel);
+
 class PolygonFiller {
 public:
     // Paints every polygon of `mesh` onto `surface` (32 bits per pixel, 8-bit channels),

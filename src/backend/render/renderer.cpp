@@ -153,13 +153,27 @@ void CanvasRenderer::fillBackground(const Viewport& viewport, Color background,
         {canvas.x, canvas.y + canvas.h, canvas.w, height - canvas.y - canvas.h},
     };
     SDL_RenderSetClipRect(target_, &only);
-    setDrawColor(target_, toSdl(barColor(background)));
+    const SDL_Color barShade = toSdl(barColor(background));
     for (const SDL_Rect& bar : bars) {
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(target_, &bar);
+        SDL_Rect shown{};
+        if (SDL_IntersectRect(&bar, &only, &shown)) fillOpaque(shown, barShade);
     }
     background.a = 1;
-    setDrawColor(target_, toSdl(background));
-    SDL_RenderFillRect(target_, &clip_);
+    fillOpaque(clip_, toSdl(background));
+}
+
+void CanvasRenderer::fillOpaque(const SDL_Rect& rect, SDL_Color color) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    if (!softwareSurface_) {
+        setDrawColor(target_, color);
+        SDL_RenderFillRect(target_, &rect);
+        return;
+    }
+    // The same pixel value as SDL's fill, written so that it stays in the cache for the shapes
+    // drawn over it.
+    SDL_RenderFlush(target_);
+    fillSurfaceRect(*softwareSurface_, rect,
+                    SDL_MapRGBA(softwareSurface_->format, color.r, color.g, color.b, 255));
 }
 
 void CanvasRenderer::flushMesh() {

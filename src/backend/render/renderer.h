@@ -112,6 +112,8 @@ private:
     void drawWithin(const engine::DrawList& list, const PixelRect* region);
     void fillBackground(const Viewport& viewport, engine::Color background,
                         const PixelRect* region);
+    // An opaque rectangle inside the output.
+    void fillOpaque(const SDL_Rect& rect, SDL_Color color);
 
     SDL_Renderer* target_;
     SDL_Surface* softwareSurface_;

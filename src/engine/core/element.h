@@ -101,12 +101,15 @@ private:
 };
 
 // For element fields that a scene may leave unset: whether `element` is given and shown (its
-// own flag), and showing or hiding it when it is given.
+// own flag), showing or hiding it, and placing it, each only when it is given.
 inline bool isShown(const Element* element) {
     return element && element->activeSelf();
 }
 inline void setShown(Element* element, bool shown) {
     if (element) element->setActive(shown);
+}
+inline void setLocalPosition(Element* element, Vec3 position) {
+    if (element) element->localPosition = position;
 }
 
 template <class T, class... Args>

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-
 namespace engine {
 
 float ease(EaseType type, float t) {

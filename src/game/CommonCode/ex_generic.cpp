@@ -70,7 +70,9 @@ std::string Ex_Generic::codeStr(engine::Color color) {
     return hexCode(channelByte(color.r), channelByte(color.g), channelByte(color.b));
 }
 
-std::string Ex_Generic::codeStr(Color32 color) { return hexCode(color.r, color.g, color.b); }
+std::string Ex_Generic::codeStr(Color32 color) {
+    return hexCode(color.r, color.g, color.b);
+}
 
 std::string Ex_Generic::PadLeftEx(std::string_view str, int totalByteCount, char c) {
     return padded(str, totalByteCount, c, true);
@@ -80,7 +82,9 @@ std::string Ex_Generic::PadRightEx(std::string_view str, int totalByteCount, cha
     return padded(str, totalByteCount, c, false);
 }
 
-int Ex_Generic::randomIndex(int count) { return scene_ ? scene_->random().range(0, count) : 0; }
+int Ex_Generic::randomIndex(int count) {
+    return scene_ ? scene_->random().range(0, count) : 0;
+}
 
 const std::any& Ex_Generic::randGet(const std::vector<std::any>& list) {
     return list[static_cast<std::size_t>(randomIndex(static_cast<int>(list.size())))];
@@ -103,14 +107,17 @@ void Ex_Generic::tweenReplay(engine::Element& element) {
     // The element's own tweens always; below it, only those of shown descendants.
     std::vector<Tween*> tweens;
     ownAndShownBelow(element, tweens);
-    for (Tween* tween : tweens) tween->replay();
+    for (Tween* tween : tweens)
+        tween->replay();
 }
 
 void Ex_Generic::delayFunc(engine::Component& obj, float delayTime, std::function<void()> func) {
     obj.runAfter(delayTime, std::move(func));
 }
 
-void Ex_GenericBinding::awake() { Ex_Generic::useScene(&scene()); }
+void Ex_GenericBinding::awake() {
+    Ex_Generic::useScene(&scene());
+}
 
 void Ex_GenericBinding::onDestroy() {
     if (Ex_Generic::boundScene() == &scene()) Ex_Generic::useScene(nullptr);

@@ -34,7 +34,7 @@ void ownAndShownBelow(const engine::Element& element, std::vector<T*>& out) {
 // Listeners may add or remove listeners (of this event too) while it is being raised: added ones
 // are first called at the next raise, removed ones are not called any more.
 class EndEvent {
-  public:
+public:
     using Listener = std::function<void()>;
     using Handle = long;
     Handle addListener(Listener listener);
@@ -44,7 +44,7 @@ class EndEvent {
     void invoke();
     std::size_t size() const;
 
-  private:
+private:
     // Shared so that a listener being called survives the list growing under it.
     std::vector<std::pair<Handle, std::shared_ptr<const Listener>>> listeners_;
     Handle next_ = 1;
@@ -53,7 +53,7 @@ class EndEvent {
 };
 
 class Tween : public engine::Component {
-  public:
+public:
     enum class eTweenType : int { Once = 0, Loop = 1, PingPong = 2 };
 
     Tween();
@@ -82,7 +82,7 @@ class Tween : public engine::Component {
     void awake() override;
     void update() override;
 
-  protected:
+protected:
     virtual void onAwake() = 0;
     virtual void onUpdate() = 0;
     // The set-up steps (multiplier, random start points, onAwake), also run on copy targets.
@@ -90,7 +90,7 @@ class Tween : public engine::Component {
 };
 
 class TweenAlpha_uGui : public Tween {
-  public:
+public:
     TweenAlpha_uGui();
     float _from = 1;
     float _to = 1;
@@ -99,13 +99,13 @@ class TweenAlpha_uGui : public Tween {
 
     void start() override;
 
-  protected:
+protected:
     void onAwake() override;
     void onUpdate() override;
 };
 
 class TweenColor_uGui : public Tween {
-  public:
+public:
     TweenColor_uGui();
     engine::Color _from{1, 1, 1, 1};
     engine::Color _to{1, 1, 1, 1};
@@ -119,11 +119,11 @@ class TweenColor_uGui : public Tween {
 
     void start() override;
 
-  protected:
+protected:
     void onAwake() override;
     void onUpdate() override;
 
-  private:
+private:
     // The element of each graphic in _compList, so that graphics of destroyed descendants are
     // skipped instead of touched.
     std::vector<engine::ElementRef> _compOwners;
@@ -131,45 +131,45 @@ class TweenColor_uGui : public Tween {
 
 // Shared shape of the three transform tweens.
 class TweenTransform : public Tween {
-  public:
+public:
     engine::Vec3 _from{};
     engine::Vec3 _to{};
     bool _isRelative = true;
     engine::Vec3 _dis{};
     engine::Element* _trans = nullptr;
 
-  protected:
+protected:
     void onAwake() override;
 };
 
 class TweenPos : public TweenTransform {
-  public:
+public:
     engine::Vec3 _oriPos{};
     void start() override;
     void copyTo(Tween* rawTarget) override;
 
-  protected:
+protected:
     void onUpdate() override;
 };
 
 class TweenRot : public TweenTransform {
-  public:
+public:
     engine::Vec3 _oriRot{};
     void start() override;
     void copyTo(Tween* rawTarget) override;
 
-  protected:
+protected:
     void onUpdate() override;
 };
 
 class TweenScale : public TweenTransform {
-  public:
+public:
     TweenScale();
     engine::Vec3 _oriScale{};
     void start() override;
     void copyTo(Tween* rawTarget) override;
 
-  protected:
+protected:
     void onUpdate() override;
 };
 

@@ -21,10 +21,6 @@ constexpr float kIdleSeconds = 4;
 constexpr float kTapLockSeconds = 0.5f;
 constexpr float kStrayASeconds = 1;
 
-void setLocalPosition(engine::Element* element, engine::Vec3 position) {
-    if (element) element->localPosition = position;
-}
-
 // The tip shown when no merge is possible and no two empty cells touch, by language.
 const char* itemTipText(int lan) {
     switch (lan) {
@@ -90,12 +86,12 @@ void Game::update() {
     // 1. The game ends in the first frame without an empty cell.
     if (nullGrids == 0 && gameOver && !gameOver->activeSelf()) {
         gameOver->setActive(true);
-        setLocalPosition(buttonRestart, {-1000, -400, 0});
-        setLocalPosition(gameOverTxt, {-27, 0, 0});
-        setLocalPosition(nowScorePanel, {-1000, 1148, 0});
-        setLocalPosition(bestScorePanel, {-1000, 1004, 0});
-        setLocalPosition(buttonRank, {-1000, -801, 0});
-        setLocalPosition(buttonRate, {-1000, -801, 0});
+        engine::setLocalPosition(buttonRestart, {-1000, -400, 0});
+        engine::setLocalPosition(gameOverTxt, {-27, 0, 0});
+        engine::setLocalPosition(nowScorePanel, {-1000, 1148, 0});
+        engine::setLocalPosition(bestScorePanel, {-1000, 1004, 0});
+        engine::setLocalPosition(buttonRank, {-1000, -801, 0});
+        engine::setLocalPosition(buttonRate, {-1000, -801, 0});
         AudioManager::play(&AudioManager::over);
         isGameOver = 1;
         store("isGameOver", 1);

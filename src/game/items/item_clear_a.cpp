@@ -21,9 +21,9 @@ constexpr engine::Vec3 kTutorialScorePosition{-540, 0, 1};
 constexpr engine::Vec3 kGameScorePosition{-540, -960, 1};
 
 void placeRow(engine::Element* clearA, engine::Element* swap, engine::Element* next, float y) {
-    if (clearA) clearA->localPosition = {-38, y, 1};
-    if (swap) swap->localPosition = {-338, y, 1};
-    if (next) next->localPosition = {348, y, 1};
+    engine::setLocalPosition(clearA, {-38, y, 1});
+    engine::setLocalPosition(swap, {-338, y, 1});
+    engine::setLocalPosition(next, {348, y, 1});
 }
 
 }  // namespace
@@ -87,10 +87,10 @@ void ItemClearA::layOut() {
     const float y = buttonClearA->localPosition.y;
     if (teached == 0 && y == kSceneRowY) {
         placeRow(buttonClearA, buttonSwap, buttonNext, kTutorialRowY);
-        if (scoreUi) scoreUi->localPosition = kTutorialScorePosition;
+        engine::setLocalPosition(scoreUi, kTutorialScorePosition);
     } else if (teached == 1 && y == kTutorialRowY) {
         placeRow(buttonClearA, buttonSwap, buttonNext, kGameRowY);
-        if (scoreUi) scoreUi->localPosition = kGameScorePosition;
+        engine::setLocalPosition(scoreUi, kGameScorePosition);
     }
 }
 

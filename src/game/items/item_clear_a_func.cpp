@@ -88,16 +88,12 @@ void ItemClearAFunc::chargeUse(Game& game) {
 }
 
 void ItemClearAFunc::playVideo(Game& game) {
-    ItemClearA& controller = *ItemClearA::_instance;
-    game.refreshDailyVideos();
     const items::VideoStart started =
-        items::startItemVideo(controller.clearNow, game.iCAAdtimes,
-                              items::onFace<ItemClearAFunc>(element(), [](ItemClearAFunc& face) { face.OkFunc(); }),
-                              items::onFace<ItemClearAFunc>(element(), [](ItemClearAFunc& face) { face.SkipFunc(); }), [] {
-                                  // This video is the one the second service's reward belongs to.
-                                  ItemClearA::_instance->isClearA = true;
-                                  if (ItemSwap::_instance) ItemSwap::_instance->isSwap = false;
-                              });
+        items::startFaceVideo(*this, game, ItemClearA::_instance->clearNow, game.iCAAdtimes, [] {
+            // This video is the one the second service's reward belongs to.
+            ItemClearA::_instance->isClearA = true;
+            if (ItemSwap::_instance) ItemSwap::_instance->isSwap = false;
+        });
     if (started == items::VideoStart::Refused) refuse();
 }
 

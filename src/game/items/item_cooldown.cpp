@@ -42,8 +42,8 @@ bool tickCooldown(int level, float frameSeconds, float& running, int& away, int&
     return ended;
 }
 
-bool countDown(const engine::Element* disabled, engine::Text* label, int level,
-               float frameSeconds, float& running, int& away, int& remaining) {
+bool countDown(const engine::Element* disabled, engine::Text* label, int level, float frameSeconds,
+               float& running, int& away, int& remaining) {
     if (!engine::isShown(disabled)) {
         showRemainingTime(label, 0);
         return false;

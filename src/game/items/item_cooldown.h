@@ -32,8 +32,8 @@ bool tickCooldown(int level, float frameSeconds, float& running, int& away, int&
 
 // The controllers' per-frame count-down: while the disabled face shows, tickCooldown and the
 // remaining time in `label`; otherwise the label is cleared. True when the cooldown ended.
-bool countDown(const engine::Element* disabled, engine::Text* label, int level,
-               float frameSeconds, float& running, int& away, int& remaining);
+bool countDown(const engine::Element* disabled, engine::Text* label, int level, float frameSeconds,
+               float& running, int& away, int& remaining);
 
 // At start-up: whether the time away (`away`, seconds since the stored start) has ended the
 // cooldown of `level` (1 and above); it then keeps only the part of a new cooldown.

@@ -11,9 +11,7 @@
 #include "game/items/item_video.h"
 #include "game/screens/audio_manager.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 namespace items {
 
@@ -45,7 +43,8 @@ bool cancelSwapItem(Game& game) {
         engine::setShown(controller->buttonUsable, true);
     }
     if (game.selectNum == 1) {
-        if (Grid* picked = board::gridOf(game, game.selectNum1Pos)) engine::setShown(picked->back, false);
+        if (Grid* picked = board::gridOf(game, game.selectNum1Pos))
+            engine::setShown(picked->back, false);
         game.selectNum = 0;
     }
     game.hideTip();
@@ -84,17 +83,12 @@ void ItemSwapFunc::activate(Game& game) {
 }
 
 void ItemSwapFunc::playVideo(Game& game) {
-    ItemSwap& controller = *ItemSwap::_instance;
-    game.refreshDailyVideos();
     const items::VideoStart started =
-        items::startItemVideo(controller.swapNow, game.swapAdtimes,
-                              items::onFace<ItemSwapFunc>(element(), [](ItemSwapFunc& face) { face.OkFunc(); }),
-                              items::onFace<ItemSwapFunc>(element(), [](ItemSwapFunc& face) { face.SkipFunc(); }), [] {
-                                  // This video is the one the second service's reward belongs to.
-                                  ItemSwap::_instance->isSwap = true;
-                                  if (ItemClearA::_instance)
-                                      ItemClearA::_instance->isClearA = false;
-                              });
+        items::startFaceVideo(*this, game, ItemSwap::_instance->swapNow, game.swapAdtimes, [] {
+            // This video is the one the second service's reward belongs to.
+            ItemSwap::_instance->isSwap = true;
+            if (ItemClearA::_instance) ItemClearA::_instance->isClearA = false;
+        });
     if (started == items::VideoStart::Refused) refuse();
 }
 

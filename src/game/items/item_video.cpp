@@ -18,9 +18,8 @@ namespace {
 
 constexpr int kVideoCountdown = 100;
 
-void grantVideoUse(Game& game, engine::Element* disabled, engine::Element* usable,
-                   int& countdown, const char* countdownKey, int& videosLeft,
-                   const char* videosKey) {
+void grantVideoUse(Game& game, engine::Element* disabled, engine::Element* usable, int& countdown,
+                   const char* countdownKey, int& videosLeft, const char* videosKey) {
     engine::setShown(disabled, false);
     engine::setShown(usable, true);
     AudioManager::play(&AudioManager::itemOk);
@@ -69,8 +68,8 @@ void grantClearAVideo(Game& game, ItemClearA& item) {
 }
 
 void grantSwapVideo(Game& game, ItemSwap& item) {
-    grantVideoUse(game, item.buttonDisabled, item.buttonUsable, item.swapCountdown,
-                  "swapCountdown", game.swapAdtimes, "swapAdtimes");
+    grantVideoUse(game, item.buttonDisabled, item.buttonUsable, item.swapCountdown, "swapCountdown",
+                  game.swapAdtimes, "swapAdtimes");
     storeCooldownOver(game, game.swapTimes, game.swapStartTime, "swapStartTime");
 }
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "engine/core/element.h"
+#include "game/board/game.h"
 
-class Game;
 class ItemClearA;
 class ItemSwap;
 
@@ -36,6 +36,18 @@ std::function<void()> onFace(engine::Element& face, Call call) {
         if (!element) return;
         if (auto* func = element->getComponent<Func>()) call(*func);
     };
+}
+
+// A tap on an item's disabled face (`face`, an ItemClearAFunc or ItemSwapFunc): the day's video
+// count is looked at again (the date may have moved on), then startItemVideo with the face's
+// OkFunc and SkipFunc as the first service's callbacks.
+template <class Func>
+VideoStart startFaceVideo(Func& face, Game& game, engine::Element* offer, const int& videosLeft,
+                          const std::function<void()>& askSecond) {
+    game.refreshDailyVideos();
+    return startItemVideo(
+        offer, videosLeft, onFace<Func>(face.element(), [](Func& tapped) { tapped.OkFunc(); }),
+        onFace<Func>(face.element(), [](Func& tapped) { tapped.SkipFunc(); }), askSecond);
 }
 
 // The grant of a watched video, from either service: the usable face in place of the disabled

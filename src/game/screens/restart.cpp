@@ -43,10 +43,6 @@ void setText(engine::Text* text, const char* value) {
     if (text && value) text->setText(value);
 }
 
-void setLocal(engine::Element* element, engine::Vec3 position) {
-    if (element) element->localPosition = position;
-}
-
 // The item becomes usable at once; a cooldown with more than 900 s left starts now.
 void makeUsable(Game& game, int itemTime, int& startTime, const char* startKey,
                 engine::Element* disabled, engine::Element* usable) {
@@ -95,11 +91,11 @@ void Restart::onclicked() {
 }
 
 void Restart::resetGameOverPanel(Game& game) {
-    setLocal(game.gameOverTxt, {-27, 0, 0});
-    setLocal(game.nowScorePanel, {540, 1548, 0});
-    setLocal(game.bestScorePanel, {540, 1404, 0});
-    setLocal(game.buttonRate, {-1000, -801, 0});
-    setLocal(game.buttonRank, {-1000, -801, 0});
+    engine::setLocalPosition(game.gameOverTxt, {-27, 0, 0});
+    engine::setLocalPosition(game.nowScorePanel, {540, 1548, 0});
+    engine::setLocalPosition(game.bestScorePanel, {540, 1404, 0});
+    engine::setLocalPosition(game.buttonRate, {-1000, -801, 0});
+    engine::setLocalPosition(game.buttonRank, {-1000, -801, 0});
     game.gameOverTextCome = false;
     game.nowSocreCome = false;
     game.bestCome = false;

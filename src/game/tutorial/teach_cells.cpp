@@ -100,7 +100,8 @@ const std::vector<LessonCell*>& LessonCell::boardCells() const {
     if (!board) return boardCells_;
     for (const auto& sibling : board->children()) {
         for (const auto& component : sibling->components()) {
-            if (auto* cell = dynamic_cast<LessonCell*>(component.get())) boardCells_.push_back(cell);
+            if (auto* cell = dynamic_cast<LessonCell*>(component.get()))
+                boardCells_.push_back(cell);
         }
     }
     return boardCells_;
