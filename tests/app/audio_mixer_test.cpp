@@ -155,7 +155,7 @@ TEST(VoicePoolTest, KeepsAPlayingClipAlive) {
 
 // Sets SDL_AUDIODRIVER for one test and puts the old value back.
 class AudioDriverTest : public ::testing::Test {
-  protected:
+protected:
     void useDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
     void SetUp() override {
         if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved_ = old;
@@ -168,7 +168,7 @@ class AudioDriverTest : public ::testing::Test {
         }
     }
 
-  private:
+private:
     std::optional<std::string> saved_;
 };
 

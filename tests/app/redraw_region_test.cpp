@@ -1,4 +1,4 @@
-// Drawing only what changed: the fingerprint that tells a changed picture, the regions that a
+// Drawing only what changed: the comparison that tells a changed picture, the regions that a
 // change covers, and the pixels a partial redraw leaves, compared with a full one.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "backend/render/screenshot.h"
-#include "backend/sdl/draw_list_hash.h"
 #include "backend/sdl/redraw_region.h"
 
 namespace backend {
@@ -77,11 +76,16 @@ bool inside(const PixelRect& outer, const PixelBox& box) {
            outer.y + outer.h >= box.bottom;
 }
 
-// --- The fingerprint ---------------------------------------------------------------------------
+// --- Regions -----------------------------------------------------------------------------------
 
-TEST(DrawListHash, ChangesWithAnythingThatIsDrawnAndOnlyThen) {
+const Viewport kHalfScale(540, 960);  // half a pixel per canvas unit
+
+// The window presents a frame only when this finds a change: anything drawn differently
+// must count, an equal list must not.
+TEST(RedrawBetween, FindsAnythingThatIsDrawnDifferentlyAndOnlyThat) {
     const engine::DrawList base = sampleList();
-    EXPECT_EQ(drawListHash(base), drawListHash(sampleList())) << "an equal list";
+    const TextBounds bounds = [](const engine::DrawText&) { return PixelBox{300, 800, 400, 830}; };
+    EXPECT_TRUE(redrawBetween(base, sampleList(), kHalfScale, bounds).nothing()) << "an equal list";
 
     struct Change {
         std::string name;
@@ -106,13 +110,9 @@ TEST(DrawListHash, ChangesWithAnythingThatIsDrawnAndOnlyThen) {
         SCOPED_TRACE(change.name);
         engine::DrawList changed = sampleList();
         change.apply(changed);
-        EXPECT_NE(drawListHash(changed), drawListHash(base));
+        EXPECT_FALSE(redrawBetween(base, changed, kHalfScale, bounds).nothing());
     }
 }
-
-// --- Regions -----------------------------------------------------------------------------------
-
-const Viewport kHalfScale(540, 960);  // half a pixel per canvas unit
 
 TEST(RedrawBetween, NothingChangedOrTooLittleToSeeDrawsNothing) {
     const engine::DrawList before = sampleList();

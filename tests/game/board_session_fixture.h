@@ -17,6 +17,7 @@
 #include "game/board/game.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
+#include "support/session_lookup.h"
 
 namespace board_test {
 
@@ -81,10 +82,7 @@ inline std::unique_ptr<app::GameSession> startSession(Stored stored, std::uint64
     return session;
 }
 
-inline Game& game() {
-    EXPECT_NE(Game::_instance, nullptr);
-    return *Game::_instance;
-}
+using support::game;
 
 inline Grid& gridAt(int cell) {
     Grid* grid = board::gridOf(game(), cell);

@@ -11,9 +11,7 @@
 #include <utility>
 
 #include "app/core/game_session.h"
-#include "engine/core/element.h"
-#include "engine/ui/graphics.h"
-#include "game/board/game.h"
+#include "support/session_lookup.h"
 
 namespace share_test {
 
@@ -52,25 +50,9 @@ inline std::unique_ptr<app::GameSession> startSession(Setup setup = {}) {
     return session;
 }
 
-inline Game& game() {
-    EXPECT_NE(Game::_instance, nullptr);
-    return *Game::_instance;
-}
-
-inline engine::Element& element(app::GameSession& session, std::string_view path) {
-    engine::Element* found = session.scene().find(path);
-    EXPECT_NE(found, nullptr) << path;
-    if (!found) throw std::runtime_error("no element at " + std::string(path));
-    return *found;
-}
-
-inline bool shown(app::GameSession& session, std::string_view path) {
-    return element(session, path).activeInHierarchy();
-}
-
-inline std::string textAt(app::GameSession& session, std::string_view path) {
-    const auto* text = element(session, path).getComponent<engine::Text>();
-    return text ? text->text() : "<no text>";
-}
+using support::element;
+using support::game;
+using support::shown;
+using support::textAt;
 
 }  // namespace share_test

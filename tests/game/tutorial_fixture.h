@@ -12,6 +12,7 @@
 #include "board_session_fixture.h"
 #include "game/tutorial/teach.h"
 #include "game/tutorial/teach_cells.h"
+#include "support/session_lookup.h"
 
 namespace tutorial_test {
 
@@ -35,11 +36,7 @@ inline std::string cellPath(int lesson, int pos) {
     return "Teach/Lesson" + std::to_string(lesson) + "/Cell" + std::to_string(pos);
 }
 
-inline bool shown(app::GameSession& session, const std::string& path) {
-    engine::Element* element = session.scene().find(path);
-    EXPECT_NE(element, nullptr) << path;
-    return element && element->activeInHierarchy();
-}
+using support::shown;
 
 // The names of the tutorial's panels that show, in order: "Lesson1" ... "Lesson4", "Closing".
 inline std::vector<std::string> shownPanels(app::GameSession& session) {

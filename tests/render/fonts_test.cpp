@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -156,7 +155,8 @@ TEST(Fonts, SizesShareOneFacePerWeightAndKeepTheirMetrics) {
         for (bool bold : {false, true}) {
             SCOPED_TRACE(std::to_string(size) + (bold ? " bold" : " regular"));
             FontLibrary fresh;
-            const FontMetrics expected = measure(fresh.font(FontLanguage::Japanese, bold, size), text);
+            const FontMetrics expected =
+                measure(fresh.font(FontLanguage::Japanese, bold, size), text);
             ASSERT_GT(expected.width, 0);
             EXPECT_EQ(measure(shared.font(FontLanguage::Japanese, bold, size), text), expected);
         }

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "backend/sdl/draw_list_hash.h"
 #include "engine/core/scene.h"
 #include "engine/render/draw_builder.h"
 
@@ -426,18 +425,15 @@ void Window::runFrame(float seconds, const std::function<void(float)>& frame) {
         return;
     }
     compose(composing_);
-    const std::uint64_t hash = drawListHash(composing_);
-    if (!redrawNeeded_ && hash == shownHash_) return;
     Redraw redraw;
     redraw.everything = true;
     if (!redrawNeeded_ && framesPresented_ > 0 && canvas_) {
+        // Compared command by command with the picture on screen. Unchanged, or moved by less
+        // than can be seen: the picture stays, and the next frame is compared with it again.
         redraw = redrawBetween(shown_, composing_, canvas_->viewport(), textBounds());
-        // Moved by less than can be seen: the picture on screen stays, and the next frame is
-        // compared with it again.
         if (redraw.nothing()) return;
     }
     if (!present(composing_, redraw)) return;  // tried again next frame
-    shownHash_ = hash;
     // The list on screen is kept; the old one's storage is reused for the next frame.
     std::swap(composing_, shown_);
 }

@@ -154,7 +154,6 @@ private:
     engine::DrawList shown_;
     engine::DrawList partial_;  // the commands that paint a changed region (software)
     std::vector<SDL_Rect> updatedRects_;
-    std::uint64_t shownHash_ = 0;
     bool redrawNeeded_ = true;
     bool surfaceStale_ = true;
     long framesRun_ = 0;
