@@ -1,11 +1,13 @@
 // One full frame of a board-like draw list drawn by the software renderer at 1080 x 1920:
-// 25 rounded tiles with letters, the board behind them, buttons and about ten texts.
+// 25 rounded tiles with letters, the board behind them, buttons and about ten texts; and the
+// small region a window at rest redraws.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "backend/render/screenshot.h"
+#include "backend/sdl/redraw_region.h"
 
 namespace {
 
@@ -101,6 +103,35 @@ void BM_BoardFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond);
+
+// What a window at rest draws most: one button's region again (a breathing button), at the
+// window's default size, with only the commands that touch the region.
+void BM_ButtonRegion(benchmark::State& state) {
+    std::string error;
+    auto canvas = backend::SoftwareCanvas::create(540, 960, backend::FontLanguage::English, &error);
+    if (!canvas) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const engine::DrawList list = boardList();
+    canvas->draw(list);
+    backend::CanvasRenderer& renderer = canvas->renderer();
+    const backend::TextBounds bounds = [&renderer](const engine::DrawText& drawn) {
+        const backend::PixelRect rect = renderer.textBounds(drawn);
+        return backend::PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                                 static_cast<float>(rect.x + rect.w),
+                                 static_cast<float>(rect.y + rect.h)};
+    };
+    // The middle button: 280 x 120 units centred at (0, -760), half a pixel per unit.
+    const backend::PixelRect region{270 - 76, 480 + 380 - 36, 152, 72};
+    engine::DrawList part;
+    for (auto _ : state) {
+        backend::commandsTouching(list, region, renderer.viewport(), part, bounds);
+        canvas->drawRegion(part, region);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ButtonRegion)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

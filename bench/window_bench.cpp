@@ -329,7 +329,7 @@ BENCHMARK(WindowStartToFirstFrame)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
-// The second argument mutes the sound: an open audio device mixes silence on its own thread.
+// The second argument mutes the sound: then no audio device is opened at all.
 BENCHMARK(WindowAtRest)
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kSecond)
