@@ -254,19 +254,31 @@ const char* rendererOf(int choice) {
     }
 }
 
+// The label of a renderer choice: its name, or "default" for the automatic one.
+std::string rendererLabel(int choice) {
+    return *rendererOf(choice) ? rendererOf(choice) : "default";
+}
+
+// Opens the display and writes the store both window benchmarks start from; false after marking
+// the benchmark skipped.
+bool readyToRun(benchmark::State& state, DisplayProbe& screen, const fs::path& data) {
+    if (!screen.open()) {
+        state.SkipWithError("no X display (run bench/window_bench.sh)");
+        return false;
+    }
+    if (!prepareStore(data)) {
+        state.SkipWithError("cannot prepare the store");
+        return false;
+    }
+    return true;
+}
+
 void WindowStartToFirstFrame(benchmark::State& state) {
     DisplayProbe screen;
     BenchFolder folder;
     const fs::path data = folder.path() / "data";
-    if (!screen.open()) {
-        state.SkipWithError("no X display (run bench/window_bench.sh)");
-        return;
-    }
-    if (!prepareStore(data)) {
-        state.SkipWithError("cannot prepare the store");
-        return;
-    }
-    state.SetLabel(*rendererOf(state.range(0)) ? rendererOf(state.range(0)) : "default");
+    if (!readyToRun(state, screen, data)) return;
+    state.SetLabel(rendererLabel(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         const auto elapsed = timeToFirstFrame(screen, data, rendererOf(state.range(0)));
         if (!elapsed) {
@@ -281,18 +293,10 @@ void WindowAtRest(benchmark::State& state) {
     DisplayProbe screen;
     BenchFolder folder;
     const fs::path data = folder.path() / "data";
-    if (!screen.open()) {
-        state.SkipWithError("no X display (run bench/window_bench.sh)");
-        return;
-    }
-    if (!prepareStore(data)) {
-        state.SkipWithError("cannot prepare the store");
-        return;
-    }
+    if (!readyToRun(state, screen, data)) return;
     const bool muted = state.range(1) != 0;
-    state.SetLabel(
-        std::string(*rendererOf(state.range(0)) ? rendererOf(state.range(0)) : "default") +
-        (muted ? ", muted" : ", sound on"));
+    state.SetLabel(rendererLabel(static_cast<int>(state.range(0))) +
+                   (muted ? ", muted" : ", sound on"));
     constexpr double kSeconds = 10;
     double cpuPercent = 0;
     long peakKb = 0;
