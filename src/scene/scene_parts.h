@@ -19,10 +19,10 @@ namespace scene {
 struct SceneParts {
     engine::Scene& scene;
     const SceneOptions& options;
-    engine::Element* canvas = nullptr;     // the root of everything drawn, at the canvas centre
-    engine::Element* board = nullptr;      // "Board", parent of Cell0 ... Cell24
-    engine::Element* scoreUi = nullptr;    // the score display, origin at the canvas bottom-left
-    engine::Element* itemBar = nullptr;    // parent of the three item-bar buttons (canvas centre)
+    engine::Element* canvas = nullptr;   // the root of everything drawn, at the canvas centre
+    engine::Element* board = nullptr;    // "Board", parent of Cell0 ... Cell24
+    engine::Element* scoreUi = nullptr;  // the score display, origin at the canvas bottom-left
+    engine::Element* itemBar = nullptr;  // parent of the three item-bar buttons (canvas centre)
     engine::Element* gameOverPanel = nullptr;  // "GameOver"
     Game* game = nullptr;
     AudioManager* audio = nullptr;
@@ -34,7 +34,7 @@ void buildPresentationPart(SceneParts& parts);  // presentation_scene.cpp
 void buildItemsPart(SceneParts& parts);         // items_scene.cpp
 // The restart and next-step buttons' behaviour; needs the presentation and items parts.
 void buildScreensPart(SceneParts& parts);  // screens_scene.cpp
-void buildSharePart(SceneParts& parts);         // share_scene.cpp
+void buildSharePart(SceneParts& parts);    // share_scene.cpp
 // The tutorial: needs the board, the tip line, the hand pointer and the item faces.
 void buildTutorialPart(SceneParts& parts);  // tutorial_scene.cpp
 // Runs last: it finds the buttons the other parts made and adds their animations.

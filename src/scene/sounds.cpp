@@ -74,7 +74,7 @@ float rampUp(int i, int length) {
 
 // Small deterministic noise source (xorshift32), uniform in [-1, 1).
 class NoiseSource {
-  public:
+public:
     explicit NoiseSource(std::uint32_t seed) : state_(seed != 0 ? seed : 1u) {}
     float next() {
         state_ ^= state_ << 13;
@@ -83,14 +83,14 @@ class NoiseSource {
         return static_cast<float>(state_ >> 8) * (2.0f / 16777216.0f) - 1.0f;
     }
 
-  private:
+private:
     std::uint32_t state_;
 };
 
 // State-variable band-pass (Chamberlin); two in a row give steeper skirts, so the noise
 // sounds airy rather than hissy.
 class BandPass {
-  public:
+public:
     float step(float input, float tuning, float damping) {
         low_ += tuning * band_;
         const float high = input - low_ - damping * band_;
@@ -98,14 +98,14 @@ class BandPass {
         return band_;
     }
 
-  private:
+private:
     float low_ = 0.0f;
     float band_ = 0.0f;
 };
 
 // Accumulates tones and swooshes into one mono buffer, then scales it to a peak level.
 class ClipBuilder {
-  public:
+public:
     explicit ClipBuilder(int sampleRate)
         : sampleRate_(sampleRate), rate_(static_cast<float>(sampleRate)) {
         samples_.reserve(static_cast<std::size_t>(sampleRate));
@@ -194,7 +194,7 @@ class ClipBuilder {
         return clip;
     }
 
-  private:
+private:
     int toSamples(float seconds) const { return static_cast<int>(std::lround(seconds * rate_)); }
 
     // The buffer's samples [first, first + count), grown with silence when needed.

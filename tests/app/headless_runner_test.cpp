@@ -18,7 +18,7 @@ using app::ScriptOutcome;
 // A session with a tap probe on top of the whole scene: a button at (400, 0) that records the
 // frame of every click it gets.
 class RunnerTest : public ::testing::Test {
-  protected:
+protected:
     RunnerTest() : session_(options()) {
         engine::Element& probe = session_.scene().createElement("Probe");
         probe.localPosition = {400, 0, 5};

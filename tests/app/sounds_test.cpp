@@ -49,10 +49,10 @@ double similarity(const std::vector<float>& a, const std::vector<float>& b) {
 }
 
 class SoundsTest : public ::testing::Test {
-  protected:
+protected:
     const SoundSet& sounds() const { return sounds_; }
 
-  private:
+private:
     SoundSet sounds_ = scene::synthesizeSounds();
 };
 

@@ -15,7 +15,7 @@ using engine::VideoResult;
 
 // Records the second service's events in order.
 class RecordingListener : public engine::SecondVideoListener {
-  public:
+public:
     std::vector<std::string> events;
     void onLoaded() override { events.push_back("loaded"); }
     void onFailedToLoad(const std::string& message) override {
@@ -89,7 +89,7 @@ TEST(ScriptedFirstVideo, AShowFromInsideAResultWaitsForTheNextPump) {
 }
 
 class SecondVideoTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { video.subscribe(listener); }
     ScriptedSecondVideo video;
     RecordingListener listener;
@@ -178,7 +178,7 @@ TEST_F(SecondVideoTest, ShowWithoutALoadedVideoDoesNothing) {
 
 // A listener that asks for the next video when one closes, as the game does.
 class ReloadingListener : public RecordingListener {
-  public:
+public:
     ScriptedSecondVideo* video = nullptr;
     void onClosed() override {
         RecordingListener::onClosed();

@@ -22,7 +22,7 @@ struct ScriptOutcome {
 };
 
 class HeadlessRunner {
-  public:
+public:
     // `out` receives the dump lines; `scriptName` starts the error messages.
     HeadlessRunner(GameSession& session, std::ostream& out, std::string scriptName);
 
@@ -30,7 +30,7 @@ class HeadlessRunner {
     // the next frame; taps given one after another arrive in the same frame.
     ScriptOutcome run(const std::vector<script::Command>& commands);
 
-  private:
+private:
     struct Performer;
 
     GameSession& session_;

@@ -27,7 +27,7 @@ struct Environment {
 // The store's own log: every line goes on to the session's debug log (and so to the trace),
 // and error lines are also shown to the user through `showError`.
 class StoreLogRelay {
-  public:
+public:
     explicit StoreLogRelay(std::function<void(std::string_view)> showError);
     StoreLogRelay(const StoreLogRelay&) = delete;
     StoreLogRelay& operator=(const StoreLogRelay&) = delete;
@@ -35,7 +35,7 @@ class StoreLogRelay {
     engine::Log& log() { return log_; }
     void forwardTo(engine::Log* debugLog) { debugLog_ = debugLog; }
 
-  private:
+private:
     engine::Log log_;
     engine::Log* debugLog_ = nullptr;
     std::function<void(std::string_view)> showError_;

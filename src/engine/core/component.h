@@ -59,8 +59,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool dead_ = false;
-    int order_ = 0;       // from the scene's execution-order table
-    long sequence_ = 0;   // creation order, breaks ties
+    int order_ = 0;      // from the scene's execution-order table
+    long sequence_ = 0;  // creation order, breaks ties
 };
 
 }  // namespace engine

@@ -10,18 +10,19 @@ public:
         unscaledDeltaTime_ = unscaledDelta;
         deltaTime_ = unscaledDelta * timeScale_;
         if (deltaTime_ > kMaximumDelta) deltaTime_ = kMaximumDelta;
-        smoothDeltaTime_ = frameCount_ == 0 ? deltaTime_
-                                            : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
+        smoothDeltaTime_ = frameCount_ == 0
+                               ? deltaTime_
+                               : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
         time_ += deltaTime_;
         unscaledTime_ += unscaledDelta;
         ++frameCount_;
     }
 
-    float deltaTime() const { return deltaTime_; }                   // scaled
-    float unscaledDeltaTime() const { return unscaledDeltaTime_; }   // real seconds
-    float smoothDeltaTime() const { return smoothDeltaTime_; }       // scaled, smoothed
-    float time() const { return time_; }                             // scaled, since start
-    float unscaledTime() const { return unscaledTime_; }             // real, since start
+    float deltaTime() const { return deltaTime_; }                  // scaled
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }  // real seconds
+    float smoothDeltaTime() const { return smoothDeltaTime_; }      // scaled, smoothed
+    float time() const { return time_; }                            // scaled, since start
+    float unscaledTime() const { return unscaledTime_; }            // real, since start
     long frameCount() const { return frameCount_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale; }

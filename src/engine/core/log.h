@@ -17,7 +17,8 @@ public:
     void info(std::string_view text) { write(LogLevel::Info, text); }
     void error(std::string_view text) { write(LogLevel::Error, text); }
     void write(LogLevel level, std::string_view text) {
-        for (auto& listener : listeners_) listener(level, text);
+        for (auto& listener : listeners_)
+            listener(level, text);
     }
     void addListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 
@@ -26,6 +27,8 @@ private:
 };
 
 // "True" / "False", the way the game's log lines write booleans.
-inline const char* boolText(bool value) { return value ? "True" : "False"; }
+inline const char* boolText(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace engine

@@ -27,8 +27,12 @@ struct Vec3 {
 // Colour channels on a 0..1 scale; values above 1 saturate when drawn.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
-    friend Color operator+(Color p, Color q) { return {p.r + q.r, p.g + q.g, p.b + q.b, p.a + q.a}; }
-    friend Color operator-(Color p, Color q) { return {p.r - q.r, p.g - q.g, p.b - q.b, p.a - q.a}; }
+    friend Color operator+(Color p, Color q) {
+        return {p.r + q.r, p.g + q.g, p.b + q.b, p.a + q.a};
+    }
+    friend Color operator-(Color p, Color q) {
+        return {p.r - q.r, p.g - q.g, p.b - q.b, p.a - q.a};
+    }
     friend Color operator*(Color p, float s) { return {p.r * s, p.g * s, p.b * s, p.a * s}; }
     friend bool operator==(Color p, Color q) = default;
     // Builds a colour from 0xRRGGBB and an alpha.

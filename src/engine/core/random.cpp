@@ -10,12 +10,15 @@ std::uint64_t splitMix(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
 void Random::reseed(std::uint64_t seed) {
-    for (auto& word : state_) word = splitMix(seed);
+    for (auto& word : state_)
+        word = splitMix(seed);
 }
 
 std::uint64_t Random::next() {
@@ -36,7 +39,8 @@ int Random::range(int low, int high) {
     // Rejection keeps every value equally likely.
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t draw = next();
-    while (draw >= limit) draw = next();
+    while (draw >= limit)
+        draw = next();
     return static_cast<int>(low + static_cast<std::int64_t>(draw % span));
 }
 

@@ -34,7 +34,9 @@ public:
 // Epoch seconds as the game stores them: rounded to the nearest second (an exact half to the
 // even neighbour), as a signed 32-bit integer.
 std::int32_t epochSeconds(double utcSeconds);
-inline std::int32_t epochSeconds(const Device& device) { return epochSeconds(device.utcNow()); }
+inline std::int32_t epochSeconds(const Device& device) {
+    return epochSeconds(device.utcNow());
+}
 
 // The language name for a POSIX locale such as "zh_CN.UTF-8", "ja_JP" or "fr".
 std::string languageFromLocale(std::string_view locale);
@@ -73,7 +75,7 @@ private:
 
     Options options_;
     std::vector<int> openers_;  // process ids of running URL openers
-    double start_ = 0;   // virtual clock start, or the difference between --now and real time
+    double start_ = 0;  // virtual clock start, or the difference between --now and real time
     double offset_ = 0;
 };
 

@@ -50,20 +50,20 @@ using SpritePtr = std::shared_ptr<const Sprite>;
 enum class TextAlign { Left, Center, Right };
 
 struct DrawImage {
-    SpritePtr sprite;     // never null in a list
-    Vec2 centre;          // canvas units
-    Vec2 size;            // canvas units, after scale
+    SpritePtr sprite;       // never null in a list
+    Vec2 centre;            // canvas units
+    Vec2 size;              // canvas units, after scale
     float rotationDeg = 0;  // counter-clockwise
-    Color tint{};         // multiplies every part's colour; alpha includes canvas groups
+    Color tint{};           // multiplies every part's colour; alpha includes canvas groups
 };
 
 struct DrawText {
-    std::string text;      // may hold <color=#RRGGBBAA> and <size=N> mark-up
+    std::string text;  // may hold <color=#RRGGBBAA> and <size=N> mark-up
     Vec2 centre;
-    Vec2 size;             // the text's box; lines wrap at size.x when wrap is set
-    float fontSize = 40;   // canvas units (line height is about 1.25 x this)
-    float scale = 1;       // element scale, applied to font sizes
-    Color color{};         // default colour; alpha includes canvas groups
+    Vec2 size;            // the text's box; lines wrap at size.x when wrap is set
+    float fontSize = 40;  // canvas units (line height is about 1.25 x this)
+    float scale = 1;      // element scale, applied to font sizes
+    Color color{};        // default colour; alpha includes canvas groups
     TextAlign align = TextAlign::Center;
     bool wrap = true;
     bool bold = false;

@@ -22,7 +22,7 @@
 namespace engine {
 
 class SettingsDatabase {
-  public:
+public:
     using Values = std::map<std::string, std::int32_t, std::less<>>;
     using Entry = std::pair<std::string_view, std::int32_t>;
 
@@ -49,7 +49,7 @@ class SettingsDatabase {
     // a failed batch is rolled back whole.
     std::optional<std::string> write(const std::vector<Entry>& entries);
 
-  private:
+private:
     struct ConnectionCloser {
         void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
     };

@@ -35,7 +35,7 @@ public:
     // files or unwritable folders: it falls back as described above and logs one error line.
     // `nowEpochSeconds` names a damaged file that is moved aside.
     static std::unique_ptr<SettingsStore> openDirectory(const std::filesystem::path& dir, Log& log,
-                                                       std::int64_t nowEpochSeconds);
+                                                        std::int64_t nowEpochSeconds);
 
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;

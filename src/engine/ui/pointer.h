@@ -18,8 +18,8 @@ class Element;
 class Scene;
 
 struct PointerEvent {
-    Vec2 position;             // canvas units
-    Element* target = nullptr; // the element that received the event
+    Vec2 position;              // canvas units
+    Element* target = nullptr;  // the element that received the event
 };
 
 // Implemented by components that want pointer and selection notifications.

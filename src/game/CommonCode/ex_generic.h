@@ -181,8 +181,9 @@ bool convertNumber(P value, T& out) {
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         if constexpr (std::is_floating_point_v<P>) {
-            if (std::isfinite(value) && std::fabs(static_cast<long double>(value)) >
-                                            static_cast<long double>(std::numeric_limits<T>::max())) {
+            if (std::isfinite(value) &&
+                std::fabs(static_cast<long double>(value)) >
+                    static_cast<long double>(std::numeric_limits<T>::max())) {
                 out = value > 0 ? std::numeric_limits<T>::infinity()
                                 : -std::numeric_limits<T>::infinity();
                 return true;
@@ -264,7 +265,8 @@ int Ex_Generic::enumIndex(E value) {
         }
         std::sort(values.begin(), values.end());
         values.erase(std::unique(values.begin(), values.end()), values.end());
-        for (std::size_t i = 0; i < values.size(); ++i) cache[values[i]] = static_cast<int>(i);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            cache[values[i]] = static_cast<int>(i);
     }
     if (cache.empty()) return -1;
     const auto found = cache.find(static_cast<long long>(value));

@@ -71,7 +71,8 @@ public:
     void invoke(Arg& event) {
         if (handlers_.empty()) return;
         const std::vector<Handler> snapshot = handlers_;
-        for (const Handler& handler : snapshot) handler(event);
+        for (const Handler& handler : snapshot)
+            handler(event);
     }
     std::size_t size() const { return handlers_.size(); }
 

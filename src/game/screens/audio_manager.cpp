@@ -8,9 +8,13 @@ void AudioManager::play(engine::AudioClipPtr AudioManager::*clip) {
 
 // The singleton is set at set-up as well as at the start step, so that components that play a
 // cue in their own start step find it whatever the start order.
-void AudioManager::awake() { _instance = this; }
+void AudioManager::awake() {
+    _instance = this;
+}
 
-void AudioManager::start() { _instance = this; }
+void AudioManager::start() {
+    _instance = this;
+}
 
 void AudioManager::update() {
     if (!itemIsOk) return;

@@ -17,7 +17,7 @@ void invoke(const AdMobMediation::NotificationList& listeners) {
 }  // namespace
 
 class AdMobMediation::EventRelay : public engine::SecondVideoListener {
-  public:
+public:
     explicit EventRelay(AdMobMediation& owner) : owner_(owner) {}
     void onLoaded() override { owner_.HandleRewardBasedVideoLoaded(); }
     void onFailedToLoad(const std::string& message) override {
@@ -31,7 +31,7 @@ class AdMobMediation::EventRelay : public engine::SecondVideoListener {
     void onClosed() override { owner_.HandleRewardBasedVideoClosed(); }
     void onLeftApplication() override { owner_.HandleRewardBasedVideoLeftApplication(); }
 
-  private:
+private:
     AdMobMediation& owner_;
 };
 

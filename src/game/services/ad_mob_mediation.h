@@ -14,7 +14,7 @@
 #include "engine/platform/rewarded_video.h"
 
 class AdMobMediation : public engine::Component {
-  public:
+public:
     // Parameterless listener lists wired by the scene.
     using NotificationList = std::vector<std::function<void()>>;
 
@@ -57,7 +57,7 @@ class AdMobMediation : public engine::Component {
     // Whether the second service has a video loaded (false without the component or service).
     static bool secondVideoLoaded();
 
-  private:
+private:
     class EventRelay;  // forwards the service's events to the handlers above
 
     void unsubscribe();

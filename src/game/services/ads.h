@@ -14,7 +14,7 @@ class Log;
 }  // namespace engine
 
 class Ads {
-  public:
+public:
     static constexpr std::string_view kPlacement = "rewardedVideo";
 
     Ads() = delete;
@@ -30,7 +30,7 @@ class Ads {
     // failed one. Without a ready video neither ever runs.
     static void showRewardedAd(std::function<void()> okFunc, std::function<void()> skipFunc);
 
-  private:
+private:
     static engine::FirstVideoService* service_;
     static engine::Log* log_;
 };
@@ -38,6 +38,6 @@ class Ads {
 // Keeps Ads from reaching a scene's service after the scene is gone: placed by the scene next
 // to its Ads::bind call, it drops the binding at teardown.
 class AdsBinding : public engine::Component {
-  public:
+public:
     void onDestroy() override;
 };
