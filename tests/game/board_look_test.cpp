@@ -11,7 +11,7 @@
 
 #include "board_session_fixture.h"
 #include "engine/render/draw_builder.h"
-#include "render/render_test_support.h"
+#include "support/render_test_support.h"
 #include "scene/art.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render_test_support.h"
+#include "support/render_test_support.h"
 #include "support/temp_dir.h"
 
 namespace backend {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backend/render/utf8.h"
-#include "render_test_support.h"
+#include "support/render_test_support.h"
 
 namespace backend {
 namespace {

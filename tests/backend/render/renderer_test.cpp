@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "render_test_support.h"
+#include "support/render_test_support.h"
 
 namespace backend {
 namespace {

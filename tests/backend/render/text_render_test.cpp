@@ -4,7 +4,7 @@
 #include <string>
 
 #include "backend/render/renderer.h"
-#include "render_test_support.h"
+#include "support/render_test_support.h"
 
 namespace backend {
 namespace {
