@@ -188,7 +188,9 @@ void Scene::runTaskPhase() {
                 continue;
             }
         }
-        *keep++ = std::move(task);
+        // Moving a task onto itself empties it with some standard libraries (libc++).
+        if (&*keep != &task) *keep = std::move(task);
+        ++keep;
     }
     tasks_.erase(keep, tasks_.end());
     for (auto& task : dueTasks_) {
