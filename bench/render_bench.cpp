@@ -89,8 +89,7 @@ engine::DrawList boardList() {
 
 void BM_BoardFrame(benchmark::State& state) {
     std::string error;
-    auto canvas =
-        backend::SoftwareCanvas::create(1080, 1920, backend::FontLanguage::English, &error);
+    auto canvas = backend::SoftwareCanvas::create(1080, 1920, engine::Language::English, &error);
     if (!canvas) {
         state.SkipWithError(error.c_str());
         return;
@@ -108,7 +107,7 @@ BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond);
 // window's default size, with only the commands that touch the region.
 void BM_ButtonRegion(benchmark::State& state) {
     std::string error;
-    auto canvas = backend::SoftwareCanvas::create(540, 960, backend::FontLanguage::English, &error);
+    auto canvas = backend::SoftwareCanvas::create(540, 960, engine::Language::English, &error);
     if (!canvas) {
         state.SkipWithError(error.c_str());
         return;

@@ -56,8 +56,7 @@ BENCHMARK(BM_SceneDrawList)->Unit(benchmark::kMicrosecond);
 void BM_SceneSoftwareFrame(benchmark::State& state) {
     auto session = gameInProgress();
     std::string error;
-    auto canvas =
-        backend::SoftwareCanvas::create(1080, 1920, backend::FontLanguage::English, &error);
+    auto canvas = backend::SoftwareCanvas::create(1080, 1920, engine::Language::English, &error);
     if (!canvas) {
         state.SkipWithError(error.c_str());
         return;

@@ -19,6 +19,7 @@
 #include "game/items/use_now.h"
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
+#include "game/texts/text_table.h"
 #include "scene/art.h"
 #include "scene/element_builders.h"
 #include "scene/item_art.h"
@@ -99,7 +100,9 @@ engine::Element& buildAdErrorNotice(engine::Scene& scene) {
     addImage(card, art::panel(art::palette::kPanel), /*takesTaps=*/true);
     auto& message = scene.createElement("Message", &card);
     message.size = {kNoticeSize.x - 60, kNoticeSize.y - 60};
-    engine::Text& text = addText(message, "AD Error", 56, art::palette::kInkLight, true);
+    engine::Text& text = addText(
+        message, std::string(texts::text(texts::TextId::AdErrorNotice, engine::Language::English)),
+        56, art::palette::kInkLight, true);
     auto& notify = notice.addComponent<ADSError>();
     notify.adError = &text;
     notify.AdError = &notice;
@@ -147,7 +150,8 @@ DisabledFace addDisabledFace(engine::Scene& scene, engine::Element& button,
     offer.size = {236, 64};
     addImage(offer, offerBadgeSprite(), /*takesTaps=*/true);
     auto& caption = offer.addComponent<engine::Text>();
-    caption.setText("Use now (AD)");
+    caption.setText(
+        std::string(texts::text(texts::TextId::UseNowCaption, engine::Language::English)));
     caption.fontSize = 30;
     caption.bold = true;
     caption.wrap = false;

@@ -11,8 +11,8 @@
 
 #include "board_session_fixture.h"
 #include "engine/render/draw_builder.h"
-#include "support/render_test_support.h"
 #include "scene/art.h"
+#include "support/render_test_support.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
         engine::DrawList list;
         engine::buildDrawList(session_->scene(), list);
         std::string error;
-        image_ = backend::renderToImage(list, backend::FontLanguage::English, &error);
+        image_ = backend::renderToImage(list, engine::Language::English, &error);
         ASSERT_TRUE(image_) << error;
     }
 

@@ -187,7 +187,7 @@ TEST(QrCodeTest, QRPanelOfTheRunningGameScansToTheDownloadAddress) {
     engine::DrawList list;
     engine::buildDrawList(session->scene(), list);
     std::string error;
-    const auto image = backend::renderToImage(list, backend::FontLanguage::English, &error);
+    const auto image = backend::renderToImage(list, engine::Language::English, &error);
     ASSERT_TRUE(image) << error;
     support::TempDir dir{"lexifuse-qr-"};
     const fs::path png = dir.path() / "panel.png";

@@ -1,15 +1,14 @@
 // Every text the game can show has its glyphs in the face that draws it. The renderer draws all
 // texts of a run in the face of the game's language, so each language is checked with the
-// texts it translates and with those that stay the same in every language (captions, numbers,
-// times, the download address).
+// texts it translates and with those that stay the same in every language (numbers, times, the
+// download address).
 //
-// The texts come from the game where it exposes them (the lesson instructions, the swap
-// instruction, the tutorial's closing line, the cooldown times) and from the table below for
-// the rest. A second test reads the sources of the game and the scene and fails on any text
-// with a non-ASCII character that is in neither, so a new translated text cannot slip past.
+// The translated texts are the game's text table, walked id by id, and the sponsor panel of the
+// desktop window. A second test reads the sources of the game, the scene and the window backend
+// and fails on any text with a non-ASCII character that is in none of them, so a translated text
+// cannot slip past the table.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,88 +17,56 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/screen_language.h"
 #include "backend/render/fonts.h"
+#include "backend/sdl/sponsor_videos.h"
+#include "engine/platform/language.h"
 #include "engine/ui/markup.h"
 #include "game/items/item_cooldown.h"
-#include "game/items/item_swap_func.h"
-#include "game/tutorial/teach.h"
-#include "game/tutorial/teach5_text.h"
+#include "game/texts/text_table.h"
 #include "scene/scene_builder.h"
 
 namespace {
 
-constexpr int kLanguages = 4;  // lan 0 English, 1 Simplified Chinese, 2 Traditional, 3 Japanese
+using engine::Language;
 
 struct ShownText {
     std::string where;
-    int lan;
+    Language language;
     std::string text;
-};
-
-// A text by language: English (the scene's text), Simplified Chinese, Traditional Chinese,
-// Japanese.
-struct Translated {
-    const char* where;
-    std::array<const char*, kLanguages> texts;
-};
-
-// The translated texts that live inside the game's components and the scene.
-const Translated kTranslated[] = {
-    {"item tip",
-     {"<color=#FF8D8DFF>Unable to merge\nMaybe you can try using some items.</color>",
-      "<color=#FF8D8DFF>目前的情况已无法再合\n您可以使用道具来解围</color>",
-      "<color=#FF8D8DFF>目前的情況已無法再合\n您可以使用道具來解圍</color>",
-      "<color=#FF8D8DFF>合体はできない\nアイテムを使ってください。</color>"}},
-    {"ad failure notice", {"AD Error", "广告播放失败！", "廣告播放失敗！", "広告が失敗する"}},
-    {"video offer", {"Use now (AD)", "马上就用(AD)", "現再就用(AD)", "即時の使用(AD)"}},
-    {"share label", {"Share", "朋友要下载", "朋友想要下載", "友達に推薦して"}},
-    {"QR caption",
-     {"Scan to download this game", "扫码下载此游戏", "掃碼下載此遊戲", "QRコードを読み取る。"}},
-    {"leaderboard title", {"Leaderboard", "排行榜", "排行榜", "ランキング"}},
-    {"leaderboard entry",
-     {"1.   You   1234567890", "1.   你   1234567890", "1.   你   1234567890",
-      "1.   あなた   1234567890"}},
-    {"achievements title", {"Achievements", "成就", "成就", "実績"}},
-    {"achievements entry", {"No achievements yet", "暂无成就", "暫無成就", "実績はまだありません"}},
-    {"panel hint", {"Tap to close", "点击关闭", "點擊關閉", "タップして閉じる"}},
-    {"restart caption", {"Play again", "再来一局", "再來一局", "もう一度"}},
-    {"game-over headline", {"No more room!", "无法再合!", "無法再合!", "グリッドはない!"}},
-    {"next caption", {"Next", "下一步", "下一步", "次に"}},
 };
 
 // Texts that read the same in every language.
 const char* const kUntranslated[] = {
-    "SCORE",
-    "BEST",
     "0123456789",
     // Score popups: the points with their mark-up.
     "<color=#4DFFBDFF><size=72>200</size></color>",
     "<color=#000000FF><size=111>40000</size></color>",
 };
 
+void addSponsorPanel(std::vector<ShownText>& texts, Language language) {
+    const auto& panel = backend::SponsorVideos::panelTexts(language);
+    texts.push_back({"sponsor title", language, panel.title});
+    texts.push_back({"sponsor subtitle", language, panel.subtitle});
+    texts.push_back({"sponsor countdown", language,
+                     std::string(panel.countdownBefore) + "5" + panel.countdownAfter});
+}
+
 // Every text the game can show, with the language it is shown in.
 std::vector<ShownText> gameTexts() {
     std::vector<ShownText> texts;
-    for (const Translated& entry : kTranslated) {
-        for (int lan = 0; lan < kLanguages; ++lan)
-            texts.push_back({entry.where, lan, entry.texts[lan]});
-    }
-    for (int lan = 0; lan < kLanguages; ++lan) {
-        for (int lesson = 1; lesson <= 4; ++lesson) {
-            texts.push_back(
-                {"lesson " + std::to_string(lesson), lan, Teach::lessonText(lesson, lan)});
+    for (Language language : engine::kLanguages) {
+        for (std::size_t i = 0; i < texts::kTextCount; ++i) {
+            const auto id = static_cast<texts::TextId>(i);
+            texts.push_back({std::string(texts::textName(id)), language,
+                             std::string(texts::text(id, language))});
         }
-        texts.push_back({"swap instruction", lan, items::swapInstruction(lan)});
-        // English keeps the scene's closing line.
-        texts.push_back({"tutorial closing line", lan,
-                         Teach5Text::closingText(lan).value_or("Let's go for a high score!")});
+        addSponsorPanel(texts, language);
         for (int seconds : {1, 59, 61, 899, 3599, 86399}) {
-            texts.push_back({"cooldown time", lan, items::remainingTimeText(seconds)});
+            texts.push_back({"cooldown time", language, items::remainingTimeText(seconds)});
         }
-        texts.push_back({"download address", lan, scene::SceneOptions{}.downloadUrl});
+        texts.push_back({"download address", language, scene::SceneOptions{}.downloadUrl});
         for (const char* text : kUntranslated)
-            texts.push_back({"caption", lan, text});
+            texts.push_back({"caption", language, text});
     }
     return texts;
 }
@@ -114,13 +81,13 @@ std::string codePoints(const std::vector<char32_t>& missing) {
 TEST(TextGlyphCoverage, EveryTextHasItsGlyphsInTheFaceOfItsLanguage) {
     backend::FontLibrary fonts;  // one library keeps the faces open across the texts
     for (const ShownText& shown : gameTexts()) {
-        ASSERT_FALSE(shown.text.empty()) << shown.where << " in language " << shown.lan;
+        const char* language = engine::languageName(shown.language);
+        ASSERT_FALSE(shown.text.empty()) << shown.where << " in " << language;
         const std::vector<char32_t> missing =
-            fonts.missingGlyphs(engine::stripMarkup(shown.text), app::fontLanguageFor(shown.lan));
+            fonts.missingGlyphs(engine::stripMarkup(shown.text), shown.language);
         EXPECT_TRUE(missing.empty())
-            << shown.where << " in language " << shown.lan << " (\"" << shown.text << "\") lacks"
-            << codePoints(missing) << " in the "
-            << backend::fontLanguageName(app::fontLanguageFor(shown.lan)) << " face";
+            << shown.where << " in " << language << " (\"" << shown.text << "\") lacks"
+            << codePoints(missing) << " in the " << language << " face";
     }
 }
 
@@ -204,7 +171,7 @@ TEST(TextGlyphCoverage, EveryTranslatedTextInTheSourcesIsChecked) {
     };
     const std::filesystem::path root = LEXIFUSE_SOURCE_DIR;
     int files = 0;
-    for (const char* folder : {"src/game", "src/scene"}) {
+    for (const char* folder : {"src/game", "src/scene", "src/backend/sdl"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
             const auto extension = entry.path().extension();
             if (extension != ".cpp" && extension != ".h") continue;

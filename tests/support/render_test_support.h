@@ -76,8 +76,9 @@ inline engine::DrawText textAt(std::string text, engine::Vec2 centre, engine::Ve
     return command;
 }
 
-inline RgbaImage render(const engine::DrawList& list, FontLanguage language = FontLanguage::English,
-                        int width = 1080, int height = 1920) {
+inline RgbaImage render(const engine::DrawList& list,
+                        engine::Language language = engine::Language::English, int width = 1080,
+                        int height = 1920) {
     std::string error;
     std::optional<RgbaImage> image = renderToImage(list, language, &error, width, height);
     EXPECT_TRUE(image) << error;

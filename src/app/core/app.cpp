@@ -86,7 +86,7 @@ bool saveScreenshot(GameSession& session, const std::filesystem::path& file) {
     const auto onFontError = [](std::string_view message) {
         showMessage("warning: " + std::string(message));
     };
-    if (!backend::writeScreenshot(list, fontLanguageOfGame(), file, &error, onFontError)) {
+    if (!backend::writeScreenshot(list, languageOfGame(), file, &error, onFontError)) {
         showMessage("cannot write screenshot " + file.string() + ": " + error);
         return false;
     }

@@ -46,8 +46,8 @@ std::unique_ptr<backend::Window> openWindow() {
 
 // The --screenshot file: the last picture the window showed, or the scene as it is when the
 // window never showed one.
-bool saveScreenshot(const backend::Window& window, GameSession& session,
-                    backend::FontLanguage language, const std::filesystem::path& file) {
+bool saveScreenshot(const backend::Window& window, GameSession& session, engine::Language language,
+                    const std::filesystem::path& file) {
     engine::DrawList fresh;
     const engine::DrawList* list = &window.lastShown();
     if (window.framesPresented() == 0) {
@@ -87,7 +87,7 @@ int runWindow(const CommandLine& line) {
     }
     GameSession session(std::move(options));
 
-    const backend::FontLanguage language = fontLanguageOfGame();
+    const engine::Language language = languageOfGame();
     window->setLanguage(language);
     sponsor.setLanguage(language);
     window->setKeyTargets(keyTargetsFor(session.scene()));

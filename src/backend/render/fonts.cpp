@@ -21,15 +21,15 @@ struct LanguageTraits {
     const char* probe;       // characters a face must have to be taken
 };
 
-LanguageTraits traits(FontLanguage language) {
+LanguageTraits traits(engine::Language language) {
     switch (language) {
-        case FontLanguage::SimplifiedChinese:
+        case engine::Language::SimplifiedChinese:
             return {"Noto Sans CJK SC", "zh-cn", "Aa0情况说这"};
-        case FontLanguage::TraditionalChinese:
+        case engine::Language::TraditionalChinese:
             return {"Noto Sans CJK TC", "zh-tw", "Aa0情況說這"};
-        case FontLanguage::Japanese:
+        case engine::Language::Japanese:
             return {"Noto Sans CJK JP", "ja", "Aa0あアー情"};
-        case FontLanguage::English:
+        case engine::Language::English:
             break;
     }
     // Latin letters are the same in every face of the collection.
@@ -71,30 +71,7 @@ void setError(std::string* error, std::string message) {
 
 }  // namespace
 
-FontLanguage fontLanguageForSystemLanguage(std::string_view systemLanguage) {
-    if (systemLanguage == "ChineseSimplified" || systemLanguage == "Chinese") {
-        return FontLanguage::SimplifiedChinese;
-    }
-    if (systemLanguage == "ChineseTraditional") return FontLanguage::TraditionalChinese;
-    if (systemLanguage == "Japanese") return FontLanguage::Japanese;
-    return FontLanguage::English;
-}
-
-const char* fontLanguageName(FontLanguage language) {
-    switch (language) {
-        case FontLanguage::English:
-            return "English";
-        case FontLanguage::SimplifiedChinese:
-            return "Simplified Chinese";
-        case FontLanguage::TraditionalChinese:
-            return "Traditional Chinese";
-        case FontLanguage::Japanese:
-            return "Japanese";
-    }
-    return "English";
-}
-
-std::optional<FontFace> findFontFace(FontLanguage language, bool bold, std::string* error) {
+std::optional<FontFace> findFontFace(engine::Language language, bool bold, std::string* error) {
     const LanguageTraits wanted = traits(language);
     const std::string weightName = bold ? "Bold" : "Regular";
     const std::string lookedFor = std::string(wanted.family) + " " + weightName;
@@ -124,7 +101,7 @@ std::optional<FontFace> findFontFace(FontLanguage language, bool bold, std::stri
             if (auto face = faceFromPattern(candidate)) return face;
         }
     }
-    setError(error, std::string("no installed font covers ") + fontLanguageName(language) +
+    setError(error, std::string("no installed font covers ") + engine::languageName(language) +
                         " text (looked for " + lookedFor +
                         " through fontconfig; Debian's fonts-noto-cjk provides it); "
                         "texts in that language are not drawn");
@@ -145,7 +122,7 @@ void FontLibrary::report(const std::string& message) {
     if (onError_) onError_(message);
 }
 
-const FontFace* FontLibrary::face(FontLanguage language, bool bold) {
+const FontFace* FontLibrary::face(engine::Language language, bool bold) {
     auto key = std::make_pair(language, bold);
     auto found = faces_.find(key);
     if (found == faces_.end()) {
@@ -156,7 +133,7 @@ const FontFace* FontLibrary::face(FontLanguage language, bool bold) {
     return found->second ? &*found->second : nullptr;
 }
 
-TTF_Font* FontLibrary::font(FontLanguage language, bool bold, int pixelSize) {
+TTF_Font* FontLibrary::font(engine::Language language, bool bold, int pixelSize) {
     if (!context_ || pixelSize <= 0) return nullptr;
     auto found = fonts_.find({language, bold});
     if (found == fonts_.end()) return openFont(language, bold, pixelSize);
@@ -173,7 +150,7 @@ TTF_Font* FontLibrary::font(FontLanguage language, bool bold, int pixelSize) {
     return shared.font.get();
 }
 
-TTF_Font* FontLibrary::openFont(FontLanguage language, bool bold, int pixelSize) {
+TTF_Font* FontLibrary::openFont(engine::Language language, bool bold, int pixelSize) {
     const FontFace* source = face(language, bold);
     if (!source) return nullptr;
     FontPtr opened(TTF_OpenFontIndex(source->file.c_str(), pixelSize, source->index));
@@ -188,7 +165,7 @@ TTF_Font* FontLibrary::openFont(FontLanguage language, bool bold, int pixelSize)
     return result;
 }
 
-float FontLibrary::capHeightRatio(FontLanguage language, bool bold) {
+float FontLibrary::capHeightRatio(engine::Language language, bool bold) {
     constexpr float kFallbackRatio = 0.7f;
     constexpr int kReferenceSize = 200;
     auto key = std::make_pair(language, bold);
@@ -204,7 +181,7 @@ float FontLibrary::capHeightRatio(FontLanguage language, bool bold) {
     return ratio;
 }
 
-std::vector<char32_t> FontLibrary::missingGlyphs(std::string_view utf8, FontLanguage language) {
+std::vector<char32_t> FontLibrary::missingGlyphs(std::string_view utf8, engine::Language language) {
     constexpr int kCheckSize = 32;
     TTF_Font* faces[] = {font(language, false, kCheckSize), font(language, true, kCheckSize)};
     std::vector<char32_t> missing;
@@ -224,7 +201,7 @@ std::vector<char32_t> FontLibrary::missingGlyphs(std::string_view utf8, FontLang
     return missing;
 }
 
-std::vector<char32_t> missingGlyphs(std::string_view utf8, FontLanguage language) {
+std::vector<char32_t> missingGlyphs(std::string_view utf8, engine::Language language) {
     FontLibrary library;
     return library.missingGlyphs(utf8, language);
 }

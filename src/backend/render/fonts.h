@@ -15,17 +15,12 @@
 
 #include "backend/render/sdl_context.h"
 #include "backend/render/sdl_handles.h"
+#include "engine/platform/language.h"
 
 namespace backend {
 
-// The scripts the game writes in. Han characters differ in shape between the three CJK
-// languages, so each picks its own face of the font collection.
-enum class FontLanguage { English, SimplifiedChinese, TraditionalChinese, Japanese };
-
-// Maps a system-language name ("ChineseSimplified", "Chinese", "ChineseTraditional",
-// "Japanese", ...) to the face it reads best in; anything else reads in English.
-FontLanguage fontLanguageForSystemLanguage(std::string_view systemLanguage);
-const char* fontLanguageName(FontLanguage language);
+// Texts are drawn in the face of their language: Han characters differ in shape between the
+// three CJK languages, so each picks its own face of the font collection.
 
 // A face inside a font file (a .ttc collection holds several; `index` picks one).
 struct FontFace {
@@ -38,7 +33,7 @@ struct FontFace {
 // Asks fontconfig for a face that covers Latin and the language's script: Noto Sans CJK SC, TC
 // or JP when installed, in Bold for `bold`, else Medium or Regular. Any other installed face
 // that covers the script is taken as a fallback. Returns nullopt and sets `error` when none does.
-std::optional<FontFace> findFontFace(FontLanguage language, bool bold, std::string* error);
+std::optional<FontFace> findFontFace(engine::Language language, bool bold, std::string* error);
 
 using ErrorSink = std::function<void(std::string_view)>;
 
@@ -57,28 +52,28 @@ public:
     // pointer lives as long as the library, but the face is shared between sizes: it is at
     // `pixelSize` only until the next font() or capHeightRatio() call for the same language
     // and weight, so ask again right before each measure or render.
-    TTF_Font* font(FontLanguage language, bool bold, int pixelSize);
+    TTF_Font* font(engine::Language language, bool bold, int pixelSize);
 
     // Height of a capital letter as a fraction of the em (about 0.73 for Noto Sans CJK);
     // 0.7 when no font can be had.
-    float capHeightRatio(FontLanguage language, bool bold);
+    float capHeightRatio(engine::Language language, bool bold);
 
     // The characters of `utf8` that the language's faces (regular and bold) cannot draw, in
     // order of first appearance; line breaks and other control characters are not counted.
     // Without any font, every character is missing.
-    std::vector<char32_t> missingGlyphs(std::string_view utf8, FontLanguage language);
+    std::vector<char32_t> missingGlyphs(std::string_view utf8, engine::Language language);
 
     // Faces open: at most one per language and weight, whatever the sizes asked for.
     std::size_t openFontCount() const { return fonts_.size(); }
 
 private:
-    using FaceKey = std::pair<FontLanguage, bool>;
+    using FaceKey = std::pair<engine::Language, bool>;
     struct OpenFont {
         FontPtr font;
         int pixelSize = 0;
     };
-    const FontFace* face(FontLanguage language, bool bold);
-    TTF_Font* openFont(FontLanguage language, bool bold, int pixelSize);
+    const FontFace* face(engine::Language language, bool bold);
+    TTF_Font* openFont(engine::Language language, bool bold, int pixelSize);
     void report(const std::string& message);
 
     std::unique_ptr<SdlContext> context_;
@@ -90,6 +85,6 @@ private:
 };
 
 // missingGlyphs through a library of its own, for tests that check game texts.
-std::vector<char32_t> missingGlyphs(std::string_view utf8, FontLanguage language);
+std::vector<char32_t> missingGlyphs(std::string_view utf8, engine::Language language);
 
 }  // namespace backend

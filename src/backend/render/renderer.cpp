@@ -82,7 +82,7 @@ std::size_t CanvasRenderer::GlyphKeyHash::operator()(const GlyphKey& key) const 
     return seed;
 }
 
-CanvasRenderer::CanvasRenderer(SDL_Renderer* target, FontLanguage language, ErrorSink onError,
+CanvasRenderer::CanvasRenderer(SDL_Renderer* target, engine::Language language, ErrorSink onError,
                                SDL_Surface* softwareSurface)
     : target_(target),
       softwareSurface_(softwareSurface),

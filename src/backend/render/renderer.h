@@ -28,14 +28,14 @@ public:
     // left out and everything else is still drawn. When `target` is a software renderer made
     // with SDL_CreateSoftwareRenderer, pass its surface as `softwareSurface`: shapes are then
     // filled straight into it, many times faster than SDL's software triangles.
-    CanvasRenderer(SDL_Renderer* target, FontLanguage language, ErrorSink onError = {},
+    CanvasRenderer(SDL_Renderer* target, engine::Language language, ErrorSink onError = {},
                    SDL_Surface* softwareSurface = nullptr);
     ~CanvasRenderer();
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-    void setLanguage(FontLanguage language) { language_ = language; }
-    FontLanguage language() const { return language_; }
+    void setLanguage(engine::Language language) { language_ = language; }
+    engine::Language language() const { return language_; }
 
     // Draws the whole output: bars, canvas background, then the commands in order. The caller
     // presents (window) or reads the pixels (surface).
@@ -69,7 +69,7 @@ private:
         int wrapWidth;
         engine::TextAlign align;
         bool bold;
-        FontLanguage language;
+        engine::Language language;
         friend bool operator==(const TextKey&, const TextKey&) = default;
     };
     struct TextKeyHash {
@@ -79,7 +79,7 @@ private:
         std::string text;
         int pixels;
         bool bold;
-        FontLanguage language;
+        engine::Language language;
         friend bool operator==(const GlyphKey&, const GlyphKey&) = default;
     };
     struct GlyphKeyHash {
@@ -119,7 +119,7 @@ private:
     SDL_Surface* softwareSurface_;
     SDL_Rect clip_{};
     PolygonFiller filler_;
-    FontLanguage language_;
+    engine::Language language_;
     FontLibrary fonts_;
     Mesh mesh_;
     std::vector<SDL_Rect> rects_;

@@ -11,7 +11,8 @@ std::array<std::uint8_t, 4> RgbaImage::at(int x, int y) const {
     return {pixels[offset], pixels[offset + 1], pixels[offset + 2], pixels[offset + 3]};
 }
 
-std::unique_ptr<SoftwareCanvas> SoftwareCanvas::create(int width, int height, FontLanguage language,
+std::unique_ptr<SoftwareCanvas> SoftwareCanvas::create(int width, int height,
+                                                       engine::Language language,
                                                        std::string* error, ErrorSink onFontError) {
     std::unique_ptr<SoftwareCanvas> canvas(new SoftwareCanvas());
     canvas->context_ = SdlContext::create(0, error);
@@ -55,7 +56,7 @@ RgbaImage SoftwareCanvas::pixels() const {
     return image;
 }
 
-std::optional<RgbaImage> renderToImage(const engine::DrawList& list, FontLanguage language,
+std::optional<RgbaImage> renderToImage(const engine::DrawList& list, engine::Language language,
                                        std::string* error, int width, int height,
                                        ErrorSink onFontError) {
     auto canvas = SoftwareCanvas::create(width, height, language, error, std::move(onFontError));
@@ -98,7 +99,7 @@ bool writePng(const RgbaImage& image, const std::filesystem::path& png, std::str
     return true;
 }
 
-bool writeScreenshot(const engine::DrawList& list, FontLanguage language,
+bool writeScreenshot(const engine::DrawList& list, engine::Language language,
                      const std::filesystem::path& png, std::string* error, ErrorSink onFontError) {
     auto image = renderToImage(list, language, error, static_cast<int>(engine::kCanvasWidth),
                                static_cast<int>(engine::kCanvasHeight), std::move(onFontError));

@@ -31,7 +31,7 @@ struct RgbaImage {
 // frames, like a window would.
 class SoftwareCanvas {
 public:
-    static std::unique_ptr<SoftwareCanvas> create(int width, int height, FontLanguage language,
+    static std::unique_ptr<SoftwareCanvas> create(int width, int height, engine::Language language,
                                                   std::string* error, ErrorSink onFontError = {});
     ~SoftwareCanvas();
     SoftwareCanvas(const SoftwareCanvas&) = delete;
@@ -54,7 +54,7 @@ private:
 
 // Draws the list at 1080 x 1920 (or the size given). Returns nullopt and sets `error` when no
 // surface or renderer can be made; a missing font only leaves the texts out (`onFontError`).
-std::optional<RgbaImage> renderToImage(const engine::DrawList& list, FontLanguage language,
+std::optional<RgbaImage> renderToImage(const engine::DrawList& list, engine::Language language,
                                        std::string* error, int width = 1080, int height = 1920,
                                        ErrorSink onFontError = {});
 
@@ -62,7 +62,7 @@ std::optional<RgbaImage> renderToImage(const engine::DrawList& list, FontLanguag
 bool writePng(const RgbaImage& image, const std::filesystem::path& png, std::string* error);
 
 // The --screenshot file: the list drawn at 1080 x 1920, written as a PNG.
-bool writeScreenshot(const engine::DrawList& list, FontLanguage language,
+bool writeScreenshot(const engine::DrawList& list, engine::Language language,
                      const std::filesystem::path& png, std::string* error,
                      ErrorSink onFontError = {});
 

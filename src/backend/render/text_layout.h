@@ -42,7 +42,7 @@ std::vector<TextLine> breakLines(const std::vector<engine::TextRun>& runs, float
 bool isCjk(char32_t codePoint);
 
 struct TextBlockStyle {
-    FontLanguage language = FontLanguage::English;
+    engine::Language language = engine::Language::English;
     float pixelsPerUnit = 1;  // font pixels per mark-up size unit
     float wrapWidth = 0;      // pixels; 0: no wrapping
     engine::TextAlign align = engine::TextAlign::Center;

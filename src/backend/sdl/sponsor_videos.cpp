@@ -17,35 +17,6 @@ constexpr engine::Color kInk = engine::Color::hex(0x5A4632);
 constexpr engine::Color kSoftInk = engine::Color::hex(0x8A7560);
 constexpr engine::Color kAccent = engine::Color::hex(0xF2A541);
 
-struct PanelTexts {
-    const char* title;
-    const char* subtitle;
-    const char* countdownBefore;  // around the whole seconds left
-    const char* countdownAfter;
-};
-
-const PanelTexts& textsFor(FontLanguage language) {
-    static const PanelTexts english{"Thanks for supporting Lexifuse",
-                                    "A short word from our sponsor", "Ends in ", " s"};
-    static const PanelTexts simplified{"感谢你支持 Lexifuse", "来自赞助商的一小段话", "",
-                                       " 秒后结束"};
-    static const PanelTexts traditional{"感謝你支持 Lexifuse", "來自贊助商的一小段話", "",
-                                        " 秒後結束"};
-    static const PanelTexts japanese{"Lexifuse を応援してくれてありがとう",
-                                     "スポンサーからのお知らせ", "あと ", " 秒"};
-    switch (language) {
-        case FontLanguage::SimplifiedChinese:
-            return simplified;
-        case FontLanguage::TraditionalChinese:
-            return traditional;
-        case FontLanguage::Japanese:
-            return japanese;
-        case FontLanguage::English:
-            break;
-    }
-    return english;
-}
-
 engine::SpritePtr roundedRect(std::string name, float cornerRadius, engine::Color color) {
     engine::SpritePart part;
     part.kind = engine::SpritePart::Kind::RoundedRect;
@@ -93,6 +64,30 @@ engine::DrawText panelText(std::string text, engine::Vec2 centre, float fontSize
 }
 
 }  // namespace
+
+// The panel stands in for a sponsor's video, which brings its own words: they belong to this
+// backend, not to the game, and are kept here by language.
+const SponsorVideos::PanelTexts& SponsorVideos::panelTexts(engine::Language language) {
+    static const PanelTexts english{"Thanks for supporting Lexifuse",
+                                    "A short word from our sponsor", "Ends in ", " s"};
+    static const PanelTexts simplified{"感谢你支持 Lexifuse", "来自赞助商的一小段话", "",
+                                       " 秒后结束"};
+    static const PanelTexts traditional{"感謝你支持 Lexifuse", "來自贊助商的一小段話", "",
+                                        " 秒後結束"};
+    static const PanelTexts japanese{"Lexifuse を応援してくれてありがとう",
+                                     "スポンサーからのお知らせ", "あと ", " 秒"};
+    switch (language) {
+        case engine::Language::SimplifiedChinese:
+            return simplified;
+        case engine::Language::TraditionalChinese:
+            return traditional;
+        case engine::Language::Japanese:
+            return japanese;
+        case engine::Language::English:
+            break;
+    }
+    return english;
+}
 
 struct SponsorVideos::Art {
     engine::SpritePtr backdrop = roundedRect("SponsorBackdrop", 0, engine::Color::hex(0x000000));
@@ -251,7 +246,7 @@ void SponsorVideos::dismiss() {
 
 void SponsorVideos::appendTo(engine::DrawList& list) const {
     if (!open_) return;
-    const PanelTexts& texts = textsFor(language_);
+    const PanelTexts& texts = panelTexts(language_);
     auto image = [&list](const engine::SpritePtr& sprite, engine::Vec2 centre, engine::Vec2 size,
                          engine::Color tint) {
         list.commands.emplace_back(engine::DrawImage{sprite, centre, size, 0, tint});

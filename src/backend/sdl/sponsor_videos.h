@@ -16,6 +16,7 @@
 
 #include "backend/render/fonts.h"
 #include "backend/sdl/screen_overlay.h"
+#include "engine/platform/language.h"
 #include "engine/platform/rewarded_video.h"
 #include "engine/render/draw_list.h"
 
@@ -36,8 +37,17 @@ public:
     engine::FirstVideoService& first();
     engine::SecondVideoService& second();
 
+    // The panel's words in one language. The countdown reads before + whole seconds + after.
+    struct PanelTexts {
+        const char* title;
+        const char* subtitle;
+        const char* countdownBefore;
+        const char* countdownAfter;
+    };
+    static const PanelTexts& panelTexts(engine::Language language);
+
     // The language of the panel's texts.
-    void setLanguage(FontLanguage language) { language_ = language; }
+    void setLanguage(engine::Language language) { language_ = language; }
 
     // Delivers the results and events that are due, in the order they happened. Events that a
     // handler causes (the next load) wait for the next pump.
@@ -65,7 +75,7 @@ private:
     void later(std::function<void()> event) { pending_.push_back(std::move(event)); }
 
     bool available_;
-    FontLanguage language_ = FontLanguage::English;
+    engine::Language language_ = engine::Language::English;
     std::unique_ptr<FirstService> first_;
     std::unique_ptr<SecondService> second_;
     std::unique_ptr<Art> art_;

@@ -194,7 +194,7 @@ ErrorSink Window::fontErrorSink() {
     };
 }
 
-void Window::setLanguage(FontLanguage language) {
+void Window::setLanguage(engine::Language language) {
     language_ = language;
     if (canvas_) canvas_->setLanguage(language);
     redrawNeeded_ = true;

@@ -70,7 +70,7 @@ struct WindowOptions {
     int width = 540;  // window coordinates; shrunk to fit a smaller screen
     int height = 960;
     RendererChoice renderer = RendererChoice::Automatic;
-    FontLanguage language = FontLanguage::English;
+    engine::Language language = engine::Language::English;
     ErrorSink onFontError;  // hears each distinct font problem once
 };
 
@@ -83,7 +83,7 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    void setLanguage(FontLanguage language);
+    void setLanguage(engine::Language language);
     void setKeyTargets(KeyTargets targets) { targets_ = std::move(targets); }
     // Drawn over the game and given every tap while open; null for none. Must outlive run().
     void setOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
@@ -135,7 +135,7 @@ private:
     RendererPtr renderer_;  // the window's renderer, or the software one on its surface
     SDL_Surface* windowSurface_ = nullptr;  // software: owned by the window
     std::unique_ptr<CanvasRenderer> canvas_;
-    FontLanguage language_ = FontLanguage::English;
+    engine::Language language_ = engine::Language::English;
     ErrorSink onFontError_;
     std::set<std::string> fontErrorsShown_;
 

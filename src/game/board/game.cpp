@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/device.h"
+#include "engine/platform/language.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/graphics.h"
 #include "game/board/board_rules.h"
@@ -23,14 +24,10 @@ namespace {
 
 constexpr int kMaxLevel = Game::kLevels - 1;
 
-// The language code for a system language name, tested in this order; any other name keeps
-// `current`.
+// The language code for a system language name; a name without a translation keeps `current`.
 int languageCode(std::string_view systemLanguage, int current) {
-    if (systemLanguage == "ChineseSimplified") return 1;
-    if (systemLanguage == "Chinese") return 1;
-    if (systemLanguage == "ChineseTraditional") return 2;
-    if (systemLanguage == "Japanese") return 3;
-    return current;
+    const auto language = engine::languageOfSystemLanguage(systemLanguage);
+    return language ? engine::languageCode(*language) : current;
 }
 
 void showNumber(engine::Text* text, int value) {

@@ -13,6 +13,7 @@
 #include "game/presentation/fly_holder.h"
 #include "game/screens/audio_manager.h"
 #include "game/services/ad_mob_mediation.h"
+#include "game/texts/text_table.h"
 #include "game/tutorial/teach.h"
 
 namespace {
@@ -20,21 +21,6 @@ namespace {
 constexpr float kIdleSeconds = 4;
 constexpr float kTapLockSeconds = 0.5f;
 constexpr float kStrayASeconds = 1;
-
-// The tip shown when no merge is possible and no two empty cells touch, by language.
-const char* itemTipText(int lan) {
-    switch (lan) {
-        case 1:
-            return "<color=#FF8D8DFF>目前的情况已无法再合\n您可以使用道具来解围</color>";
-        case 2:
-            return "<color=#FF8D8DFF>目前的情況已無法再合\n您可以使用道具來解圍</color>";
-        case 3:
-            return "<color=#FF8D8DFF>合体はできない\nアイテムを使ってください。</color>";
-        default:
-            return "<color=#FF8D8DFF>Unable to merge\nMaybe you can try using some "
-                   "items.</color>";
-    }
-}
 
 // The hand pointer's template: the tutorial controller's, or the move animator's in a scene
 // without a tutorial.
@@ -175,5 +161,5 @@ void Game::CheckLonely() {
     }
     if (isChecked || !tipText || tipText->element().activeSelf()) return;
     isLonelyAll = true;
-    showTip(itemTipText(lan));
+    showTip(std::string(texts::text(texts::TextId::ItemTip, lan)));
 }

@@ -10,26 +10,12 @@
 #include "game/items/item_swap.h"
 #include "game/items/item_video.h"
 #include "game/screens/audio_manager.h"
-
-namespace {}  // namespace
+#include "game/texts/text_table.h"
 
 namespace items {
 
-const char* swapInstruction(int lan) {
-    switch (lan) {
-        case 1:
-            return "点选1个字母，再点任意1个位置，就能把它移过去。\n若新位置已有字母，就会交换位置"
-                   "。";
-        case 2:
-            return "點選1個字母，再點任意1個位置，就能把它移過去。\n若新位置已有字母，就會交換位置"
-                   "。";
-        case 3:
-            return "1文字を選択し、任意の位置をクリックして、そこに移動します。\n"
-                   "目標位置の文字があるならば、彼らは交換位置になります。";
-        default:
-            return "Choose 1 letters, and then click any 1 grid, it will move there. \n If the "
-                   "target grid has letters, they will switch seats.";
-    }
+std::string_view swapInstruction(int lan) {
+    return texts::text(texts::TextId::SwapInstruction, lan);
 }
 
 bool cancelSwapItem(Game& game) {
@@ -79,7 +65,7 @@ void ItemSwapFunc::activate(Game& game) {
     engine::setShown(controller.buttonUsable, false);
     controller.usableShowed = false;
     controller.ActivationBack = true;
-    game.showTip(items::swapInstruction(game.lan));
+    game.showTip(std::string(items::swapInstruction(game.lan)));
 }
 
 void ItemSwapFunc::playVideo(Game& game) {

@@ -4,6 +4,8 @@
 // the video offer shows, which makes the item usable at once.
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/component.h"
 
 namespace engine {
@@ -41,7 +43,7 @@ private:
 namespace items {
 
 // The swap instruction shown in the tip line while the item is activated, by language.
-const char* swapInstruction(int lan);
+std::string_view swapInstruction(int lan);
 
 // Puts the activated swap item back to usable: the cancle cue, the usable face, a picked
 // letter's highlight hidden and the tip hidden. The activated face's tap and the next-step

@@ -8,27 +8,11 @@
 #include "game/items/item_swap_func.h"
 #include "game/items/item_video.h"
 #include "game/screens/audio_manager.h"
-
-namespace {
-
-// Null keeps the scene's English caption.
-const char* captionFor(int lan) {
-    switch (lan) {
-        case 1:
-        case 2:
-            return "下一步";
-        case 3:
-            return "次に";
-        default:
-            return nullptr;
-    }
-}
-
-}  // namespace
+#include "game/texts/text_table.h"
 
 void Next::start() {
     if (!next || !Game::_instance) return;
-    if (const char* caption = captionFor(Game::_instance->lan)) next->setText(caption);
+    texts::showTranslation(next, texts::TextId::NextCaption, Game::_instance->lan);
 }
 
 void Next::onclicked() {

@@ -12,6 +12,7 @@
 #include "game/screens/audio_manager.h"
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
+#include "game/texts/text_table.h"
 
 namespace {
 
@@ -19,29 +20,6 @@ constexpr int kVideoEvery = 3;
 // A restart makes both items usable at once; a cooldown with more than this left also has its
 // start moved to the restart.
 constexpr int kRestartCooldownSeconds = 900;
-
-struct Captions {
-    const char* restart;
-    const char* headline;
-};
-
-// Null texts keep the scene's English ones.
-Captions captionsFor(int lan) {
-    switch (lan) {
-        case 1:
-            return {"再来一局", "无法再合!"};
-        case 2:
-            return {"再來一局", "無法再合!"};
-        case 3:
-            return {"もう一度", "グリッドはない!"};
-        default:
-            return {nullptr, nullptr};
-    }
-}
-
-void setText(engine::Text* text, const char* value) {
-    if (text && value) text->setText(value);
-}
 
 // The item becomes usable at once; a cooldown with more than 900 s left starts now.
 void makeUsable(Game& game, int itemTime, int& startTime, const char* startKey,
@@ -60,9 +38,9 @@ void makeUsable(Game& game, int itemTime, int& startTime, const char* startKey,
 
 void Restart::start() {
     if (!Game::_instance) return;
-    const Captions captions = captionsFor(Game::_instance->lan);
-    setText(next, captions.restart);
-    setText(noMerge, captions.headline);
+    const int lan = Game::_instance->lan;
+    texts::showTranslation(next, texts::TextId::RestartCaption, lan);
+    texts::showTranslation(noMerge, texts::TextId::GameOverHeadline, lan);
 }
 
 // The entry animation plays once per showing of the panel.

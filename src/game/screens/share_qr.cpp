@@ -1,30 +1,11 @@
 #include "game/screens/share_qr.h"
 
-#include <array>
-#include <string_view>
-
 #include "engine/core/element.h"
 #include "engine/ui/graphics.h"
 #include "game/CommonCode/tween.h"
 #include "game/board/game.h"
 #include "game/screens/audio_manager.h"
-
-namespace {
-
-// Labels for languages 1 to 3; English keeps the scene's text.
-constexpr std::array<std::string_view, 3> kShareLabels{"朋友要下载", "朋友想要下載",
-                                                       "友達に推薦して"};
-constexpr std::array<std::string_view, 3> kQRLabels{"扫码下载此游戏", "掃碼下載此遊戲",
-                                                    "QRコードを読み取る。"};
-
-void setLabel(engine::Text* label, const std::array<std::string_view, 3>& texts) {
-    if (!label || !Game::_instance) return;
-    const int lan = Game::_instance->lan;
-    if (lan < 1 || lan > 3) return;
-    label->setText(std::string(texts[static_cast<std::size_t>(lan - 1)]));
-}
-
-}  // namespace
+#include "game/texts/text_table.h"
 
 void ShareQR::onclicked() {
     Game* game = Game::_instance;
@@ -35,7 +16,8 @@ void ShareQR::onclicked() {
 }
 
 void ShareQR::start() {
-    setLabel(toFriends, kShareLabels);
+    if (Game::_instance)
+        texts::showTranslation(toFriends, texts::TextId::ShareLabel, Game::_instance->lan);
 }
 
 void ShareQR::update() {
@@ -56,5 +38,6 @@ void QR::onclicked() {
 }
 
 void QR::start() {
-    setLabel(getIt, kQRLabels);
+    if (Game::_instance)
+        texts::showTranslation(getIt, texts::TextId::QRCaption, Game::_instance->lan);
 }

@@ -3,46 +3,14 @@
 #include "engine/ui/graphics.h"
 #include "game/board/game.h"
 #include "game/screens/audio_manager.h"
+#include "game/texts/text_table.h"
 
 Teach* Teach::_instance = nullptr;
 
 namespace {
 
-// The instructions of lessons 1 to 4, by language: English, Simplified Chinese, Traditional
-// Chinese, Japanese.
-// clang-format off
-constexpr const char* kLessonTexts[4][4] = {
-    {"Click on the 1 empty grid to merge the 2 \"A\" into this grid\n"
-     "and upgrade them to \"B\".",
-     "点击1个空的格子，让相同的A合并到这个格子里\n"
-     "就能使它们升级到B",
-     "點擊1個空的格子，讓相同的A合並到這個格子裏\n"
-     "就能使它們升級到B",
-     "空の格子をクリックし、同じ「A」をこの格子に合併させることで、\n"
-     "「B」にアップさせることができる。"},
-    {"Letters can move transversely or vertically,\n"
-     "so in this case they can be merge.\n"
-     "In the next step, The dark \"B\" will become available.",
-     "字母可以横向或纵向移动\n"
-     "所以以下这种情况也能合并。\n"
-     "注意:浅色的 B 将在下一步变为实体。",
-     "字母可以橫向或縱向移動\n"
-     "所以以下這種情況也能合並。\n"
-     "注意:淺色的 B 將在下一步變爲實體。",
-     "アルファベットは横方向または縦移動するので、\n"
-     "だから、以下の場合も合併することができま。\n"
-     "次のステップにおいて、暗い『B』が利用可能になる。"},
-    {"3 letters can get double scores.",
-     "3个字母合并可以得到双倍的分数。",
-     "3個字母合並可以得到雙倍的分數。",
-     "3個と同じアルファベットで、\n"
-     "2倍の点数を得ることができます。"},
-    {"The 4 \"A\" merge can up to \"C\".",
-     "4个 A 合并会直接升到 C 。",
-     "4個 A 合並會直接升到 C 。",
-     "4つの「A」の合併は「C」に進級することができます。"},
-};
-// clang-format on
+constexpr texts::TextId kLessonTexts[] = {texts::TextId::Lesson1, texts::TextId::Lesson2,
+                                          texts::TextId::Lesson3, texts::TextId::Lesson4};
 
 // Between the two phases of lesson 2 the instruction line holds one blank.
 constexpr const char* kBetweenPhases = " ";
@@ -51,8 +19,7 @@ constexpr const char* kBetweenPhases = " ";
 
 std::string Teach::lessonText(int lesson, int lan) {
     if (lesson < 1 || lesson > 4) return {};
-    const int language = lan >= 1 && lan <= 3 ? lan : 0;
-    return kLessonTexts[lesson - 1][language];
+    return std::string(texts::text(kLessonTexts[lesson - 1], lan));
 }
 
 void Teach::start() {

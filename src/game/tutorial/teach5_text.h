@@ -2,9 +2,6 @@
 // English keeps the scene's own text.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "engine/core/component.h"
 
 namespace engine {
@@ -14,10 +11,6 @@ class Text;
 class Teach5Text : public engine::Component {
 public:
     engine::Text* letUp = nullptr;
-
-    // The closing text for `lan`, or nothing where the scene's text stays (English and any
-    // other code outside 1 to 3).
-    static std::optional<std::string> closingText(int lan);
 
     void start() override;
 };

@@ -28,13 +28,13 @@ std::string describe(const std::vector<char32_t>& missing) {
 TEST(Fonts, GameTextsAreCoveredInTheirLanguage) {
     struct Case {
         const char* text;
-        FontLanguage language;
+        engine::Language language;
     };
     const Case cases[] = {
-        {"目前的情况已无法再合\n您可以使用道具来解围", FontLanguage::SimplifiedChinese},
-        {"目前的情況已無法再合\n您可以使用道具來解圍", FontLanguage::TraditionalChinese},
-        {"合体はできない\nアイテムを使ってください。「A」", FontLanguage::Japanese},
-        {"Unable to merge ABCDEFG 0123456789'\"", FontLanguage::English},
+        {"目前的情况已无法再合\n您可以使用道具来解围", engine::Language::SimplifiedChinese},
+        {"目前的情況已無法再合\n您可以使用道具來解圍", engine::Language::TraditionalChinese},
+        {"合体はできない\nアイテムを使ってください。「A」", engine::Language::Japanese},
+        {"Unable to merge ABCDEFG 0123456789'\"", engine::Language::English},
     };
     FontLibrary fonts;
     for (const Case& c : cases) {
@@ -49,19 +49,19 @@ TEST(Fonts, MissingGlyphsNamesEachUncoveredCharacterOnce) {
     const std::string text =
         "A\xF4\x8F\xBF\xBD"
         "B\xF4\x8F\xBF\xBD\n\xFF";
-    const std::vector<char32_t> missing = missingGlyphs(text, FontLanguage::English);
+    const std::vector<char32_t> missing = missingGlyphs(text, engine::Language::English);
     EXPECT_EQ(missing, (std::vector<char32_t>{0x10FFFD, kReplacementCharacter}));
 }
 
 TEST(Fonts, EachLanguageOpensItsOwnFaceOfTheCollection) {
     struct Case {
-        FontLanguage language;
+        engine::Language language;
         const char* family;
     };
     const Case cases[] = {
-        {FontLanguage::SimplifiedChinese, "Noto Sans CJK SC"},
-        {FontLanguage::TraditionalChinese, "Noto Sans CJK TC"},
-        {FontLanguage::Japanese, "Noto Sans CJK JP"},
+        {engine::Language::SimplifiedChinese, "Noto Sans CJK SC"},
+        {engine::Language::TraditionalChinese, "Noto Sans CJK TC"},
+        {engine::Language::Japanese, "Noto Sans CJK JP"},
     };
     std::vector<std::pair<std::string, int>> seen;
     for (const Case& c : cases) {
@@ -82,7 +82,7 @@ TEST(Fonts, EachLanguageOpensItsOwnFaceOfTheCollection) {
 // The same Han character takes a different shape in the Chinese and Japanese faces.
 TEST(Fonts, HanShapesFollowTheLanguage) {
     FontLibrary fonts;
-    auto drawn = [&](FontLanguage language) {
+    auto drawn = [&](engine::Language language) {
         TextBlockStyle style;
         style.language = language;
         TextBlock block = renderTextBlock(fonts, {{"骨", engine::Color::hex(0), 64}}, style);
@@ -97,36 +97,17 @@ TEST(Fonts, HanShapesFollowTheLanguage) {
         }
         return alpha;
     };
-    const auto simplified = drawn(FontLanguage::SimplifiedChinese);
-    const auto japanese = drawn(FontLanguage::Japanese);
+    const auto simplified = drawn(engine::Language::SimplifiedChinese);
+    const auto japanese = drawn(engine::Language::Japanese);
     ASSERT_FALSE(simplified.empty());
     ASSERT_FALSE(japanese.empty());
     EXPECT_NE(simplified, japanese);
-    EXPECT_EQ(drawn(FontLanguage::SimplifiedChinese), simplified);
-}
-
-TEST(Fonts, SystemLanguageNamesPickAFace) {
-    struct Case {
-        const char* name;
-        FontLanguage language;
-    };
-    const Case cases[] = {
-        {"ChineseSimplified", FontLanguage::SimplifiedChinese},
-        {"Chinese", FontLanguage::SimplifiedChinese},
-        {"ChineseTraditional", FontLanguage::TraditionalChinese},
-        {"Japanese", FontLanguage::Japanese},
-        {"English", FontLanguage::English},
-        {"Korean", FontLanguage::English},
-        {"", FontLanguage::English},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(fontLanguageForSystemLanguage(c.name), c.language) << c.name;
-    }
+    EXPECT_EQ(drawn(engine::Language::SimplifiedChinese), simplified);
 }
 
 TEST(Fonts, CapitalHeightIsMeasuredFromTheFont) {
     FontLibrary fonts;
-    const float ratio = fonts.capHeightRatio(FontLanguage::English, true);
+    const float ratio = fonts.capHeightRatio(engine::Language::English, true);
     EXPECT_GT(ratio, 0.6f);
     EXPECT_LT(ratio, 0.85f);
 }
@@ -156,19 +137,19 @@ TEST(Fonts, SizesShareOneFacePerWeightAndKeepTheirMetrics) {
             SCOPED_TRACE(std::to_string(size) + (bold ? " bold" : " regular"));
             FontLibrary fresh;
             const FontMetrics expected =
-                measure(fresh.font(FontLanguage::Japanese, bold, size), text);
+                measure(fresh.font(engine::Language::Japanese, bold, size), text);
             ASSERT_GT(expected.width, 0);
-            EXPECT_EQ(measure(shared.font(FontLanguage::Japanese, bold, size), text), expected);
+            EXPECT_EQ(measure(shared.font(engine::Language::Japanese, bold, size), text), expected);
         }
     }
     EXPECT_EQ(shared.openFontCount(), 2u);
-    EXPECT_GT(shared.capHeightRatio(FontLanguage::Japanese, true), 0.6f);
+    EXPECT_GT(shared.capHeightRatio(engine::Language::Japanese, true), 0.6f);
     EXPECT_EQ(shared.openFontCount(), 2u);
 
     // A text with runs of two sizes is laid out with each run at its own size, and draws the
     // same pixels whatever sizes the face went through before.
     TextBlockStyle style;
-    style.language = FontLanguage::Japanese;
+    style.language = engine::Language::Japanese;
     const std::vector<engine::TextRun> runs = {{"Score ", engine::Color::hex(0x202020), 30},
                                                {"合体 123", engine::Color::hex(0xC04000), 52}};
     auto pixelsOf = [](const TextBlock& block) {
@@ -183,8 +164,9 @@ TEST(Fonts, SizesShareOneFacePerWeightAndKeepTheirMetrics) {
         return pixels;
     };
     FontLibrary small, large, fresh;
-    const int runWidths = measure(small.font(FontLanguage::Japanese, false, 30), "Score ").width +
-                          measure(large.font(FontLanguage::Japanese, false, 52), "合体 123").width;
+    const int runWidths =
+        measure(small.font(engine::Language::Japanese, false, 30), "Score ").width +
+        measure(large.font(engine::Language::Japanese, false, 52), "合体 123").width;
     const TextBlock first = renderTextBlock(fresh, runs, style);
     const TextBlock again = renderTextBlock(shared, runs, style);
     ASSERT_NE(first.surface, nullptr);
@@ -225,15 +207,16 @@ protected:
 TEST_F(NoFontsInstalled, ReportsOnceAndDrawsNoText) {
     std::vector<std::string> errors;
     FontLibrary fonts([&](std::string_view message) { errors.emplace_back(message); });
-    EXPECT_EQ(fonts.font(FontLanguage::Japanese, false, 40), nullptr);
-    EXPECT_EQ(fonts.font(FontLanguage::Japanese, false, 48), nullptr);
+    EXPECT_EQ(fonts.font(engine::Language::Japanese, false, 40), nullptr);
+    EXPECT_EQ(fonts.font(engine::Language::Japanese, false, 48), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Japanese"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("fonts-noto-cjk"), std::string::npos) << errors[0];
-    EXPECT_EQ(fonts.missingGlyphs("Ab", FontLanguage::Japanese), (std::vector<char32_t>{'A', 'b'}));
+    EXPECT_EQ(fonts.missingGlyphs("Ab", engine::Language::Japanese),
+              (std::vector<char32_t>{'A', 'b'}));
 
     TextBlockStyle style;
-    style.language = FontLanguage::Japanese;
+    style.language = engine::Language::Japanese;
     EXPECT_EQ(renderTextBlock(fonts, {{"合体", engine::Color{}, 40}}, style).surface, nullptr);
 }
 

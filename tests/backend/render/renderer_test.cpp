@@ -184,7 +184,7 @@ TEST(CanvasRenderer, LetterboxKeepsTheCanvasCentredAndBarsDarker) {
             imageAt(spriteOf({roundedRect(Color::hex(0x0000FF), 0)}), {0, 0}, {100, 100}));
         list.commands.push_back(  // the canvas's top-left corner
             imageAt(spriteOf({roundedRect(Color::hex(0xFF0000), 0)}), {-520, 940}, {40, 40}));
-        const RgbaImage image = render(list, FontLanguage::English, c.width, c.height);
+        const RgbaImage image = render(list, engine::Language::English, c.width, c.height);
         ASSERT_EQ(image.width, c.width);
         const Viewport viewport(c.width, c.height);
         EXPECT_TRUE(near(rgbAt(image, c.width / 2, c.height / 2), {0, 0, 255}));
@@ -207,7 +207,7 @@ TEST(CanvasRenderer, NothingIsDrawnOverTheBars) {
     DrawList list;
     list.commands.push_back(  // far wider than the canvas
         imageAt(spriteOf({roundedRect(Color::hex(0x00FF00), 0)}), {0, 0}, {4000, 100}));
-    const RgbaImage image = render(list, FontLanguage::English, 1920, 1080);
+    const RgbaImage image = render(list, engine::Language::English, 1920, 1080);
     const PixelRect canvas = Viewport(1920, 1080).canvasRect();
     EXPECT_TRUE(near(rgbAt(image, canvas.x + 2, 540), {0, 255, 0}));
     EXPECT_TRUE(
@@ -254,12 +254,12 @@ TEST(CanvasRenderer, TheTrianglePathPaintsWhatTheSoftwarePathPaints) {
     list.commands.push_back(imageAt(spriteOf({roundedRect(Color::hex(0xF2B179)), ring, arrow}),
                                     {-100, 50}, {300, 240}, Color{}, 20));
 
-    const RgbaImage software = render(list, FontLanguage::English, 540, 960);
+    const RgbaImage software = render(list, engine::Language::English, 540, 960);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888));
     RendererPtr triangles(SDL_CreateSoftwareRenderer(surface.get()));
     ASSERT_TRUE(triangles) << SDL_GetError();
     {
-        CanvasRenderer renderer(triangles.get(), FontLanguage::English);
+        CanvasRenderer renderer(triangles.get(), engine::Language::English);
         renderer.draw(list);
         SDL_RenderFlush(triangles.get());
     }

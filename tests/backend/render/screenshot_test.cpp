@@ -56,7 +56,7 @@ TEST_F(ScreenshotFile, IsA1080By1920PngOfTheCanvas) {
         textAt("Unable to merge", {0, -600}, {900, 200}, 60, Color::hex(0xFFFFFF)));
     const auto file = dir_ / "shot.png";
     std::string error;
-    ASSERT_TRUE(writeScreenshot(list, FontLanguage::English, file, &error)) << error;
+    ASSERT_TRUE(writeScreenshot(list, engine::Language::English, file, &error)) << error;
 
     const auto decoded = readPng(file);
     ASSERT_TRUE(decoded);
@@ -77,7 +77,7 @@ TEST_F(ScreenshotFile, IsA1080By1920PngOfTheCanvas) {
 TEST_F(ScreenshotFile, AFailedWriteSaysWhyAndLeavesNoFile) {
     const auto file = dir_ / "missing-folder" / "shot.png";
     std::string error;
-    EXPECT_FALSE(writeScreenshot(engine::DrawList{}, FontLanguage::English, file, &error));
+    EXPECT_FALSE(writeScreenshot(engine::DrawList{}, engine::Language::English, file, &error));
     EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing-folder"));
@@ -88,10 +88,10 @@ TEST_F(ScreenshotFile, ReplacesAnOlderFile) {
     std::string error;
     engine::DrawList first;
     first.background = Color::hex(0x000000);
-    ASSERT_TRUE(writeScreenshot(first, FontLanguage::English, file, &error)) << error;
+    ASSERT_TRUE(writeScreenshot(first, engine::Language::English, file, &error)) << error;
     engine::DrawList second;
     second.background = Color::hex(0xFFFFFF);
-    ASSERT_TRUE(writeScreenshot(second, FontLanguage::English, file, &error)) << error;
+    ASSERT_TRUE(writeScreenshot(second, engine::Language::English, file, &error)) << error;
     const auto decoded = readPng(file);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->at(540, 960), (Rgb{255, 255, 255}));
@@ -103,7 +103,7 @@ TEST(SoftwareCanvas, DrawsWithNoDisplay) {
     const std::string saved = display ? display : "";
     ::unsetenv("DISPLAY");
     std::string error;
-    auto canvas = SoftwareCanvas::create(108, 192, FontLanguage::English, &error);
+    auto canvas = SoftwareCanvas::create(108, 192, engine::Language::English, &error);
     if (display) ::setenv("DISPLAY", saved.c_str(), 1);
     ASSERT_TRUE(canvas) << error;
     engine::DrawList list;

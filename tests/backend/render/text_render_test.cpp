@@ -24,7 +24,7 @@ DrawList whiteList() {
 }
 
 InkBox inkOf(const engine::DrawCommand& command, int width = 1080, int height = 1920,
-             FontLanguage language = FontLanguage::English) {
+             engine::Language language = engine::Language::English) {
     DrawList list = whiteList();
     list.commands.push_back(command);
     return inkBox(render(list, language, width, height), kWhite);
@@ -74,7 +74,7 @@ TEST(TextRendering, WrapsLongTextAtTheBoxWidthOnlyWhenAsked) {
 TEST(TextRendering, CjkTextWrapsBetweenCharacters) {
     // Ten characters of 40 units in a box 170 wide: four to a line, three lines.
     engine::DrawText text = textAt("目前的情况已无法再合", {0, 0}, {170, 400}, 40, Color::hex(0));
-    const InkBox box = inkOf(text, 1080, 1920, FontLanguage::SimplifiedChinese);
+    const InkBox box = inkOf(text, 1080, 1920, engine::Language::SimplifiedChinese);
     ASSERT_FALSE(box.empty());
     EXPECT_LE(box.width(), 170);
     EXPECT_NEAR(box.height(), 2 * 1.25 * 40 + 40, 10);
@@ -174,7 +174,7 @@ TEST(GlyphRendering, TakesThePartColourTimesTheTint) {
 
 TEST(TextCache, ABoardAtRestMakesNoNewTextures) {
     std::string error;
-    auto canvas = SoftwareCanvas::create(1080, 1920, FontLanguage::English, &error);
+    auto canvas = SoftwareCanvas::create(1080, 1920, engine::Language::English, &error);
     ASSERT_TRUE(canvas) << error;
     SpritePart letter;
     letter.kind = SpritePart::Kind::Glyph;
@@ -202,16 +202,16 @@ TEST(TextCache, ABoardAtRestMakesNoNewTextures) {
 
 TEST(TextCache, TheLanguageChoosesTheFace) {
     std::string error;
-    auto canvas = SoftwareCanvas::create(540, 960, FontLanguage::SimplifiedChinese, &error);
+    auto canvas = SoftwareCanvas::create(540, 960, engine::Language::SimplifiedChinese, &error);
     ASSERT_TRUE(canvas) << error;
     DrawList list = whiteList();
     list.commands.push_back(textAt("骨", {0, 0}, {800, 800}, 400, Color::hex(0)));
     canvas->draw(list);
     const RgbaImage simplified = canvas->pixels();
-    canvas->renderer().setLanguage(FontLanguage::Japanese);
+    canvas->renderer().setLanguage(engine::Language::Japanese);
     canvas->draw(list);
     EXPECT_NE(canvas->pixels().pixels, simplified.pixels);
-    canvas->renderer().setLanguage(FontLanguage::SimplifiedChinese);
+    canvas->renderer().setLanguage(engine::Language::SimplifiedChinese);
     canvas->draw(list);
     EXPECT_EQ(canvas->pixels().pixels, simplified.pixels);
 }

@@ -219,8 +219,8 @@ TEST(PaintedBounds, FollowTheTurnAndTheLetters) {
 
 TEST(PartialRedraw, LeavesTheSamePixelsAsAFullRedraw) {
     std::string error;
-    auto full = SoftwareCanvas::create(540, 960, FontLanguage::English, &error);
-    auto partial = SoftwareCanvas::create(540, 960, FontLanguage::English, &error);
+    auto full = SoftwareCanvas::create(540, 960, engine::Language::English, &error);
+    auto partial = SoftwareCanvas::create(540, 960, engine::Language::English, &error);
     ASSERT_TRUE(full && partial) << error;
 
     const engine::DrawList before = sampleList();

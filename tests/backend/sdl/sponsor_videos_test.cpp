@@ -250,7 +250,7 @@ TEST(SponsorPanel, ShowsACountdownOnlyWhileAVideoPlays) {
     EXPECT_TRUE(showsText(videos, "Ends in 4 s"));
     EXPECT_FLOAT_EQ(videos.remaining(), SponsorVideos::kVideoSeconds - 1.2f);
 
-    videos.setLanguage(FontLanguage::Japanese);
+    videos.setLanguage(engine::Language::Japanese);
     EXPECT_TRUE(showsText(videos, "あと 4 秒"));
 
     // The panel covers the whole canvas, so nothing of the game shows through untouched.

@@ -1,0 +1,135 @@
+#include "game/texts/text_table.h"
+
+#include <array>
+
+#include "engine/ui/graphics.h"
+
+namespace texts {
+namespace {
+
+struct Row {
+    TextId id;
+    std::string_view name;
+    // English, Simplified Chinese, Traditional Chinese, Japanese: the order of engine::Language.
+    std::array<std::string_view, engine::kLanguages.size()> byLanguage;
+};
+
+// clang-format off
+constexpr std::array<Row, kTextCount> kRows{{
+    {TextId::ScoreCaption, "score caption", {"SCORE", "SCORE", "SCORE", "SCORE"}},
+    {TextId::BestCaption, "best score caption", {"BEST", "BEST", "BEST", "BEST"}},
+    {TextId::ItemTip, "item tip",
+     {"<color=#FF8D8DFF>Unable to merge\nMaybe you can try using some items.</color>",
+      "<color=#FF8D8DFF>目前的情况已无法再合\n您可以使用道具来解围</color>",
+      "<color=#FF8D8DFF>目前的情況已無法再合\n您可以使用道具來解圍</color>",
+      "<color=#FF8D8DFF>合体はできない\nアイテムを使ってください。</color>"}},
+
+    {TextId::UseNowCaption, "video offer",
+     {"Use now (AD)", "马上就用(AD)", "現再就用(AD)", "即時の使用(AD)"}},
+    {TextId::AdErrorNotice, "ad failure notice",
+     {"AD Error", "广告播放失败！", "廣告播放失敗！", "広告が失敗する"}},
+    {TextId::SwapInstruction, "swap instruction",
+     {"Choose 1 letters, and then click any 1 grid, it will move there. \n If the target grid "
+      "has letters, they will switch seats.",
+      "点选1个字母，再点任意1个位置，就能把它移过去。\n若新位置已有字母，就会交换位置。",
+      "點選1個字母，再點任意1個位置，就能把它移過去。\n若新位置已有字母，就會交換位置。",
+      "1文字を選択し、任意の位置をクリックして、そこに移動します。\n"
+      "目標位置の文字があるならば、彼らは交換位置になります。"}},
+
+    {TextId::Lesson1, "lesson 1",
+     {"Click on the 1 empty grid to merge the 2 \"A\" into this grid\n"
+      "and upgrade them to \"B\".",
+      "点击1个空的格子，让相同的A合并到这个格子里\n"
+      "就能使它们升级到B",
+      "點擊1個空的格子，讓相同的A合並到這個格子裏\n"
+      "就能使它們升級到B",
+      "空の格子をクリックし、同じ「A」をこの格子に合併させることで、\n"
+      "「B」にアップさせることができる。"}},
+    {TextId::Lesson2, "lesson 2",
+     {"Letters can move transversely or vertically,\n"
+      "so in this case they can be merge.\n"
+      "In the next step, The dark \"B\" will become available.",
+      "字母可以横向或纵向移动\n"
+      "所以以下这种情况也能合并。\n"
+      "注意:浅色的 B 将在下一步变为实体。",
+      "字母可以橫向或縱向移動\n"
+      "所以以下這種情況也能合並。\n"
+      "注意:淺色的 B 將在下一步變爲實體。",
+      "アルファベットは横方向または縦移動するので、\n"
+      "だから、以下の場合も合併することができま。\n"
+      "次のステップにおいて、暗い『B』が利用可能になる。"}},
+    {TextId::Lesson3, "lesson 3",
+     {"3 letters can get double scores.",
+      "3个字母合并可以得到双倍的分数。",
+      "3個字母合並可以得到雙倍的分數。",
+      "3個と同じアルファベットで、\n"
+      "2倍の点数を得ることができます。"}},
+    {TextId::Lesson4, "lesson 4",
+     {"The 4 \"A\" merge can up to \"C\".",
+      "4个 A 合并会直接升到 C 。",
+      "4個 A 合並會直接升到 C 。",
+      "4つの「A」の合併は「C」に進級することができます。"}},
+    {TextId::TutorialClosing, "tutorial closing line",
+     {"Let's go for a high score!", "让我们开始挑战高分吧！", "讓我們開始挑戰高分吧！",
+      "得点に挑戦させてよ！"}},
+
+    {TextId::RestartCaption, "restart caption", {"Play again", "再来一局", "再來一局", "もう一度"}},
+    {TextId::GameOverHeadline, "game-over headline",
+     {"No more room!", "无法再合!", "無法再合!", "グリッドはない!"}},
+    {TextId::NextCaption, "next caption", {"Next", "下一步", "下一步", "次に"}},
+    {TextId::ShareLabel, "share label", {"Share", "朋友要下载", "朋友想要下載", "友達に推薦して"}},
+    {TextId::QRCaption, "QR caption",
+     {"Scan to download this game", "扫码下载此游戏", "掃碼下載此遊戲", "QRコードを読み取る。"}},
+
+    {TextId::LeaderboardTitle, "leaderboard title",
+     {"Leaderboard", "排行榜", "排行榜", "ランキング"}},
+    {TextId::PlayerName, "player name", {"You", "你", "你", "あなた"}},
+    {TextId::AchievementsTitle, "achievements title", {"Achievements", "成就", "成就", "実績"}},
+    {TextId::NoAchievements, "achievements entry",
+     {"No achievements yet", "暂无成就", "暫無成就", "実績はまだありません"}},
+    {TextId::CloseHint, "panel hint", {"Tap to close", "点击关闭", "點擊關閉", "タップして閉じる"}},
+}};
+// clang-format on
+
+// Each row sits at the place of its id and has a text in every language.
+constexpr bool rowsAreComplete() {
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        if (kRows[i].id != static_cast<TextId>(i) || kRows[i].name.empty()) return false;
+        for (std::string_view translation : kRows[i].byLanguage) {
+            if (translation.empty()) return false;
+        }
+    }
+    return true;
+}
+static_assert(rowsAreComplete(),
+              "every text needs its own row, in the order of TextId, "
+              "with a text in every language");
+
+// An id outside the table (a cast number, TextId::Count) reads as the empty row.
+const Row& rowOf(TextId id) {
+    static constexpr Row kNoRow{TextId::Count, {}, {}};
+    const auto index = static_cast<std::size_t>(id);
+    return index < kRows.size() ? kRows[index] : kNoRow;
+}
+
+}  // namespace
+
+std::string_view text(TextId id, engine::Language language) {
+    return rowOf(id).byLanguage[static_cast<std::size_t>(engine::languageCode(language))];
+}
+
+std::string_view text(TextId id, int lan) {
+    return text(id, engine::languageOfCode(lan));
+}
+
+std::string_view textName(TextId id) {
+    return rowOf(id).name;
+}
+
+void showTranslation(engine::Text* label, TextId id, int lan) {
+    const engine::Language language = engine::languageOfCode(lan);
+    if (label && language != engine::Language::English)
+        label->setText(std::string(text(id, language)));
+}
+
+}  // namespace texts

@@ -1,0 +1,64 @@
+// Every text the game shows, in its four languages. Components and the scene look a text up by
+// its id and a language; the rows themselves are in text_table.cpp.
+//
+// Adding a text: name it here and give it one row in text_table.cpp, in the same place of the
+// order (the build fails when a row is missing, out of place or has an empty language). The
+// glyph coverage test then checks it in every language without further change.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "engine/platform/language.h"
+
+namespace engine {
+class Text;
+}
+
+namespace texts {
+
+enum class TextId {
+    // The board.
+    ScoreCaption,  // the same in every language
+    BestCaption,   // the same in every language
+    ItemTip,       // no merge and no two empty cells touch: try the items (with colour mark-up)
+    // The items.
+    UseNowCaption,    // the video offer on an item in cooldown
+    AdErrorNotice,    // neither video service could play
+    SwapInstruction,  // the tip while the swap item is armed
+    // The tutorial.
+    Lesson1,
+    Lesson2,
+    Lesson3,
+    Lesson4,
+    TutorialClosing,  // the encouragement on the closing panel
+    // The game-over panel and the buttons.
+    RestartCaption,
+    GameOverHeadline,
+    NextCaption,
+    ShareLabel,
+    QRCaption,
+    // The game service's panels.
+    LeaderboardTitle,
+    PlayerName,  // the player's own line of the leaderboard
+    AchievementsTitle,
+    NoAchievements,
+    CloseHint,
+
+    Count  // not a text: the number of texts
+};
+
+inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::Count);
+
+// The text `id` in `language`.
+std::string_view text(TextId id, engine::Language language);
+// The text `id` in the game's language code (Game.lan); codes outside 0 to 3 read in English.
+std::string_view text(TextId id, int lan);
+// A short description of the text ("item tip"), for messages.
+std::string_view textName(TextId id);
+
+// Sets `label` to text `id` in language code `lan`, except in English (and codes outside 1 to
+// 3), where the label keeps the text the scene gave it. A null label is left alone.
+void showTranslation(engine::Text* label, TextId id, int lan);
+
+}  // namespace texts
