@@ -1,5 +1,7 @@
 // Finding and opening the game's font: Noto Sans CJK (Debian's fonts-noto-cjk) through
-// fontconfig, in the face whose Han shapes match the language, one open face per weight.
+// fontconfig, in the face whose Han shapes match the language, one open face per weight. Han
+// characters differ in shape between the three CJK languages, so each engine::Language picks
+// its own face of the font collection.
 #pragma once
 
 #include <SDL_ttf.h>
@@ -18,9 +20,6 @@
 #include "engine/platform/language.h"
 
 namespace backend {
-
-// Texts are drawn in the face of their language: Han characters differ in shape between the
-// three CJK languages, so each picks its own face of the font collection.
 
 // A face inside a font file (a .ttc collection holds several; `index` picks one).
 struct FontFace {
