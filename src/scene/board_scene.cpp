@@ -16,7 +16,6 @@
 #include "game/board/grid.h"
 #include "game/presentation/text_backdrop.h"
 #include "game/screens/audio_manager.h"
-#include "game/texts/text_table.h"
 #include "scene/art.h"
 #include "scene/element_builders.h"
 #include "scene/scene_parts.h"
@@ -115,13 +114,10 @@ void buildScoreDisplay(SceneParts& parts, Game& game) {
     engine::Scene& scene = parts.scene;
     Element& scoreUi = createAt(scene, "ScoreUi", parts.canvas, kScoreUiGameLayout, {0, 0});
     Element& panel = createAt(scene, "ScorePanel", &scoreUi, {0, 0, 0}, {0, 0});
-    game.Score = &addScoreBox(
-        scene, panel, "ScoreBox", art::layout::kScoreBoxX,
-        std::string(texts::text(texts::TextId::ScoreCaption, engine::Language::English)), "Score");
-    game.BestScore = &addScoreBox(
-        scene, panel, "BestBox", art::layout::kBestBoxX,
-        std::string(texts::text(texts::TextId::BestCaption, engine::Language::English)),
-        "BestScore");
+    game.Score = &addScoreBox(scene, panel, "ScoreBox", art::layout::kScoreBoxX,
+                              sceneText(texts::TextId::ScoreCaption), "Score");
+    game.BestScore = &addScoreBox(scene, panel, "BestBox", art::layout::kBestBoxX,
+                                  sceneText(texts::TextId::BestCaption), "BestScore");
     panel.setActive(false);  // shown once the tutorial is finished
     game.ScorePanel = &panel;
     parts.scoreUi = &scoreUi;

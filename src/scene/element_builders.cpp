@@ -24,6 +24,10 @@ engine::Image& addImage(engine::Element& element, engine::SpritePtr sprite, bool
     return image;
 }
 
+std::string sceneText(texts::TextId id) {
+    return std::string(texts::text(id, engine::Language::English));
+}
+
 engine::Text& addText(engine::Element& element, std::string text, float fontSize,
                       engine::Color colour, bool bold) {
     auto& label = element.addComponent<engine::Text>();

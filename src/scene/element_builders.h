@@ -12,6 +12,7 @@
 #include "engine/core/element.h"
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
+#include "game/texts/text_table.h"
 
 namespace engine {
 class Image;
@@ -35,6 +36,10 @@ engine::Element& createAt(engine::Scene& scene, std::string name, engine::Elemen
 // An image of `sprite` on `element`. With `takesTaps` the image stops taps (they go to the
 // button on it or above it); without, taps pass through to what lies below.
 engine::Image& addImage(engine::Element& element, engine::SpritePtr sprite, bool takesTaps = false);
+
+// The text the scene gives a label: the English one of the game's text table. Components put
+// the player's language in at their start step.
+std::string sceneText(texts::TextId id);
 
 // A text on `element`; taps pass through it.
 engine::Text& addText(engine::Element& element, std::string text, float fontSize,

@@ -19,7 +19,6 @@
 #include "game/items/use_now.h"
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
-#include "game/texts/text_table.h"
 #include "scene/art.h"
 #include "scene/element_builders.h"
 #include "scene/item_art.h"
@@ -100,9 +99,8 @@ engine::Element& buildAdErrorNotice(engine::Scene& scene) {
     addImage(card, art::panel(art::palette::kPanel), /*takesTaps=*/true);
     auto& message = scene.createElement("Message", &card);
     message.size = {kNoticeSize.x - 60, kNoticeSize.y - 60};
-    engine::Text& text = addText(
-        message, std::string(texts::text(texts::TextId::AdErrorNotice, engine::Language::English)),
-        56, art::palette::kInkLight, true);
+    engine::Text& text = addText(message, sceneText(texts::TextId::AdErrorNotice), 56,
+                                 art::palette::kInkLight, true);
     auto& notify = notice.addComponent<ADSError>();
     notify.adError = &text;
     notify.AdError = &notice;
@@ -150,8 +148,7 @@ DisabledFace addDisabledFace(engine::Scene& scene, engine::Element& button,
     offer.size = {236, 64};
     addImage(offer, offerBadgeSprite(), /*takesTaps=*/true);
     auto& caption = offer.addComponent<engine::Text>();
-    caption.setText(
-        std::string(texts::text(texts::TextId::UseNowCaption, engine::Language::English)));
+    caption.setText(sceneText(texts::TextId::UseNowCaption));
     caption.fontSize = 30;
     caption.bold = true;
     caption.wrap = false;

@@ -15,7 +15,6 @@
 #include "game/presentation/fly_holder.h"
 #include "game/presentation/game_over_animations.h"
 #include "game/presentation/game_over_scores.h"
-#include "game/texts/text_table.h"
 #include "scene/art.h"
 #include "scene/element_builders.h"
 #include "scene/presentation_art.h"
@@ -167,9 +166,7 @@ Element& buildScorePanel(engine::Scene& scene, Element& anchor, const char* name
 void buildHeadline(engine::Scene& scene, Element& panel, Game& game) {
     Element& anchor = createAt(scene, "HeadlineAnchor", &panel, kHeadlineAnchor, {0, 0});
     Element& headline = createAt(scene, "Headline", &anchor, kHeadlineAt, {1000, 160});
-    addLabel(headline,
-             std::string(texts::text(texts::TextId::GameOverHeadline, engine::Language::English)),
-             88, palette::kInk);
+    addLabel(headline, sceneText(texts::TextId::GameOverHeadline), 88, palette::kInk);
     auto& text = headline.addComponent<GameOverText>();
     text.gameOverPanel = &panel;
     text._tweenPos = &addSlide(headline, {kHeadlineAt.x, 120, 0}, kHeadlineAt, 0.5f);
@@ -183,10 +180,8 @@ void buildScores(engine::Scene& scene, Element& panel, Game& game) {
 
     Element& now = buildScorePanel(scene, anchor, "NowScore", kNowScoreIn, 0.15f);
     addImage(now, art::panel(palette::kPanel));
-    scores.nowScore = &addScoreLines(
-        scene, now,
-        std::string(texts::text(texts::TextId::ScoreCaption, engine::Language::English)),
-        palette::kCaptionLight, palette::kInkLight);
+    scores.nowScore = &addScoreLines(scene, now, sceneText(texts::TextId::ScoreCaption),
+                                     palette::kCaptionLight, palette::kInkLight);
     auto& nowAni = now.addComponent<NowScoreAni>();
     nowAni.gameOverPanel = &panel;
     nowAni._tweenPos = now.getComponent<CommonCode::TweenPos>();
@@ -197,10 +192,8 @@ void buildScores(engine::Scene& scene, Element& panel, Game& game) {
     // The gold pad is drawn at half opacity (the restart gives it the same colour).
     auto& pad = addImage(best, art::bestScorePad());
     pad.setColor({255, 255, 255, 0.5f});
-    scores.bestScore = &addScoreLines(
-        scene, best,
-        std::string(texts::text(texts::TextId::BestCaption, engine::Language::English)),
-        palette::kInk, palette::kInk);
+    scores.bestScore = &addScoreLines(scene, best, sceneText(texts::TextId::BestCaption),
+                                      palette::kInk, palette::kInk);
     auto& bestAni = best.addComponent<BestScoreAni>();
     bestAni.gameOverPanel = &panel;
     bestAni._tweenPos = best.getComponent<CommonCode::TweenPos>();
@@ -219,9 +212,7 @@ void buildPanelButtons(engine::Scene& scene, Element& panel, Game& game) {
     addSlide(restart, {kParkedX, kRestartIn.y, 0}, kRestartIn, 0.45f, 0.45f);
     addFadeIn(restart, 0.45f, 0.45f);
     Element& caption = createAt(scene, "Caption", &restart, {0, 0, 0}, kRestartSize);
-    addLabel(caption,
-             std::string(texts::text(texts::TextId::RestartCaption, engine::Language::English)), 56,
-             palette::kInkLight);
+    addLabel(caption, sceneText(texts::TextId::RestartCaption), 56, palette::kInkLight);
     game.buttonRestart = &restart;
 
     auto roundButton = [&](const char* name, engine::SpritePtr sprite) -> Element& {

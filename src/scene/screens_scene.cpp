@@ -13,7 +13,6 @@
 #include "game/board/game.h"
 #include "game/screens/next.h"
 #include "game/screens/restart.h"
-#include "game/texts/text_table.h"
 #include "scene/art.h"
 #include "scene/element_builders.h"
 #include "scene/scene_parts.h"
@@ -50,9 +49,8 @@ void wireRestart(Element& panel, const Game* game) {
 // The caption under the next-step button's double arrow.
 engine::Text& addNextCaption(engine::Scene& scene, Element& button) {
     Element& caption = createAt(scene, "Caption", &button, {0, -48, 0}, {button.size.x, 44});
-    engine::Text& text = addText(
-        caption, std::string(texts::text(texts::TextId::NextCaption, engine::Language::English)),
-        32, art::palette::kInk, /*bold=*/true);
+    engine::Text& text = addText(caption, sceneText(texts::TextId::NextCaption), 32,
+                                 art::palette::kInk, /*bold=*/true);
     text.wrap = false;
     return text;
 }

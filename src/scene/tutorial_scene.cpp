@@ -26,7 +26,6 @@
 #include "game/items/item_clear_a.h"
 #include "game/items/item_swap.h"
 #include "game/presentation/fly_holder.h"
-#include "game/texts/text_table.h"
 #include "game/tutorial/teach.h"
 #include "game/tutorial/teach5_text.h"
 #include "game/tutorial/teach_cells.h"
@@ -259,9 +258,8 @@ void buildLesson4(engine::Scene& scene, const Panels& panels, Teach& teach) {
 
 void buildClosing(engine::Scene& scene, Element& panel) {
     Element& line = createAt(scene, "LetUp", &panel, kClosingTextAt, kClosingTextSize);
-    engine::Text& text = addText(
-        line, std::string(texts::text(texts::TextId::TutorialClosing, engine::Language::English)),
-        84, palette::kInk, true);
+    engine::Text& text =
+        addText(line, sceneText(texts::TextId::TutorialClosing), 84, palette::kInk, true);
     line.addComponent<Teach5Text>().letUp = &text;
     Element& parade = createAt(scene, "Letters", &panel, kParadeAt, kParadeSize);
     addImage(parade, art::letterParade(kParadeSize));
