@@ -115,7 +115,9 @@ const Row& rowOf(TextId id) {
 }  // namespace
 
 std::string_view text(TextId id, engine::Language language) {
-    return rowOf(id).byLanguage[static_cast<std::size_t>(engine::languageCode(language))];
+    // Through the code, so that a language value outside the enum reads in English.
+    const engine::Language known = engine::languageOfCode(engine::languageCode(language));
+    return rowOf(id).byLanguage[static_cast<std::size_t>(engine::languageCode(known))];
 }
 
 std::string_view text(TextId id, int lan) {
