@@ -52,7 +52,7 @@ constexpr float kCellPop = 1.1f;
 // in their own colours; the game only changes the alpha of previews.
 void addLetterTemplates(Game& game) {
     const auto popCurve = upAndBackCurve(0.5f);
-    for (int level = 0; level < Game::kLevels; ++level) {
+    for (int level = 0; level < board::kLetterLevels; ++level) {
         engine::SpritePtr sprite = level == 0 ? art::emptyTile() : art::letterTile(level);
         game.numImage[level] = engine::Template{
             level == 0 ? std::string("Empty") : "Letter" + std::string(art::letterGlyph(level)),
@@ -91,7 +91,7 @@ void buildBoard(SceneParts& parts, Game& game) {
         createAt(parts.scene, "Board", parts.canvas, {0, kBoardY, 0}, {kBoardSize, kBoardSize});
     addImage(board, art::boardPanel());
     const auto popCurve = upAndBackCurve(0.5f);
-    for (int index = 0; index < Game::kCells; ++index) {
+    for (int index = 0; index < board::kBoardCells; ++index) {
         addCell(parts.scene, board, game, index, popCurve);
     }
     parts.board = &board;

@@ -28,7 +28,6 @@ using engine::Vec2;
 using engine::Vec3;
 namespace palette = art::palette;
 
-constexpr float kFlightSeconds = 0.4f;
 constexpr Vec2 kLetterSize{180, 180};
 constexpr Vec2 kPointerSize{300, 300};
 constexpr Vec2 kPopupSize{320, 112};
@@ -141,7 +140,7 @@ void buildMoveAnimator(SceneParts& parts) {
     holder.image2 = images[2];
     holder.image3 = images[3];
     holder.image4 = images[4];
-    holder.time = kFlightSeconds;
+    holder.time = board::kFlightSeconds;
     holder.flyAImage = strayATemplate();
     holder.handPointer = handPointerTemplate();
 }

@@ -49,7 +49,7 @@ TEST(BoardScene, LetterTemplatesCarryTheirLevelAndAreOpaque) {
     auto session = startSession(gameInProgress());
     Game& g = game();
     std::set<const engine::Sprite*> sprites;
-    for (int level = 0; level < Game::kLevels; ++level) {
+    for (int level = 0; level < board::kLetterLevels; ++level) {
         ASSERT_TRUE(g.numImage[level]) << level;
         engine::Element& image = session->scene().instantiate(g.numImage[level]);
         const auto* num = image.getComponent<ImageNum>();

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "engine/core/element.h"
+#include "game/board/board_constants.h"
 
 namespace app {
 
 namespace {
-
-constexpr int kBoardCells = 25;
 
 std::string pathOf(backend::KeyTarget target) {
     if (target.kind == backend::KeyTarget::Kind::Next) return "Buttons/Next";
@@ -19,10 +18,10 @@ std::string pathOf(backend::KeyTarget target) {
 
 backend::KeyTargets keyTargetsFor(engine::Scene& scene) {
     backend::KeyTargets targets;
-    targets.cellCount = kBoardCells;
+    targets.cellCount = board::kBoardCells;
     targets.locate = [&scene](backend::KeyTarget target) -> std::optional<backend::TargetBox> {
         if (target.kind == backend::KeyTarget::Kind::Cell &&
-            (target.cell < 0 || target.cell >= kBoardCells)) {
+            (target.cell < 0 || target.cell >= board::kBoardCells)) {
             return std::nullopt;
         }
         const engine::Element* element = scene.find(pathOf(target));

@@ -20,10 +20,6 @@ bool hasEmptyNeighbour(const Board& board, int cell) {
 
 }  // namespace
 
-std::string cellKey(int cell) {
-    return std::to_string(cell);
-}
-
 bool isMergeable(const Board& board, int cell) {
     if (cell < 0 || cell >= kBoardCells || board[cell] != 0) return false;
     const SlotLetters letters = nearestLettersBySlot(board, cell);

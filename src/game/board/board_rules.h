@@ -4,24 +4,19 @@
 // the merge itself uses, so that every question walks the board the same way.
 #pragma once
 
-#include <array>
-#include <string>
+#include "game/board/board_constants.h"
+#include "game/board/stored_keys.h"
 
 namespace board {
 
-using Board = std::array<int, 25>;
-
-constexpr int kBoardCells = 25;
-constexpr int kBoardSide = 5;
-
 // The stored key of a cell's level: its index in decimal ("0" ... "24").
-std::string cellKey(int cell);
+using stored_keys::cellKey;
 
 // An empty cell is mergeable when two of its four nearest letters (any of the six pairs) have
 // the same non-zero level. A cell that holds a letter is never mergeable.
 bool isMergeable(const Board& board, int cell);
 
-// The first empty mergeable cell in cell-index order, or 25 when there is none.
+// The first empty mergeable cell in cell-index order, or kBoardCells when there is none.
 int anyMergeableCell(const Board& board);
 
 // Whether some empty cell has an empty neighbour, looked for cell by cell from 0 to 24 and, per

@@ -15,14 +15,15 @@
 #include "game/board/board_rules.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
+#include "game/board/stored_keys.h"
 #include "game/items/daily_videos.h"
 #include "game/screens/audio_manager.h"
 
 Game* Game::_instance = nullptr;
 
-namespace {
+namespace keys = stored_keys;
 
-constexpr int kMaxLevel = Game::kLevels - 1;
+namespace {
 
 // The language code for a system language name; a name without a translation keeps `current`.
 int languageCode(std::string_view systemLanguage, int current) {
@@ -43,7 +44,7 @@ int secondsSince(std::int32_t now, std::int32_t start) {
 }
 
 bool isCell(int value) {
-    return value >= 0 && value < Game::kCells;
+    return value >= 0 && value < board::kBoardCells;
 }
 
 int dayNumberOf(const engine::LocalDate& date) {
@@ -51,9 +52,9 @@ int dayNumberOf(const engine::LocalDate& date) {
 }
 
 void storeDate(const Game& game, const engine::LocalDate& date) {
-    game.store("Year", date.year);
-    game.store("Month", date.month);
-    game.store("Day", date.day);
+    game.store(keys::kYear, date.year);
+    game.store(keys::kMonth, date.month);
+    game.store(keys::kDay, date.day);
 }
 
 }  // namespace
@@ -68,15 +69,15 @@ void Game::store(std::string_view key, std::int32_t value) const {
 
 void Game::awake() {
     _instance = this;
-    teached = stored("teached");
-    if (teached == 0) store("teached", 0);
-    if (stored("version") == 0) store("version", version);
+    teached = stored(keys::kTeached);
+    if (teached == 0) store(keys::kTeached, 0);
+    if (stored(keys::kVersion) == 0) store(keys::kVersion, version);
     scene().clock().setTargetFrameRate(30);
     lan = languageCode(scene().device().systemLanguage(), lan);
 }
 
 void Game::start() {
-    virgin = stored("virgin");
+    virgin = stored(keys::kVirgin);
     if (teached != 1) {
         // The tutorial takes the screen; its finish shows the buttons and deals the first game.
         engine::setShown(buttonSwap, false);
@@ -88,15 +89,15 @@ void Game::start() {
         engine::setShown(element, true);
     }
     AdsTimeBack();
-    willCount = stored("willCount");
-    isGameOver = stored("isGameOver");
+    willCount = stored(keys::kWillCount);
+    isGameOver = stored(keys::kIsGameOver);
     if (isGameOver != 0) {
         // The saved game had ended: a new one replaces it; the cooldown keys are not read.
-        bestScore = stored("bestScore");
+        bestScore = stored(keys::kBestScore);
         showNumber(BestScore, bestScore);
-        StartFunc();
+        dealNewGame();
         isGameOver = 0;
-        store("isGameOver", 0);
+        store(keys::kIsGameOver, 0);
         return;
     }
     const std::string problem = savedGameProblem();
@@ -105,13 +106,13 @@ void Game::start() {
         return;
     }
     GridLoad();
-    startTime = stored("startTime");
-    swapStartTime = stored("swapStartTime");
+    startTime = stored(keys::kStartTime);
+    swapStartTime = stored(keys::kSwapStartTime);
     const std::int32_t now = engine::epochSeconds(scene().device());
     clearAGoTime = secondsSince(now, startTime);
     swapGoTime = secondsSince(now, swapStartTime);
-    clearATimes = stored("clearATimes");
-    swapTimes = stored("swapTimes");
+    clearATimes = stored(keys::kClearATimes);
+    swapTimes = stored(keys::kSwapTimes);
     AudioManager::play(&AudioManager::restart);
 }
 
@@ -128,8 +129,20 @@ void Game::StartFunc() {
     MayMerge();
 }
 
+void Game::dealNewGame() {
+    canMerge = false;
+    StartFunc();
+}
+
+void Game::coverPreviewAt(int cell) {
+    for (int preview = 1; preview <= 2; ++preview) {
+        const std::string_view key = keys::previewCellKey(preview);
+        if (stored(key) == cell) store(key, keys::kNoPreviewCell);
+    }
+}
+
 void Game::MayMerge() {
-    if (board::anyMergeableCell(gridAll) < kCells) {
+    if (board::anyMergeableCell(gridAll) < board::kBoardCells) {
         canMerge = true;
         AudioManager::play(&AudioManager::restart);
         return;
@@ -143,9 +156,9 @@ void Game::GridClear() {
     nullGrids = 0;
     willCount = 0;
     score = 0;
-    store("score", 0);
+    store(keys::kScore, 0);
     showNumber(Score, 0);
-    for (int cell = 0; cell < kCells; ++cell) {
+    for (int cell = 0; cell < board::kBoardCells; ++cell) {
         gridAll[cell] = 0;
         store(board::cellKey(cell), 0);
         ++nullGrids;
@@ -155,26 +168,26 @@ void Game::GridClear() {
 }
 
 void Game::GridLoad() {
-    score = stored("score");
+    score = stored(keys::kScore);
     showNumber(Score, score);
-    bestScore = stored("bestScore");
+    bestScore = stored(keys::kBestScore);
     showNumber(BestScore, bestScore);
-    const int previewCell1 = stored("willLoadPosition1");
-    const int previewCell2 = stored("willLoadPosition2");
-    const int previewLevel1 = stored("NumNext1");
-    const int previewLevel2 = stored("NumNext2");
+    const int previewCell1 = stored(keys::kWillLoadPosition1);
+    const int previewCell2 = stored(keys::kWillLoadPosition2);
+    const int previewLevel1 = stored(keys::kNumNext1);
+    const int previewLevel2 = stored(keys::kNumNext2);
     nullGrids = 0;
-    for (int cell = 0; cell < kCells; ++cell) {
+    for (int cell = 0; cell < board::kBoardCells; ++cell) {
         gridAll[cell] = stored(board::cellKey(cell));
         // Each Grid copies its gridValue from gridAll in its own start step.
         board::placeLetterImage(*this, cell, gridAll[cell]);
         if (gridAll[cell] == 0) ++nullGrids;
     }
-    // A preview letter whose cell holds a letter is not restored.
+    // A preview letter whose cell holds a letter is not restored; 99 stands for none.
     if (isCell(previewCell1) && gridAll[previewCell1] == 0) {
         board::showPreview(*this, previewCell1, previewLevel1);
     }
-    if (previewCell2 != kNoPreviewCell && isCell(previewCell2) && gridAll[previewCell2] == 0) {
+    if (isCell(previewCell2) && gridAll[previewCell2] == 0) {
         board::showPreview(*this, previewCell2, previewLevel2);
     }
 }
@@ -186,13 +199,14 @@ void Game::GridLoad() {
 void Game::AdsTimeBack() {
     const engine::LocalDate today = scene().device().localDate();
     const int todayNumber = dayNumberOf(today);
-    const int storedDay = items::dayNumber(stored("Year"), stored("Month"), stored("Day"));
+    const int storedDay =
+        items::dayNumber(stored(keys::kYear), stored(keys::kMonth), stored(keys::kDay));
     if (storedDay == 0 || todayNumber > storedDay) {
         startVideoDay(today);
         return;
     }
-    iCAAdtimes = items::usableVideoCount(stored("iCAAdtimes"));
-    swapAdtimes = items::usableVideoCount(stored("swapAdtimes"));
+    iCAAdtimes = items::usableVideoCount(stored(keys::kICAAdtimes));
+    swapAdtimes = items::usableVideoCount(stored(keys::kSwapAdtimes));
     videoDate_ = storedDay;
     if (todayNumber == storedDay) storeDate(*this, today);
 }
@@ -200,8 +214,8 @@ void Game::AdsTimeBack() {
 void Game::startVideoDay(const engine::LocalDate& today) {
     iCAAdtimes = items::kDailyVideos;
     swapAdtimes = items::kDailyVideos;
-    store("iCAAdtimes", iCAAdtimes);
-    store("swapAdtimes", swapAdtimes);
+    store(keys::kICAAdtimes, iCAAdtimes);
+    store(keys::kSwapAdtimes, swapAdtimes);
     storeDate(*this, today);
     videoDate_ = dayNumberOf(today);
 }
@@ -218,34 +232,33 @@ void Game::refreshDailyVideos() {
 }
 
 // What keeps the stored game from being resumed, or empty when it can be: a cell level outside
-// 0..7, a preview cell outside the board (99 is allowed for the second), or a preview letter
-// that would be shown with a level outside 1..7.
+// 0..7, a preview cell outside the board other than 99 (none), or a preview letter that would be
+// shown with a level outside 1..7.
 std::string Game::savedGameProblem() const {
     std::vector<std::string> problems;
     board::Board saved{};
-    for (int cell = 0; cell < kCells; ++cell) {
+    for (int cell = 0; cell < board::kBoardCells; ++cell) {
         saved[cell] = stored(board::cellKey(cell));
-        if (saved[cell] < 0 || saved[cell] > kMaxLevel) {
+        if (saved[cell] < 0 || saved[cell] > board::kMaxLevel) {
             problems.push_back("cell " + std::to_string(cell) + " holds level " +
                                std::to_string(saved[cell]));
         }
     }
-    auto checkPreview = [&](int number, bool mayBeNone) {
-        const std::string index = std::to_string(number);
-        const int cell = stored("willLoadPosition" + index);
-        if (mayBeNone && cell == kNoPreviewCell) return;
+    for (int preview = 1; preview <= 2; ++preview) {
+        const std::string_view cellKey = keys::previewCellKey(preview);
+        const int cell = stored(cellKey);
+        if (cell == keys::kNoPreviewCell) continue;
         if (!isCell(cell)) {
-            problems.push_back("willLoadPosition" + index + " is " + std::to_string(cell));
-            return;
+            problems.push_back(std::string(cellKey) + " is " + std::to_string(cell));
+            continue;
         }
-        const int level = stored("NumNext" + index);
+        const std::string_view levelKey = keys::previewLevelKey(preview);
+        const int level = stored(levelKey);
         const bool shown = saved[cell] == 0;
-        if (shown && (level < 1 || level > kMaxLevel)) {
-            problems.push_back("NumNext" + index + " is " + std::to_string(level));
+        if (shown && (level < 1 || level > board::kMaxLevel)) {
+            problems.push_back(std::string(levelKey) + " is " + std::to_string(level));
         }
-    };
-    checkPreview(1, false);
-    checkPreview(2, true);
+    }
     std::string text;
     for (const std::string& problem : problems) {
         text += (text.empty() ? "" : ", ") + problem;
@@ -257,13 +270,13 @@ std::string Game::savedGameProblem() const {
 // the best score is kept when it is a possible one.
 void Game::replaceDamagedGame(const std::string& problem) {
     scene().log().error("Saved game cannot be resumed (" + problem + "); a new game is dealt");
-    bestScore = stored("bestScore");
+    bestScore = stored(keys::kBestScore);
     if (bestScore < 0) {
         bestScore = 0;
-        store("bestScore", 0);
+        store(keys::kBestScore, 0);
     }
     showNumber(BestScore, bestScore);
-    StartFunc();
+    dealNewGame();
     isGameOver = 0;
-    store("isGameOver", 0);
+    store(keys::kIsGameOver, 0);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
+#include "game/board/board_constants.h"
 
 namespace engine {
 class Image;
@@ -20,19 +21,14 @@ struct LocalDate;
 
 class Game : public engine::Component {
 public:
-    static constexpr int kCells = 25;
-    static constexpr int kNoCell = 25;         // "no cell" in every cell field
-    static constexpr int kNoPreviewCell = 99;  // stored second preview cell when there is none
-    static constexpr int kLevels = 8;          // letter templates 0 (empty) to 7 ("G")
-
     static Game* _instance;
 
     int lan = 0;
     int virgin = 1;
     float stepTime = 0;
-    int nullGrids = 25;
+    int nullGrids = board::kBoardCells;
     int willCount = 0;
-    std::array<engine::Element*, kCells> grid{};
+    std::array<engine::Element*, board::kBoardCells> grid{};
     engine::Element* gameOver = nullptr;
     engine::Element* gameOverTxt = nullptr;
     engine::Element* buttonRestart = nullptr;
@@ -43,8 +39,8 @@ public:
     engine::Image* bestPad = nullptr;
     engine::Element* nextButton = nullptr;
     engine::ElementRef click;
-    std::array<int, kCells> gridAll{};
-    std::array<engine::Template, kLevels> numImage{};
+    board::Board gridAll{};
+    std::array<engine::Template, board::kLetterLevels> numImage{};
     engine::Element* ScorePanel = nullptr;
     int score = 0;
     engine::Text* Score = nullptr;
@@ -70,14 +66,16 @@ public:
     float flyATime = 0;
     bool swapIsActivation = false;
     int selectNum = 0;
-    int selectNum1Pos = 25;
-    int selectNum2Pos = 25;
+    int selectNum1Pos = board::kNoCell;
+    int selectNum2Pos = board::kNoCell;
     int selectNum1Value = 0;
     int selectNum2Value = 0;
-    int soNum1 = 25, soNum2 = 25, soNum3 = 25, soNum4 = 25;
-    int Num1Position = 25, Num2Position = 25, Num3Position = 25, Num4Position = 25;
-    int mergePosition = 25;
-    int GridValue = 25;
+    int soNum1 = board::kNoMergeLevel, soNum2 = board::kNoMergeLevel, soNum3 = board::kNoMergeLevel,
+        soNum4 = board::kNoMergeLevel;
+    int Num1Position = board::kNoCell, Num2Position = board::kNoCell, Num3Position = board::kNoCell,
+        Num4Position = board::kNoCell;
+    int mergePosition = board::kNoCell;
+    int GridValue = board::kNoMergeLevel;
     bool is3 = false;
     bool Is3 = false;
     bool is4 = false;
@@ -125,6 +123,14 @@ public:
     void StartFunc();
     void MayMerge();
     void GridClear();
+    // A new game that replaces the one on the board (start-up after a finished or a damaged
+    // game, the restart, the tutorial's finish): StartFunc with canMerge cleared first, so that
+    // the new board is checked afresh and deals repeat until one allows a merge, whatever an
+    // earlier deal left in canMerge.
+    void dealNewGame();
+    // A real letter now stands in `cell` (a swap moved it there): a preview letter stored for
+    // that cell is gone for good, so the store says there is none.
+    void coverPreviewAt(int cell);
 
     // Turn loop scans.
     void PromptNext();
@@ -169,6 +175,14 @@ private:
     int videoDate_ = 0;  // the local day (yyyymmdd) the video counts belong to; 0: not known yet
 
     void GridLoad();
+    // The steps of the per-frame turn loop, in the order they run.
+    void endGameWhenFull();
+    void runPanelClocks(float dt);
+    void runTapLock(float dt);
+    void runIdlePrompt();
+    void pointAtNextButton();
+    void removeStrayAImages(float dt);
+    void grantSecondServiceVideo();
     // Start-up's daily check: loads the video counts of the stored day, or starts a new day.
     void AdsTimeBack();
     void startVideoDay(const engine::LocalDate& today);

@@ -5,6 +5,7 @@
 #include "game/board/game.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
+#include "game/board/stored_keys.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void Game::FillIn() {
         store(board::cellKey(cell), level);
     };
     int ordinal = 0;
-    for (int cell = 0; cell < kCells; ++cell) {
+    for (int cell = 0; cell < board::kBoardCells; ++cell) {
         if (gridAll[cell] != 0) continue;
         if (ordinal == NumPosition1) {
             putRealLetter(cell, Num1);
@@ -63,8 +64,8 @@ void Game::WillNumRandom() {
     NumNext1 = drawNewLevel(random);
     NumNext2 = drawNewLevel(random);
     // Both are stored in every band, also when only one preview letter will be shown.
-    store("NumNext1", NumNext1);
-    store("NumNext2", NumNext2);
+    store(stored_keys::kNumNext1, NumNext1);
+    store(stored_keys::kNumNext2, NumNext2);
     const int band = board::spawnBand(nullGrids, threeNumRange, twoNumRange);
     drawOrdinals(random, nullGrids, band, willNumPosition1, willNumPosition2);
 }
@@ -73,27 +74,31 @@ void Game::WillFillIn() {
     const int band = board::spawnBand(nullGrids, threeNumRange, twoNumRange);
     bool secondShown = false;
     int ordinal = 0;
-    for (int cell = 0; cell < kCells; ++cell) {
+    for (int cell = 0; cell < board::kBoardCells; ++cell) {
         if (gridAll[cell] != 0) continue;
         if (ordinal == willNumPosition1) {
             board::showPreview(*this, cell, NumNext1);
-            store("willLoadPosition1", cell);
-            if (!board::dealsTwo(band)) store("willLoadPosition2", kNoPreviewCell);
+            store(stored_keys::kWillLoadPosition1, cell);
+            if (!board::dealsTwo(band)) {
+                store(stored_keys::kWillLoadPosition2, stored_keys::kNoPreviewCell);
+            }
         } else if (board::dealsTwo(band) && ordinal == willNumPosition2) {
             board::showPreview(*this, cell, NumNext2);
-            store("willLoadPosition2", cell);
+            store(stored_keys::kWillLoadPosition2, cell);
             secondShown = true;
         }
         ++ordinal;
     }
     // The two ordinals coincided: there is no second preview letter.
-    if (board::dealsTwo(band) && !secondShown) store("willLoadPosition2", kNoPreviewCell);
+    if (board::dealsTwo(band) && !secondShown) {
+        store(stored_keys::kWillLoadPosition2, stored_keys::kNoPreviewCell);
+    }
     willCount = band;
-    store("willCount", willCount);
+    store(stored_keys::kWillCount, willCount);
 }
 
 void Game::NowFillIn() {
-    for (int cell = 0; cell < kCells; ++cell) {
+    for (int cell = 0; cell < board::kBoardCells; ++cell) {
         if (gridAll[cell] != 0) continue;
         Grid* cellGrid = board::gridOf(*this, cell);
         if (!cellGrid) continue;

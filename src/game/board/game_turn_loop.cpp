@@ -7,6 +7,7 @@
 #include "game/board/game.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
+#include "game/board/stored_keys.h"
 #include "game/items/item_clear_a.h"
 #include "game/items/item_swap.h"
 #include "game/items/item_video.h"
@@ -65,87 +66,105 @@ void Game::hideTip() {
     if (tipText) tipText->element().setActive(false);
 }
 
+// The turn loop's steps, each evaluated in every frame, in this order.
 void Game::update() {
-    const engine::FrameClock& clock = scene().clock();
-    const float dt = clock.deltaTime();
+    const float dt = scene().clock().deltaTime();
+    endGameWhenFull();
+    runPanelClocks(dt);
+    runTapLock(dt);
+    runIdlePrompt();
+    removeStrayAImages(dt);
+    grantSecondServiceVideo();
+}
 
-    // 1. The game ends in the first frame without an empty cell.
-    if (nullGrids == 0 && gameOver && !gameOver->activeSelf()) {
-        gameOver->setActive(true);
-        engine::setLocalPosition(buttonRestart, {-1000, -400, 0});
-        engine::setLocalPosition(gameOverTxt, {-27, 0, 0});
-        engine::setLocalPosition(nowScorePanel, {-1000, 1148, 0});
-        engine::setLocalPosition(bestScorePanel, {-1000, 1004, 0});
-        engine::setLocalPosition(buttonRank, {-1000, -801, 0});
-        engine::setLocalPosition(buttonRate, {-1000, -801, 0});
-        AudioManager::play(&AudioManager::over);
-        isGameOver = 1;
-        store("isGameOver", 1);
-    }
-    // 2, 3. The game-over and share clocks.
+// 1. The game ends in the first frame without an empty cell.
+void Game::endGameWhenFull() {
+    if (nullGrids != 0 || !gameOver || gameOver->activeSelf()) return;
+    gameOver->setActive(true);
+    engine::setLocalPosition(buttonRestart, {-1000, -400, 0});
+    engine::setLocalPosition(gameOverTxt, {-27, 0, 0});
+    engine::setLocalPosition(nowScorePanel, {-1000, 1148, 0});
+    engine::setLocalPosition(bestScorePanel, {-1000, 1004, 0});
+    engine::setLocalPosition(buttonRank, {-1000, -801, 0});
+    engine::setLocalPosition(buttonRate, {-1000, -801, 0});
+    AudioManager::play(&AudioManager::over);
+    isGameOver = 1;
+    store(stored_keys::kIsGameOver, 1);
+}
+
+// 2, 3. The game-over and share clocks.
+void Game::runPanelClocks(float dt) {
     if (engine::isShown(gameOver)) overTime += dt;
     if (shareBtnCliked) QRTime += dt;
-    // 4. The tap lock ends by itself.
-    if (dontClick) {
-        dontClickTime -= dt;
-        if (dontClickTime <= 0) {
-            dontClick = false;
-            dontClickTime = kTapLockSeconds;
-        }
+}
+
+// 4. The tap lock ends by itself.
+void Game::runTapLock(float dt) {
+    if (!dontClick) return;
+    dontClickTime -= dt;
+    if (dontClickTime <= 0) {
+        dontClick = false;
+        dontClickTime = kTapLockSeconds;
     }
-    // 5. The idle prompt.
+}
+
+// 5. The idle prompt: some idle seconds after a step, a stuck player is pointed at the
+// next-step button, or shown the item tip when no two empty cells touch.
+void Game::runIdlePrompt() {
     const bool merging = FlyHolder::_instance && FlyHolder::_instance->isMerge;
-    if (isOverStep && !reminded && !mayMerge && !merging && teached == 1) {
-        stepTime += clock.smoothDeltaTime();
-        if (stepTime >= kIdleSeconds) {
-            PromptNext();
-            if (!isLonelyAll && !isChecked && isNoMerge) CheckLonely();
-            if (isNoMerge && !isLonelyAll) {
-                // Point at the next-step button.
-                const engine::Template* pointer = handPointerTemplate();
-                if (pointer && nextButton) {
-                    scene().destroy(click);
-                    engine::Element& hand = scene().instantiate(*pointer, nextButton);
-                    hand.setWorldPosition(board::atDepthOne(*nextButton));
-                    click = hand;
-                }
-                reminded = true;
-                stepTime = 0;
-                isOverStep = false;
-            }
-        }
+    if (!isOverStep || reminded || mayMerge || merging || teached != 1) return;
+    stepTime += scene().clock().smoothDeltaTime();
+    if (stepTime < kIdleSeconds) return;
+    PromptNext();
+    if (!isLonelyAll && !isChecked && isNoMerge) CheckLonely();
+    if (isNoMerge && !isLonelyAll) pointAtNextButton();
+}
+
+void Game::pointAtNextButton() {
+    const engine::Template* pointer = handPointerTemplate();
+    if (pointer && nextButton) {
+        scene().destroy(click);
+        engine::Element& hand = scene().instantiate(*pointer, nextButton);
+        hand.setWorldPosition(board::atDepthOne(*nextButton));
+        click = hand;
     }
-    // 6. The stray-A images of a clear go after a second.
-    if (haveFlyA) {
-        flyATime += dt;
-        if (flyATime >= kStrayASeconds) {
-            flyATime = 0;
-            haveFlyA = false;
-            for (int cell = 0; cell < kCells; ++cell) {
-                if (Grid* cellGrid = board::gridOf(*this, cell); cellGrid && cellGrid->flyA) {
-                    scene().destroy(cellGrid->flyA);
-                }
-            }
-        }
-    }
-    // 7. A video of the second service was watched: grant the item that asked for it.
-    AdMobMediation* mediation = AdMobMediation::_instance;
-    if (mediation && mediation->isRewarded) {
-        mediation->isRewarded = false;
-        ItemSwap* swap = ItemSwap::_instance;
-        ItemClearA* clearA = ItemClearA::_instance;
-        if (swap && swap->isSwap) {
-            items::grantSwapVideo(*this, *swap);
-            swap->isSwap = false;
-        } else if (clearA && clearA->isClearA) {
-            items::grantClearAVideo(*this, *clearA);
-            clearA->isClearA = false;
+    reminded = true;
+    stepTime = 0;
+    isOverStep = false;
+}
+
+// 6. The stray-A images of a clear go after a second.
+void Game::removeStrayAImages(float dt) {
+    if (!haveFlyA) return;
+    flyATime += dt;
+    if (flyATime < kStrayASeconds) return;
+    flyATime = 0;
+    haveFlyA = false;
+    for (int cell = 0; cell < board::kBoardCells; ++cell) {
+        if (Grid* cellGrid = board::gridOf(*this, cell); cellGrid && cellGrid->flyA) {
+            scene().destroy(cellGrid->flyA);
         }
     }
 }
 
+// 7. A video of the second service was watched: grant the item that asked for it.
+void Game::grantSecondServiceVideo() {
+    AdMobMediation* mediation = AdMobMediation::_instance;
+    if (!mediation || !mediation->isRewarded) return;
+    mediation->isRewarded = false;
+    ItemSwap* swap = ItemSwap::_instance;
+    ItemClearA* clearA = ItemClearA::_instance;
+    if (swap && swap->isSwap) {
+        items::grantSwapVideo(*this, *swap);
+        swap->isSwap = false;
+    } else if (clearA && clearA->isClearA) {
+        items::grantClearAVideo(*this, *clearA);
+        clearA->isClearA = false;
+    }
+}
+
 void Game::PromptNext() {
-    if (board::anyMergeableCell(gridAll) < kCells) {
+    if (board::anyMergeableCell(gridAll) < board::kBoardCells) {
         isOverStep = false;
         mayMerge = true;
         stepTime = 0;

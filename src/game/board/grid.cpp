@@ -5,7 +5,7 @@
 // The board controller starts first (execution order), so gridAll holds the loaded board.
 void Grid::start() {
     const int cell = index();
-    if (Game::_instance && cell >= 0 && cell < Game::kCells) {
+    if (Game::_instance && cell >= 0 && cell < board::kBoardCells) {
         gridValue = Game::_instance->gridAll[cell];
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/element.h"
+#include "game/board/board_constants.h"
 
 namespace CommonCode {
 class Tween;
@@ -20,7 +21,7 @@ public:
     float time = 0;
     engine::Element* back = nullptr;  // highlight shown while the cell takes part in a swap
 
-    int index() const { return 坐标行 * 5 + 坐标列; }
+    int index() const { return 坐标行 * board::kBoardSide + 坐标列; }
 
     void start() override;
     // The tap handler wired to the cell's button.

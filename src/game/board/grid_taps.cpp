@@ -14,10 +14,8 @@
 
 namespace {
 
-constexpr float kFlightSeconds = 0.4f;
-
 bool isLevel(int level) {
-    return level >= 0 && level < Game::kLevels;
+    return level >= 0 && level <= board::kMaxLevel;
 }
 
 void refreshVideoOffers(Game& game) {
@@ -86,8 +84,8 @@ void pickTarget(Grid& cell, Game& game) {
     engine::Element& secondImage = makeFlyingImage(game, cell, cell.gridValue, holder->image2);
     holder->swapIsMove = true;
     AudioManager::play(&AudioManager::move);
-    scene.motion().moveTo(firstImage, board::atDepthOne(cell.element()), kFlightSeconds);
-    scene.motion().moveTo(secondImage, board::atDepthOne(first->element()), kFlightSeconds);
+    scene.motion().moveTo(firstImage, board::atDepthOne(cell.element()), board::kFlightSeconds);
+    scene.motion().moveTo(secondImage, board::atDepthOne(first->element()), board::kFlightSeconds);
 }
 
 }  // namespace

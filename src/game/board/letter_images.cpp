@@ -13,7 +13,7 @@ engine::Color letterColour(float alpha) {
 }
 
 Grid* gridOf(const Game& game, int cell) {
-    if (cell < 0 || cell >= Game::kCells || !game.grid[cell]) return nullptr;
+    if (cell < 0 || cell >= board::kBoardCells || !game.grid[cell]) return nullptr;
     return game.grid[cell]->getComponent<Grid>();
 }
 
@@ -23,7 +23,7 @@ engine::Vec3 atDepthOne(const engine::Element& spot) {
 }
 
 engine::Element* placeLetterImage(Game& game, int cell, int level) {
-    if (level < 0 || level >= Game::kLevels || !game.numImage[level]) return nullptr;
+    if (level < 0 || level > board::kMaxLevel || !game.numImage[level]) return nullptr;
     Grid* grid = gridOf(game, cell);
     if (!grid) return nullptr;
     engine::Element& cellElement = grid->element();

@@ -3,16 +3,15 @@
 namespace board {
 namespace {
 
-constexpr int kSide = 5;
-
 // Row and column steps of slots 1 to 4: left, right, below, above.
 constexpr std::array<int, kSlots> kRowStep{0, 0, 1, -1};
 constexpr std::array<int, kSlots> kColumnStep{-1, 1, 0, 0};
 
-SlotLetter walk(const std::array<int, 25>& gridAll, int row, int column, int slot) {
+SlotLetter walk(const Board& gridAll, int row, int column, int slot) {
     for (int r = row + kRowStep[slot], c = column + kColumnStep[slot];
-         r >= 0 && r < kSide && c >= 0 && c < kSide; r += kRowStep[slot], c += kColumnStep[slot]) {
-        const int cell = r * kSide + c;
+         r >= 0 && r < kBoardSide && c >= 0 && c < kBoardSide;
+         r += kRowStep[slot], c += kColumnStep[slot]) {
+        const int cell = r * kBoardSide + c;
         if (gridAll[cell] != 0) return {gridAll[cell], cell};
     }
     return {};
@@ -35,11 +34,11 @@ int countOf(const std::array<int, kSlots>& levels, int level) {
 
 }  // namespace
 
-SlotLetters nearestLettersBySlot(const std::array<int, 25>& gridAll, int cell) {
+SlotLetters nearestLettersBySlot(const Board& gridAll, int cell) {
     SlotLetters letters{};
-    if (cell < 0 || cell >= kSide * kSide) return letters;
+    if (cell < 0 || cell >= kBoardCells) return letters;
     for (int slot = 0; slot < kSlots; ++slot) {
-        letters[slot] = walk(gridAll, cell / kSide, cell % kSide, slot);
+        letters[slot] = walk(gridAll, cell / kBoardSide, cell % kBoardSide, slot);
     }
     return letters;
 }

@@ -4,17 +4,18 @@
 
 #include <array>
 
+#include "game/board/board_constants.h"
+
 namespace board {
 
 // The four directions looked along from the tapped cell, in the order the merge record uses:
 // slot 1 left, slot 2 right, slot 3 below (higher rows), slot 4 above (lower rows).
 constexpr int kSlots = 4;
-constexpr int kNoLetterCell = 25;  // "no cell", as everywhere on the board
 
-// The nearest letter met in one direction; level 0 and cell 25 when the walk meets none.
+// The nearest letter met in one direction; level 0 and kNoCell when the walk meets none.
 struct SlotLetter {
     int level = 0;
-    int cell = kNoLetterCell;
+    int cell = kNoCell;
     friend bool operator==(const SlotLetter&, const SlotLetter&) = default;
 };
 
@@ -23,7 +24,7 @@ using SlotLetters = std::array<SlotLetter, kSlots>;
 // Walks from `cell` (row * 5 + column) in the four slot directions up to the board's edge and
 // returns the first cell with a non-zero level in each. Empty cells, including those showing a
 // faded preview letter (0 in the board array), are walked over.
-SlotLetters nearestLettersBySlot(const std::array<int, 25>& gridAll, int cell);
+SlotLetters nearestLettersBySlot(const Board& gridAll, int cell);
 
 // What a tap makes of its four nearest letters.
 struct MergeDecision {

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "game/board/game.h"
+#include "game/board/stored_keys.h"
 #include "game/items/item_cooldown.h"
 #include "game/screens/audio_manager.h"
 
@@ -9,8 +10,8 @@ ItemClearA* ItemClearA::_instance = nullptr;
 
 namespace {
 
-constexpr const char* kCountdownKey = "iCACountdown";
-constexpr const char* kPauseKey = "clearATimeGo";
+constexpr std::string_view kCountdownKey = stored_keys::kICACountdown;
+constexpr std::string_view kPauseKey = stored_keys::kClearATimeGo;
 
 // The two item-bar layouts: buttons below the canvas and the score display raised off it while
 // the tutorial runs; the game layout afterwards.

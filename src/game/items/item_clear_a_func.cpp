@@ -7,6 +7,7 @@
 #include "game/board/game.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
+#include "game/board/stored_keys.h"
 #include "game/items/item_clear_a.h"
 #include "game/items/item_swap.h"
 #include "game/items/item_video.h"
@@ -14,8 +15,6 @@
 #include "game/screens/audio_manager.h"
 
 namespace {
-
-constexpr int kLetterA = 1;
 
 // A picked swap letter that a clear removes cannot fly any more: the pick is dropped, the swap
 // item stays activated for a new pick.
@@ -45,14 +44,14 @@ void ItemClearAFunc::useItem(Game& game) {
         return;
     }
     AudioManager::play(&AudioManager::button);
-    for (int cell = 0; cell < Game::kCells; ++cell) {
-        if (game.gridAll[cell] == kLetterA) {
+    for (int cell = 0; cell < board::kBoardCells; ++cell) {
+        if (game.gridAll[cell] == board::kLetterA) {
             clearLetterA(game, cell);
         } else {
             ++noA;
         }
     }
-    if (noA > Game::kCells - 1) {
+    if (noA > board::kBoardCells - 1) {
         // No "A" on the board: nothing is charged.
         noA = 0;
         refuse();
@@ -79,9 +78,9 @@ void ItemClearAFunc::chargeUse(Game& game) {
     engine::setShown(controller.buttonUsable, false);
     controller.usableShowed = false;
     ++game.clearATimes;
-    game.store("clearATimes", game.clearATimes);
+    game.store(stored_keys::kClearATimes, game.clearATimes);
     game.startTime = engine::epochSeconds(scene().device());
-    game.store("startTime", game.startTime);
+    game.store(stored_keys::kStartTime, game.startTime);
     game.clearATime = 0;
     game.clearAGoTime = 0;
     game.restartIdlePrompt();

@@ -60,8 +60,8 @@ bool cooldownEndedWhileAway(int level, int& away) {
     return true;
 }
 
-void trackAwayTime(Game& game, bool paused, const char* pauseKey, bool& isGoHome, int& tempTime,
-                   float& running) {
+void trackAwayTime(Game& game, bool paused, std::string_view pauseKey, bool& isGoHome,
+                   int& tempTime, float& running) {
     const engine::Device& device = game.scene().device();
     if (paused) {
         if (isGoHome) return;

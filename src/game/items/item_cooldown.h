@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Element;
@@ -42,8 +43,8 @@ bool cooldownEndedWhileAway(int level, int& away);
 // The app's pause and resume for one item: the pause moment is stored under `pauseKey` once per
 // pause (`isGoHome` records it, `tempTime` holds it); at the resume the seconds the app was
 // away are added to the item's running clock.
-void trackAwayTime(Game& game, bool paused, const char* pauseKey, bool& isGoHome, int& tempTime,
-                   float& running);
+void trackAwayTime(Game& game, bool paused, std::string_view pauseKey, bool& isGoHome,
+                   int& tempTime, float& running);
 
 // Whether either rewarded-video service has a video: the first is asked first, the second
 // only when the first has none.

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "game/board/game.h"
+#include "game/board/stored_keys.h"
 #include "game/items/item_cooldown.h"
 #include "game/screens/audio_manager.h"
 
@@ -9,8 +10,8 @@ ItemSwap* ItemSwap::_instance = nullptr;
 
 namespace {
 
-constexpr const char* kCountdownKey = "swapCountdown";
-constexpr const char* kPauseKey = "swapTimeGo";
+constexpr std::string_view kCountdownKey = stored_keys::kSwapCountdown;
+constexpr std::string_view kPauseKey = stored_keys::kSwapTimeGo;
 
 }  // namespace
 

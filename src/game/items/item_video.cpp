@@ -1,10 +1,12 @@
 #include "game/items/item_video.h"
 
+#include <string_view>
 #include <utility>
 
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
 #include "game/board/game.h"
+#include "game/board/stored_keys.h"
 #include "game/items/item_clear_a.h"
 #include "game/items/item_cooldown.h"
 #include "game/items/item_swap.h"
@@ -14,27 +16,27 @@
 
 namespace items {
 
+namespace keys = stored_keys;
+
 namespace {
 
-constexpr int kVideoCountdown = 100;
-
 void grantVideoUse(Game& game, engine::Element* disabled, engine::Element* usable, int& countdown,
-                   const char* countdownKey, int& videosLeft, const char* videosKey) {
+                   std::string_view countdownKey, int& videosLeft, std::string_view videosKey) {
     engine::setShown(disabled, false);
     engine::setShown(usable, true);
     AudioManager::play(&AudioManager::itemOk);
-    countdown = kVideoCountdown;
+    countdown = keys::kVideoCountdown;
     game.store(countdownKey, countdown);
     --videosLeft;
     game.store(videosKey, videosLeft);
 }
 
-void storeCooldownOver(Game& game, int level, int& startTime, const char* startKey) {
+void storeCooldownOver(Game& game, int level, int& startTime, std::string_view startKey) {
     startTime = engine::epochSeconds(game.scene().device()) - cooldownLength(level);
     game.store(startKey, startTime);
 }
 
-void lowerCountdown(Game& game, int& countdown, const char* key) {
+void lowerCountdown(Game& game, int& countdown, std::string_view key) {
     if (countdown < 1) return;
     --countdown;
     game.store(key, countdown);
@@ -62,23 +64,23 @@ VideoStart startItemVideo(engine::Element* offer, int videosLeft, std::function<
 }
 
 void grantClearAVideo(Game& game, ItemClearA& item) {
-    grantVideoUse(game, item.buttonDisabled, item.buttonUsable, item.iCACountdown, "iCACountdown",
-                  game.iCAAdtimes, "iCAAdtimes");
-    storeCooldownOver(game, game.clearATimes, game.startTime, "startTime");
+    grantVideoUse(game, item.buttonDisabled, item.buttonUsable, item.iCACountdown,
+                  keys::kICACountdown, game.iCAAdtimes, keys::kICAAdtimes);
+    storeCooldownOver(game, game.clearATimes, game.startTime, keys::kStartTime);
 }
 
 void grantSwapVideo(Game& game, ItemSwap& item) {
-    grantVideoUse(game, item.buttonDisabled, item.buttonUsable, item.swapCountdown, "swapCountdown",
-                  game.swapAdtimes, "swapAdtimes");
-    storeCooldownOver(game, game.swapTimes, game.swapStartTime, "swapStartTime");
+    grantVideoUse(game, item.buttonDisabled, item.buttonUsable, item.swapCountdown,
+                  keys::kSwapCountdown, game.swapAdtimes, keys::kSwapAdtimes);
+    storeCooldownOver(game, game.swapTimes, game.swapStartTime, keys::kSwapStartTime);
 }
 
 void countStepForVideoOffers(Game& game) {
     if (ItemClearA* clearA = ItemClearA::_instance) {
-        lowerCountdown(game, clearA->iCACountdown, "iCACountdown");
+        lowerCountdown(game, clearA->iCACountdown, keys::kICACountdown);
     }
     if (ItemSwap* swap = ItemSwap::_instance) {
-        lowerCountdown(game, swap->swapCountdown, "swapCountdown");
+        lowerCountdown(game, swap->swapCountdown, keys::kSwapCountdown);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "game/board/game.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
+#include "game/board/stored_keys.h"
 #include "game/items/item_swap.h"
 #include "game/items/item_video.h"
 #include "game/screens/audio_manager.h"
@@ -20,8 +21,9 @@ FlyHolder* FlyHolder::_instance = nullptr;
 
 namespace {
 
-constexpr int kMaxBoardLevel = 7;  // "G"; a result above it clears every "A" instead
-constexpr int kClearLevel = 8;
+// A result of exactly this level scores by the number of letters; anything above scores
+// the most.
+constexpr int kClearLevel = board::kMaxLevel + 1;
 
 // Points for a result at most level 7 (clears the flag it used).
 int boardResultPoints(Game& game, int level) {
@@ -119,6 +121,11 @@ void FlyHolder::completeSwap(Game& game) {
     board::placeLetterImage(game, second, game.selectNum1Value);
     if (firstGrid) board::writeCellLevel(game, first, game.selectNum2Value);
     if (secondGrid) board::writeCellLevel(game, second, game.selectNum1Value);
+    // Neither cell shows a preview letter now: the moved letter covers one shown in its new
+    // cell for good, so no stored preview may point at either cell (it would come back at the
+    // next start once the letter left again).
+    if (firstGrid) game.coverPreviewAt(first);
+    if (secondGrid) game.coverPreviewAt(second);
 
     game.selectNum1Value = 0;
     game.selectNum2Value = 0;
@@ -126,7 +133,7 @@ void FlyHolder::completeSwap(Game& game) {
     game.selectNum2Pos = 0;
     game.selectNum = std::max(0, game.selectNum - 1);
     ++game.swapTimes;
-    game.store("swapTimes", game.swapTimes);
+    game.store(stored_keys::kSwapTimes, game.swapTimes);
 
     // The swap item is spent: its cooldown starts now.
     if (ItemSwap* swap = ItemSwap::_instance) {
@@ -136,7 +143,7 @@ void FlyHolder::completeSwap(Game& game) {
         swap->usableShowed = false;
     }
     game.swapStartTime = engine::epochSeconds(scene().device());
-    game.store("swapStartTime", game.swapStartTime);
+    game.store(stored_keys::kSwapStartTime, game.swapStartTime);
     game.swapTime = 0;
     game.swapGoTime = 0;
     game.restartIdlePrompt();
@@ -148,12 +155,12 @@ void FlyHolder::completeMerge(Game& game) {
     emptySourceCells(game);
     scoreResult(game);
     showPopup(game);
-    if (game.mergePosition >= 0 && game.mergePosition < Game::kCells) {
+    if (game.mergePosition >= 0 && game.mergePosition < board::kBoardCells) {
         game.gridAll[game.mergePosition] = game.GridValue;
         game.store(board::cellKey(game.mergePosition), game.GridValue);
     }
-    game.GridValue = Game::kNoCell;
-    game.mergePosition = Game::kNoCell;
+    game.GridValue = board::kNoMergeLevel;
+    game.mergePosition = board::kNoCell;
     writeScores(game);
     game.haveMerge = false;
     tempTime = time;
@@ -173,19 +180,19 @@ void FlyHolder::completeMerge(Game& game) {
 void FlyHolder::emptySourceCells(Game& game) {
     const auto slots = game.mergeSlots();
     for (const Game::MergeSlot& slot : slots) {
-        if (*slot.cell >= 0 && *slot.cell < Game::kCells) {
+        if (*slot.cell >= 0 && *slot.cell < board::kBoardCells) {
             board::placeLetterImage(game, *slot.cell, 0);
             game.store(board::cellKey(*slot.cell), 0);
         }
-        *slot.cell = Game::kNoCell;
+        *slot.cell = board::kNoCell;
     }
     for (const Game::MergeSlot& slot : slots)
-        *slot.level = Game::kNoCell;
+        *slot.level = board::kNoMergeLevel;
 }
 
 void FlyHolder::scoreResult(Game& game) {
     const int level = game.GridValue;
-    if (level <= kMaxBoardLevel) {
+    if (level <= board::kMaxLevel) {
         if (engine::Element* image = board::placeLetterImage(game, game.mergePosition, level)) {
             const auto* num = image->getComponent<ImageNum>();
             if (num && num->_tweenScale) num->_tweenScale->replay();
@@ -209,8 +216,8 @@ void FlyHolder::clearEveryA(Game& game) {
     board::placeLetterImage(game, game.mergePosition, 0);
     game.GridValue = 0;
     AudioManager::play(&AudioManager::clear);
-    for (int cell = 0; cell < Game::kCells; ++cell) {
-        if (game.gridAll[cell] != 1) continue;
+    for (int cell = 0; cell < board::kBoardCells; ++cell) {
+        if (game.gridAll[cell] != board::kLetterA) continue;
         board::emptyCell(game, cell);
         if (Grid* grid = board::gridOf(game, cell)) leaveStrayA(*grid);
     }
@@ -239,12 +246,12 @@ void FlyHolder::showPopup(Game& game) {
 }
 
 void FlyHolder::writeScores(Game& game) {
-    game.store("score", game.score);
+    game.store(stored_keys::kScore, game.score);
     if (game.Score) game.Score->setText(std::to_string(game.score));
     if (game.score > game.bestScore) {
         game.bestScore = game.score;
         if (game.BestScore) game.BestScore->setText(std::to_string(game.bestScore));
-        game.store("bestScore", game.bestScore);
+        game.store(stored_keys::kBestScore, game.bestScore);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
+#include "game/board/board_constants.h"
 
 class Game;
 class Grid;
@@ -25,8 +26,8 @@ public:
     engine::Template flyAImage;  // the stray-A image left by a cleared "A" (carries FlyImageA)
     bool swapIsMove = false;     // a swap is in flight
     bool isMerge = false;        // a merge is in flight
-    float time = 0.4f;           // length of every flight
-    float tempTime = 0;          // time left in the current flight
+    float time = board::kFlightSeconds;  // length of every flight
+    float tempTime = 0;                  // time left in the current flight
     float startTime = 0, distance = 0, moveSpeed = 0, speed1 = 0, speed2 = 0;
 
     // The hand pointer that the idle prompt shows over the next-step button when the tutorial

@@ -6,6 +6,7 @@
 #include "engine/ui/graphics.h"
 #include "game/CommonCode/tween.h"
 #include "game/board/game.h"
+#include "game/board/stored_keys.h"
 #include "game/items/item_clear_a.h"
 #include "game/items/item_cooldown.h"
 #include "game/items/item_swap.h"
@@ -22,7 +23,7 @@ constexpr int kVideoEvery = 3;
 constexpr int kRestartCooldownSeconds = 900;
 
 // The item becomes usable at once; a cooldown with more than 900 s left starts now.
-void makeUsable(Game& game, int itemTime, int& startTime, const char* startKey,
+void makeUsable(Game& game, int itemTime, int& startTime, std::string_view startKey,
                 engine::Element* disabled, engine::Element* usable) {
     if (itemTime > kRestartCooldownSeconds) {
         startTime = engine::epochSeconds(game.scene().device());
@@ -61,7 +62,7 @@ void Restart::onclicked() {
     if (!game || game->moveInFlight()) return;
     AudioManager::play(&AudioManager::click);
     game->isGameOver = 0;
-    game->store("isGameOver", 0);
+    game->store(stored_keys::kIsGameOver, 0);
     resetGameOverPanel(*game);
     resetBoard(*game);
     resetItems(*game);
@@ -85,7 +86,7 @@ void Restart::resetGameOverPanel(Game& game) {
 }
 
 void Restart::resetBoard(Game& game) {
-    game.StartFunc();
+    game.dealNewGame();
     game.canMerge = false;
     engine::setShown(game.gameOver, false);
     game.isChecked = false;
@@ -99,15 +100,15 @@ void Restart::resetBoard(Game& game) {
 void Restart::resetItems(Game& game) {
     game.clearATimes = 0;
     game.swapTimes = 0;
-    game.store("clearATimes", 0);
-    game.store("swapTimes", 0);
+    game.store(stored_keys::kClearATimes, 0);
+    game.store(stored_keys::kSwapTimes, 0);
     if (ItemClearA* clearA = ItemClearA::_instance) {
-        makeUsable(game, clearA->itemTime, game.startTime, "startTime", clearA->buttonDisabled,
-                   clearA->buttonUsable);
+        makeUsable(game, clearA->itemTime, game.startTime, stored_keys::kStartTime,
+                   clearA->buttonDisabled, clearA->buttonUsable);
     }
     if (ItemSwap* swap = ItemSwap::_instance) {
-        makeUsable(game, swap->itemTime, game.swapStartTime, "swapStartTime", swap->buttonDisabled,
-                   swap->buttonUsable);
+        makeUsable(game, swap->itemTime, game.swapStartTime, stored_keys::kSwapStartTime,
+                   swap->buttonDisabled, swap->buttonUsable);
     }
 }
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr float kFlightSeconds = 0.4f;
-
 // The colour that makes an image fully opaque: 255 saturates the channels to white.
 constexpr engine::Color kOpaque{255, 255, 255, 1};
 
@@ -49,7 +47,7 @@ void LessonCell::onclicked() {
     removeBoardPointers();
     const engine::Vec3 to = cellPoint();
     for (engine::Element* letter : movingLetters()) {
-        if (letter) scene().motion().moveTo(*letter, to, kFlightSeconds);
+        if (letter) scene().motion().moveTo(*letter, to, board::kFlightSeconds);
     }
     atTap();
     if (Game::_instance) Game::_instance->teachAddScore = lessonScore();
@@ -59,7 +57,7 @@ void LessonCell::onclicked() {
 void LessonCell::update() {
     if (isMove) {
         time += scene().clock().deltaTime();
-        if (time >= kFlightSeconds) completeMerge();
+        if (time >= board::kFlightSeconds) completeMerge();
     }
     // A tap can arrive before a newly opened lesson's first per-frame step: once the board has
     // taken it, no pointer is placed any more (the tap has removed the board's pointers).

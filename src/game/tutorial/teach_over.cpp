@@ -7,8 +7,11 @@
 #include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
 #include "game/board/game.h"
+#include "game/board/stored_keys.h"
 #include "game/screens/audio_manager.h"
 #include "game/tutorial/teach.h"
+
+namespace keys = stored_keys;
 
 namespace {
 
@@ -31,7 +34,7 @@ void TeachOver::onclicked() {
     engine::setShown(game->buttonClearA, true);
     engine::setShown(game->buttonNext, true);
     game->virgin = 0;
-    game->store("virgin", 0);
+    game->store(keys::kVirgin, 0);
     engine::setShown(game->shareQR, true);
 
     // Both items start over: level 0, fresh cooldown clocks from now.
@@ -39,12 +42,12 @@ void TeachOver::onclicked() {
     game->swapTimes = 0;
     game->startTime = engine::epochSeconds(scene().device());
     game->swapStartTime = game->startTime;
-    game->store("startTime", game->startTime);
-    game->store("swapStartTime", game->swapStartTime);
-    game->store("clearATimeGo", game->startTime);
-    game->store("clearATimes", 0);
-    game->store("swapTimeGo", game->swapStartTime);
-    game->store("swapTimes", 0);
+    game->store(keys::kStartTime, game->startTime);
+    game->store(keys::kSwapStartTime, game->swapStartTime);
+    game->store(keys::kClearATimeGo, game->startTime);
+    game->store(keys::kClearATimes, 0);
+    game->store(keys::kSwapTimeGo, game->swapStartTime);
+    game->store(keys::kSwapTimes, 0);
     engine::setShown(buttonClearAD, false);
     engine::setShown(buttonClearAU, true);
     game->clearAGoTime = 0;
@@ -54,16 +57,16 @@ void TeachOver::onclicked() {
     game->swapGoTime = 0;
     game->swapTime = 0;
 
-    game->store("score", game->score);
+    game->store(keys::kScore, game->score);
     showNumber(game->Score, game->score);
-    game->store("bestScore", game->bestScore);
+    game->store(keys::kBestScore, game->bestScore);
     showNumber(game->BestScore, game->bestScore);
     game->stepTime = scene().clock().unscaledTime();
 
     if (teach) engine::setShown(teach->Checkerboard, true);
-    game->StartFunc();
+    game->dealNewGame();
     game->canMerge = false;
     game->teached = 1;
-    game->store("teached", 1);
+    game->store(keys::kTeached, 1);
     engine::setShown(game->ScorePanel, true);
 }
