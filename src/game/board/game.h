@@ -128,8 +128,9 @@ public:
     // the new board is checked afresh and deals repeat until one allows a merge, whatever an
     // earlier deal left in canMerge.
     void dealNewGame();
-    // A real letter now stands in `cell` (a swap moved it there): a preview letter stored for
-    // that cell is gone for good, so the store says there is none.
+    // A swap has landed on `cell`: no preview letter shows there any more (the moved letter
+    // covered it for good), so a stored preview cell that names it is stored as none (99);
+    // otherwise the preview would come back at the next start once the cell was empty again.
     void coverPreviewAt(int cell);
 
     // Turn loop scans.
