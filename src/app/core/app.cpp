@@ -16,24 +16,13 @@
 #include "app/core/command_line.h"
 #include "app/core/game_session.h"
 #include "app/core/headless_runner.h"
-#include "app/core/screen_language.h"
+#include "app/core/program_run.h"
 #include "app/core/script.h"
-#include "app/core/session_setup.h"
 #include "app/core/window_mode.h"
-#include "backend/render/screenshot.h"
-#include "engine/render/draw_builder.h"
-#include "engine/render/draw_list.h"
 
 namespace app {
 
 namespace {
-
-constexpr int kBadArguments = 2;
-constexpr int kInternalError = 1;
-
-void showMessage(std::string_view message) {
-    std::cerr << "lexifuse: " << message << '\n';
-}
 
 // What a run without a script does: one frame, enough to build and start the scene.
 std::vector<script::Command> defaultScript() {
@@ -78,21 +67,6 @@ std::optional<std::vector<script::Command>> loadScript(const CommandLine& line) 
     return std::move(parsed.commands);
 }
 
-// Writes the screen as it is now; false after showing why it failed.
-bool saveScreenshot(GameSession& session, const std::filesystem::path& file) {
-    engine::DrawList list;
-    engine::buildDrawList(session.scene(), list);
-    std::string error;
-    const auto onFontError = [](std::string_view message) {
-        showMessage("warning: " + std::string(message));
-    };
-    if (!backend::writeScreenshot(list, languageOfGame(), file, &error, onFontError)) {
-        showMessage("cannot write screenshot " + file.string() + ": " + error);
-        return false;
-    }
-    return true;
-}
-
 // Ends the process at once, as a killed one would: the frame's writes are not committed and
 // nothing is torn down. Only what was printed is flushed.
 [[noreturn]] void endAtOnce() {
@@ -104,30 +78,17 @@ bool saveScreenshot(GameSession& session, const std::filesystem::path& file) {
 
 int runHeadless(const CommandLine& line) {
     const auto commands = loadScript(line);
-    if (!commands) return kBadArguments;
+    if (!commands) return kExitBadArguments;
 
-    StoreLogRelay relay([](std::string_view text) { showMessage("error: " + std::string(text)); });
-    SessionOptions options = sessionOptionsFor(line, Environment::current(), relay);
-    if (line.trace) {
-        options.traceListener = [](const std::string& traceLine) {
-            std::cout << traceLine << '\n';
-        };
-    }
-    GameSession session(std::move(options));
+    ProgramRun run(line, ProgramRun::TraceFlush::Buffered);
+    // The headless stand-ins, made from the options.
+    GameSession session(run.sessionOptions());
 
     HeadlessRunner runner(session, std::cout, line.script ? line.script->string() : "script");
     const ScriptOutcome outcome = runner.run(*commands);
     if (outcome.end == ScriptOutcome::End::Kill) endAtOnce();
-    if (outcome.end == ScriptOutcome::End::Failed) {
-        session.close();
-        std::cout.flush();
-        showMessage(outcome.error);
-        return kBadArguments;
-    }
-    const bool saved = !line.screenshot || saveScreenshot(session, *line.screenshot);
-    session.close();
-    std::cout.flush();
-    return saved ? 0 : kInternalError;
+    if (outcome.end == ScriptOutcome::End::Failed) return run.fail(session, outcome.error);
+    return run.end(session);
 }
 
 int runParsed(const ParsedCommandLine& parsed) {
@@ -140,7 +101,7 @@ int runParsed(const ParsedCommandLine& parsed) {
             return 0;
         case ParsedCommandLine::Action::Error:
             showMessage(parsed.error);
-            return kBadArguments;
+            return kExitBadArguments;
         case ParsedCommandLine::Action::Run:
             break;
     }
@@ -159,7 +120,7 @@ int run(int argc, char** argv) {
     } catch (...) {
         showMessage("internal error");
     }
-    return kInternalError;
+    return kExitInternalError;
 }
 
 }  // namespace app

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
-#include "engine/ui/pointer.h"
+#include "game/board/game.h"
 #include "scene/service_panels_scene.h"
 
 namespace app {
@@ -36,7 +37,16 @@ std::unique_ptr<engine::SettingsStore> preparedStore(SessionOptions& options, en
 
 }  // namespace
 
-GameSession::GameSession(SessionOptions options) {
+GameSession::GameSession(SessionOptions options)
+    : standIns_(std::make_unique<HeadlessServices>(options)) {
+    start(std::move(options), standIns_->services());
+}
+
+GameSession::GameSession(SessionOptions options, SessionServices services) {
+    start(std::move(options), services);
+}
+
+void GameSession::start(SessionOptions options, const SessionServices& services) {
     traceListener_ = std::move(options.traceListener);
     keepTrace_ = options.keepTrace;
     log_.addListener([this](engine::LogLevel level, std::string_view text) {
@@ -47,31 +57,22 @@ GameSession::GameSession(SessionOptions options) {
     store_->setWriteListener([this](std::string_view key, std::int32_t value) {
         addTrace("store " + std::string(key) + " " + std::to_string(value));
     });
-    engine::DesktopDevice::Options deviceOptions;
-    deviceOptions.language = options.language;
-    if (options.nowGiven) deviceOptions.startEpoch = options.nowEpoch;
-    deviceOptions.virtualClock = options.virtualClock;
-    virtualClock_ = options.virtualClock;
-    deviceOptions.urlOpener = [this](std::string_view url) {
-        addTrace("url " + std::string(url));
-        return true;
-    };
-    device_ = std::make_unique<engine::DesktopDevice>(std::move(deviceOptions));
-    audio_ = std::make_unique<TraceAudio>(*this, options.audioOut);
-    firstVideo_.setReady(options.firstVideoReady);
-    secondVideo_.setLoadsSucceed(options.secondVideoLoads);
-    gameService_.setSignedIn(options.signedIn);
+    device_ = std::make_unique<SessionDevice>(
+        services.device, [this](std::string_view url) { addTrace("url " + std::string(url)); });
+    clockFollowsFrames_ = services.clockFollowsFrames;
+    audio_ = std::make_unique<TraceAudio>(*this, services.audio);
+    gameService_ = &services.gameService;
+    pump_ = services.pump;
 
-    engine::SceneServices services{log_, *store_, *device_, *audio_, options.seed};
-    services.firstVideo = options.firstVideoService ? options.firstVideoService : &firstVideo_;
-    services.secondVideo = options.secondVideoService ? options.secondVideoService : &secondVideo_;
-    pumpVideos_ = std::move(options.pumpVideos);
-    services.gameService = &gameService_;
-    scene_ = std::make_unique<engine::Scene>(services);
+    engine::SceneServices sceneServices{log_, *store_, *device_, *audio_, options.seed};
+    sceneServices.firstVideo = &services.firstVideo;
+    sceneServices.secondVideo = &services.secondVideo;
+    sceneServices.gameService = gameService_;
+    scene_ = std::make_unique<engine::Scene>(sceneServices);
     scene::buildScene(*scene_, options.sceneOptions);
     // The game service's screens are panels of the scene.
-    gameService_.setLeaderboardHook([this] { scene::openLeaderboardPanel(*scene_); });
-    gameService_.setAchievementsHook([this] { scene::openAchievementsPanel(*scene_); });
+    gameService_->setLeaderboardHook([this] { scene::openLeaderboardPanel(*scene_); });
+    gameService_->setAchievementsHook([this] { scene::openAchievementsPanel(*scene_); });
 }
 
 GameSession::~GameSession() {
@@ -81,6 +82,10 @@ GameSession::~GameSession() {
 void GameSession::close() {
     // The scene goes first: its teardown may still reach the services.
     scene_.reset();
+    if (gameService_) {
+        gameService_->setLeaderboardHook({});
+        gameService_->setAchievementsHook({});
+    }
     if (store_) store_->commit();
 }
 
@@ -90,13 +95,10 @@ void GameSession::frames(int count) {
 }
 
 void GameSession::frame(float seconds) {
-    firstVideo_.pump();
-    secondVideo_.pump();
-    if (pumpVideos_) pumpVideos_();
-    gameService_.pump();
+    if (pump_) pump_();
     scene_->tick(seconds);
     // The headless wall clock moves with frame time.
-    if (virtualClock_) device_->advance(seconds);
+    if (clockFollowsFrames_) device_->advance(seconds);
     store_->commit();
 }
 
@@ -120,6 +122,30 @@ void GameSession::click(engine::Vec2 canvasPoint) {
     scene_->queueTap(canvasPoint);
 }
 
+void GameSession::pause() {
+    paused_ = true;
+    scene_->queuePause(true);
+}
+
+void GameSession::resume() {
+    paused_ = false;
+    scene_->queuePause(false);
+}
+
+backend::ScriptedFirstVideo& GameSession::firstVideo() {
+    if (!standIns_) throw std::logic_error("the session runs on its owner's video services");
+    return standIns_->firstVideo();
+}
+
+backend::ScriptedSecondVideo& GameSession::secondVideo() {
+    if (!standIns_) throw std::logic_error("the session runs on its owner's video services");
+    return standIns_->secondVideo();
+}
+
+engine::Language GameSession::language() const {
+    return engine::languageOfCode(Game::_instance ? Game::_instance->lan : 0);
+}
+
 std::vector<std::string> GameSession::traceLines(std::string_view prefix) const {
     std::vector<std::string> lines;
     for (const auto& line : trace_) {
@@ -130,10 +156,6 @@ std::vector<std::string> GameSession::traceLines(std::string_view prefix) const 
 
 int GameSession::count(std::string_view line) const {
     return static_cast<int>(std::count(trace_.begin(), trace_.end(), line));
-}
-
-void GameSession::setTraceListener(std::function<void(const std::string&)> listener) {
-    traceListener_ = std::move(listener);
 }
 
 void GameSession::addTrace(std::string line) {

@@ -34,8 +34,6 @@ SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& env
     SessionOptions options;
     options.seed = line.seed.value_or(environment.clockSeed);
     options.language = line.language.value_or(environment.language);
-    options.virtualClock = line.headless;
-    options.nowGiven = line.headless || line.nowEpoch.has_value();
     options.nowEpoch = line.nowEpoch.value_or(environment.realNow);
     options.keepTrace = false;
 
@@ -53,6 +51,14 @@ SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& env
         return engine::SettingsStore::openDirectory(dir, relay.log(), now);
     };
     return options;
+}
+
+engine::DesktopDevice::Options desktopDeviceFor(const CommandLine& line,
+                                                const Environment& environment) {
+    engine::DesktopDevice::Options device;
+    device.language = line.language.value_or(environment.language);
+    device.startEpoch = line.nowEpoch;
+    return device;
 }
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/core/command_line.h"
 #include "app/core/game_session.h"
 #include "engine/core/log.h"
+#include "engine/platform/device.h"
 
 namespace app {
 
@@ -42,10 +43,15 @@ private:
 };
 
 // The session's options for a run of the program. The store opens on disk (--data-dir, else
-// the default folder) with `relay` as its log; `relay` must outlive the session. Headless runs
-// get a virtual clock that starts at --now (else the real time); the window keeps the system
-// clock, shifted to --now when given. The trace is not kept in memory.
+// the default folder) with `relay` as its log; `relay` must outlive the session. The headless
+// stand-ins get a virtual clock that starts at --now (else the real time). The trace is not
+// kept in memory.
 SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& environment,
                                  StoreLogRelay& relay);
+
+// The desktop's device for the window: the system clock, shifted to --now when given, and the
+// language of --lang, else of the environment.
+engine::DesktopDevice::Options desktopDeviceFor(const CommandLine& line,
+                                                const Environment& environment);
 
 }  // namespace app

@@ -1,7 +1,6 @@
 #include "app/core/window_mode.h"
 
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,27 +8,18 @@
 
 #include "app/core/game_session.h"
 #include "app/core/key_targets.h"
-#include "app/core/screen_language.h"
+#include "app/core/program_run.h"
+#include "app/core/session_services.h"
 #include "app/core/session_setup.h"
-#include "backend/render/screenshot.h"
+#include "backend/headless/local_game_service.h"
 #include "backend/sdl/audio_mixer.h"
 #include "backend/sdl/sponsor_videos.h"
 #include "backend/sdl/window_backend.h"
-#include "engine/render/draw_builder.h"
+#include "engine/platform/device.h"
 
 namespace app {
 
 namespace {
-
-constexpr int kInternalError = 1;
-
-void showMessage(std::string_view message) {
-    std::cerr << "lexifuse: " << message << '\n';
-}
-
-void showWarning(std::string_view message) {
-    showMessage("warning: " + std::string(message));
-}
 
 std::unique_ptr<backend::Window> openWindow() {
     backend::WindowOptions options;
@@ -44,65 +34,63 @@ std::unique_ptr<backend::Window> openWindow() {
     return window;
 }
 
-// The --screenshot file: the last picture the window showed, or the scene as it is when the
-// window never showed one.
-bool saveScreenshot(const backend::Window& window, GameSession& session, engine::Language language,
-                    const std::filesystem::path& file) {
-    engine::DrawList fresh;
-    const engine::DrawList* list = &window.lastShown();
-    if (window.framesPresented() == 0) {
-        engine::buildDrawList(session.scene(), fresh);
-        list = &fresh;
+// The desktop's services: the system clock, the sound device, the sponsor panels as videos and
+// the local game service. They outlive the session, which plays and shows through them.
+class DesktopServices {
+public:
+    explicit DesktopServices(const CommandLine& line)
+        : device_(deviceFor(line)),
+          mixer_(line.mute),
+          sponsor_(line.ads == AdsMode::Demo),
+          gameService_(!line.signedOut) {}
+
+    SessionServices services() {
+        return {.device = device_,
+                .audio = &mixer_,
+                .firstVideo = sponsor_.first(),
+                .secondVideo = sponsor_.second(),
+                .gameService = gameService_,
+                .pump = [this] {
+                    sponsor_.pump();
+                    gameService_.pump();
+                    mixer_.closeIdleDevice();
+                }};
     }
-    std::string error;
-    if (!backend::writeScreenshot(*list, language, file, &error, showWarning)) {
-        showMessage("cannot write screenshot " + file.string() + ": " + error);
-        return false;
+    backend::SponsorVideos& sponsor() { return sponsor_; }
+
+private:
+    static engine::DesktopDevice::Options deviceFor(const CommandLine& line) {
+        engine::DesktopDevice::Options options = desktopDeviceFor(line, Environment::current());
+        options.urlOpener = [](std::string_view) { return true; };
+        return options;
     }
-    return true;
-}
+
+    engine::DesktopDevice device_;
+    backend::AudioMixer mixer_;
+    backend::SponsorVideos sponsor_;
+    backend::LocalGameService gameService_;
+};
 
 }  // namespace
 
 int runWindow(const CommandLine& line) {
     // The window first: without a display there is nothing else to do.
     std::unique_ptr<backend::Window> window = openWindow();
-    if (!window) return kInternalError;
+    if (!window) return kExitInternalError;
 
-    // Both outlive the session, which plays sounds and shows videos through them.
-    backend::AudioMixer mixer(line.mute);
-    backend::SponsorVideos sponsor(line.ads == AdsMode::Demo);
+    DesktopServices desktop(line);
+    ProgramRun run(line, ProgramRun::TraceFlush::EveryLine);
+    GameSession session(run.sessionOptions(), desktop.services());
 
-    StoreLogRelay relay([](std::string_view text) { showMessage("error: " + std::string(text)); });
-    SessionOptions options = sessionOptionsFor(line, Environment::current(), relay);
-    options.audioOut = &mixer;
-    options.firstVideoService = &sponsor.first();
-    options.secondVideoService = &sponsor.second();
-    options.pumpVideos = [&sponsor] { sponsor.pump(); };
-    if (line.trace) {
-        // Flushed line by line: a window run is watched while it runs.
-        options.traceListener = [](const std::string& traceLine) {
-            std::cout << traceLine << std::endl;
-        };
-    }
-    GameSession session(std::move(options));
-
-    const engine::Language language = languageOfGame();
+    const engine::Language language = session.language();
     window->setLanguage(language);
-    sponsor.setLanguage(language);
+    desktop.sponsor().setLanguage(language);
     window->setKeyTargets(keyTargetsFor(session.scene()));
-    window->setOverlay(&sponsor);
-    window->run(session.scene(), [&session, &mixer](float seconds) {
-        session.frame(seconds);
-        mixer.closeIdleDevice();
-    });
+    window->setOverlay(&desktop.sponsor());
+    window->run(session);
 
-    const bool saved =
-        !line.screenshot || saveScreenshot(*window, session, language, *line.screenshot);
-    // A normal end: the scene is torn down and the store commits what the teardown wrote.
-    session.close();
-    std::cout.flush();
-    return saved ? 0 : kInternalError;
+    // The last picture the window showed, or the scene as it is when it never showed one.
+    return run.end(session, window->framesPresented() > 0 ? &window->lastShown() : nullptr);
 }
 
 }  // namespace app

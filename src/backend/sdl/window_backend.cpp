@@ -200,15 +200,6 @@ void Window::setLanguage(engine::Language language) {
     redrawNeeded_ = true;
 }
 
-std::string Window::rendererName() const {
-    if (software_) return "software";
-    SDL_RendererInfo info{};
-    if (renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0 && info.name) {
-        return info.name;
-    }
-    return "unknown";
-}
-
 WindowGeometry Window::geometry() const {
     WindowGeometry geometry;
     SDL_GetWindowSize(window_.get(), &geometry.windowWidth, &geometry.windowHeight);
@@ -223,8 +214,8 @@ WindowGeometry Window::geometry() const {
     return geometry;
 }
 
-void Window::run(engine::Scene& scene, const std::function<void(float)>& frame) {
-    scene_ = &scene;
+void Window::run(RunningGame& game) {
+    game_ = &game;
     quit_ = false;
     double last = secondsNow();
     double due = last;
@@ -245,15 +236,15 @@ void Window::run(engine::Scene& scene, const std::function<void(float)>& frame) 
             if (quit_) break;
         }
         waited = false;
-        const int rate = std::clamp(scene.clock().targetFrameRate(), 1, 240);
+        const int rate = std::clamp(game.scene().clock().targetFrameRate(), 1, 240);
         due += 1.0 / rate;
         // After a stall (a dragged window, a busy machine) the loop starts afresh rather than
         // running the missed frames back to back.
         if (due <= now) due = now + 1.0 / rate;
-        runFrame(static_cast<float>(now - last), frame);
+        runFrame(static_cast<float>(now - last));
         last = now;
     }
-    scene_ = nullptr;
+    game_ = nullptr;
 }
 
 void Window::waitForEvents(double seconds) {
@@ -395,7 +386,7 @@ void Window::tapAt(engine::Vec2 canvasPoint) {
         overlay_->tap(canvasPoint);
         return;
     }
-    if (scene_) scene_->queueTap(canvasPoint);
+    if (game_) game_->click(canvasPoint);
 }
 
 void Window::tapTarget(KeyTarget target) {
@@ -414,10 +405,16 @@ const std::vector<std::optional<engine::Vec2>>& Window::cellCentres() {
     return centres_;
 }
 
-void Window::runFrame(float seconds, const std::function<void(float)>& frame) {
-    if (const std::optional<bool> paused = activity_.takeChange()) scene_->queuePause(*paused);
+void Window::runFrame(float seconds) {
+    if (const std::optional<bool> paused = activity_.takeChange()) {
+        if (*paused) {
+            game_->pause();
+        } else {
+            game_->resume();
+        }
+    }
     if (overlay_ && !activity_.paused()) overlay_->advance(seconds);
-    frame(seconds);
+    game_->frame(seconds);
     ++framesRun_;
     // A minimised window shows nothing; it is drawn afresh when it comes back.
     if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) {
@@ -447,7 +444,7 @@ TextBounds Window::textBounds() {
 }
 
 void Window::compose(engine::DrawList& list) {
-    engine::buildDrawList(*scene_, list);
+    engine::buildDrawList(game_->scene(), list);
     if (highlight_.shown() && targets_.locate && !(overlay_ && overlay_->isOpen())) {
         if (const auto box = targets_.locate({KeyTarget::Kind::Cell, highlight_.cell()})) {
             list.commands.emplace_back(engine::DrawImage{

@@ -2,8 +2,9 @@
 // (HiDPI-aware), mouse, touch and keyboard turned into canvas taps, pause on minimise or focus
 // loss, frames at the scene's target rate, and a redraw only when the picture changed.
 //
-// Every tap, from any device, goes through Scene::queueTap at a canvas point, so the window
-// uses the same hit-testing as scripted runs. The keyboard knows the game only through
+// The window is one backend of backend/running_game.h. Every tap, from any device, goes to the
+// running game's click() at a canvas point, so the window uses the same hit-testing as scripted
+// runs. The keyboard knows the game only through
 // KeyTargets: the canvas boxes of the cells and of the next-step button, supplied by the app.
 #pragma once
 
@@ -21,15 +22,12 @@
 #include "backend/render/renderer.h"
 #include "backend/render/sdl_context.h"
 #include "backend/render/sdl_handles.h"
+#include "backend/running_game.h"
 #include "backend/sdl/keyboard_highlight.h"
 #include "backend/sdl/redraw_region.h"
 #include "backend/sdl/screen_overlay.h"
 #include "backend/sdl/window_input.h"
 #include "engine/render/draw_list.h"
-
-namespace engine {
-class Scene;
-}
 
 namespace backend {
 
@@ -89,14 +87,13 @@ public:
     void setOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
 
     // Runs until the window is closed, Ctrl+Q is pressed or the process is asked to end
-    // (SIGINT, SIGTERM). Each frame: the input that came, the overlay's time, `frame(dt)` with
-    // the real frame time (which ticks `scene`), then a redraw if the picture changed. Between
-    // frames it sleeps in SDL_WaitEventTimeout.
-    void run(engine::Scene& scene, const std::function<void(float)>& frame);
+    // (SIGINT, SIGTERM). Each frame: the input that came, the overlay's time, the game's frame
+    // with the real frame time, then a redraw if the picture changed. Between frames it sleeps
+    // in SDL_WaitEventTimeout.
+    void run(RunningGame& game);
 
     // The last picture on screen (the scene with the overlay and the keyboard highlight).
     const engine::DrawList& lastShown() const { return shown_; }
-    std::string rendererName() const;
     long framesRun() const { return framesRun_; }
     long framesPresented() const { return framesPresented_; }
 
@@ -120,7 +117,7 @@ private:
     void tapTarget(KeyTarget target);
     const std::vector<std::optional<engine::Vec2>>& cellCentres();
 
-    void runFrame(float seconds, const std::function<void(float)>& frame);
+    void runFrame(float seconds);
     void compose(engine::DrawList& list);
     // False when nothing could be drawn (tried again next frame).
     bool present(const engine::DrawList& list, const Redraw& redraw);
@@ -139,7 +136,7 @@ private:
     ErrorSink onFontError_;
     std::set<std::string> fontErrorsShown_;
 
-    engine::Scene* scene_ = nullptr;
+    RunningGame* game_ = nullptr;
     ScreenOverlay* overlay_ = nullptr;
     KeyTargets targets_;
     KeyboardHighlight highlight_;

@@ -1,0 +1,76 @@
+#include "app/core/program_run.h"
+
+#include <iostream>
+#include <string>
+
+#include "backend/render/screenshot.h"
+#include "engine/render/draw_builder.h"
+
+namespace app {
+
+namespace {
+
+// Writes `list` as the --screenshot; false after showing why it failed.
+bool saveScreenshot(const engine::DrawList& list, engine::Language language,
+                    const std::filesystem::path& file) {
+    std::string error;
+    if (!backend::writeScreenshot(list, language, file, &error, showWarning)) {
+        showMessage("cannot write screenshot " + file.string() + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void showMessage(std::string_view message) {
+    std::cerr << "lexifuse: " << message << '\n';
+}
+
+void showWarning(std::string_view message) {
+    showMessage("warning: " + std::string(message));
+}
+
+ProgramRun::ProgramRun(const CommandLine& line, TraceFlush flush)
+    : line_(line),
+      flush_(flush),
+      relay_([](std::string_view text) { showMessage("error: " + std::string(text)); }) {}
+
+SessionOptions ProgramRun::sessionOptions() const {
+    SessionOptions options = sessionOptionsFor(line_, Environment::current(), relay_);
+    if (!line_.trace) return options;
+    if (flush_ == TraceFlush::EveryLine) {
+        options.traceListener = [](const std::string& traceLine) {
+            std::cout << traceLine << std::endl;
+        };
+    } else {
+        options.traceListener = [](const std::string& traceLine) {
+            std::cout << traceLine << '\n';
+        };
+    }
+    return options;
+}
+
+int ProgramRun::end(GameSession& session, const engine::DrawList* picture) {
+    bool saved = true;
+    if (line_.screenshot) {
+        engine::DrawList now;
+        if (!picture) {
+            engine::buildDrawList(session.scene(), now);
+            picture = &now;
+        }
+        saved = saveScreenshot(*picture, session.language(), *line_.screenshot);
+    }
+    session.close();
+    std::cout.flush();
+    return saved ? kExitSuccess : kExitInternalError;
+}
+
+int ProgramRun::fail(GameSession& session, std::string_view message) {
+    session.close();
+    std::cout.flush();
+    showMessage(message);
+    return kExitBadArguments;
+}
+
+}  // namespace app

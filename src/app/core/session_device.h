@@ -1,0 +1,35 @@
+// The device as the game sees it: the platform's device (language, wall clock, local date, URL
+// opening), with every URL it opens written to the session's trace and a wall clock that the
+// session may move (the headless clock steps and frame time).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/device.h"
+
+namespace app {
+
+class SessionDevice : public engine::Device {
+public:
+    // `onUrl` hears each URL the game opens, before the platform opens it; `platform` must
+    // outlive this device.
+    SessionDevice(engine::Device& platform, std::function<void(std::string_view)> onUrl);
+
+    std::string systemLanguage() const override { return platform_.systemLanguage(); }
+    double utcNow() const override { return platform_.utcNow() + offset_; }
+    engine::LocalDate localDate() const override { return engine::localDateAt(utcNow()); }
+    // Refuses what isOpenableUrl refuses; otherwise traces the URL and hands it to the platform.
+    bool openUrl(std::string_view url) override;
+
+    // Moves the wall clock by `seconds` (negative: back).
+    void advance(double seconds) { offset_ += seconds; }
+
+private:
+    engine::Device& platform_;
+    std::function<void(std::string_view)> onUrl_;
+    double offset_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#include "app/core/session_services.h"
+
+#include "app/core/game_session.h"
+
+namespace app {
+
+namespace {
+
+engine::DesktopDevice::Options headlessDevice(const SessionOptions& options) {
+    engine::DesktopDevice::Options device;
+    device.language = options.language;
+    device.startEpoch = options.nowEpoch;
+    device.virtualClock = true;
+    device.urlOpener = [](std::string_view) { return true; };
+    return device;
+}
+
+}  // namespace
+
+HeadlessServices::HeadlessServices(const SessionOptions& options)
+    : device_(headlessDevice(options)), gameService_(options.signedIn) {
+    firstVideo_.setReady(options.firstVideoReady);
+    secondVideo_.setLoadsSucceed(options.secondVideoLoads);
+}
+
+SessionServices HeadlessServices::services() {
+    return {.device = device_,
+            .audio = nullptr,
+            .firstVideo = firstVideo_,
+            .secondVideo = secondVideo_,
+            .gameService = gameService_,
+            .pump =
+                [this] {
+                    firstVideo_.pump();
+                    secondVideo_.pump();
+                    gameService_.pump();
+                },
+            .clockFollowsFrames = true};
+}
+
+}  // namespace app

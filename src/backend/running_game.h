@@ -1,0 +1,55 @@
+// The shape every backend follows: the headless runner, the desktop window and the browser page
+// are the same loop over a RunningGame (app::GameSession), each with its platform's parts.
+//
+// A backend owns the platform and the loop; the running game owns the scene, the store and the
+// trace. Filled in per platform:
+//
+//   1. Start. Make the platform's services and hand them to the session (app::SessionServices):
+//      the device (system language, wall clock, local date, opening URLs), the sound out, the
+//      two rewarded-video services, the game service, and a pump that delivers their answers.
+//      They outlive the session. The session builds and starts the scene.
+//   2. Loop, once per frame of the platform (a timer, requestAnimationFrame, a script's frames):
+//      a. Input, in the order it happened. Taps go to click() at canvas coordinates (origin at
+//         the canvas centre, y up); they reach the scene in the next frame that is stepped, in
+//         order. pause() and resume() take effect at once (minimised, hidden, unfocused, the
+//         page's visibility), before any tap that came after them.
+//      b. frame(seconds): `seconds` is the real time since the previous frame, or since the
+//         resume when one came in between. While paused() no game time passes: frame() moves
+//         only the wall clock, and a backend with a real clock need not call it at all (the
+//         window waits for events instead). A gap of more than kLongestFrame seconds between
+//         two frames (a suspended machine) counts as a pause from the previous frame to now.
+//      c. Present: draw engine::buildDrawList(scene()) when the picture may have changed; a
+//         backend may keep drawing while paused. The target frame rate is
+//         scene().clock().targetFrameRate().
+//   3. End. A normal end tears the scene down and commits the store (app::ProgramRun::end
+//      does it with the --screenshot and the exit status); a kill skips it.
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace backend {
+
+class RunningGame {
+public:
+    virtual ~RunningGame() = default;
+
+    // A frame longer than this is a pause from the previous frame to now.
+    static constexpr float kLongestFrame = 1.0f;
+
+    // A tap at canvas coordinates, delivered in the next stepped frame.
+    virtual void click(engine::Vec2 canvasPoint) = 0;
+    // The application pause notifications.
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual bool paused() const = 0;
+    // One frame of `seconds` real time (see above), followed by the store's commit.
+    virtual void frame(float seconds) = 0;
+    // The scene to draw.
+    virtual engine::Scene& scene() = 0;
+};
+
+}  // namespace backend
