@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsqlite3-dev
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-noto-cjk libpng-dev
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-noto-cjk libpng-dev libx11-dev
   libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zbar-tools xvfb xauth

@@ -1,7 +1,8 @@
 // The real program with its window, on a virtual X display of its own (Xvfb): it opens, runs
 // frames, and ends on SIGTERM or SIGINT as a desktop user expects, with the store committed and
 // the --screenshot written. Without a display it says so in one line and touches nothing.
-// The window tests are skipped where Xvfb is not installed.
+// Unfocused, the window steps nothing and the time away counts once. The window tests are
+// skipped where Xvfb is not installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -27,6 +28,10 @@
 
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
+#include "support/saved_games.h"
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -183,12 +188,14 @@ private:
     std::string name_;
 };
 
-bool waitForLine(const fs::path& file, std::string_view line, Clock::duration limit) {
+// Whether `file` gets a line that starts with `start` (`whole`: that is the line) in time.
+bool waitForLine(const fs::path& file, std::string_view start, Clock::duration limit,
+                 bool whole = true) {
     const auto deadline = Clock::now() + limit;
     while (Clock::now() < deadline) {
         std::istringstream text(readFile(file));
         for (std::string read; std::getline(text, read);) {
-            if (read == line) return true;
+            if (whole ? read == start : read.starts_with(start)) return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -284,6 +291,80 @@ TEST_F(WindowRun, CtrlCInATerminalEndsItTheSameWay) {
     ASSERT_TRUE(game->started());
     ASSERT_TRUE(framesRunning()) << readFile(err());
     game->signal(SIGINT);
+    expectNormalEnd(*game);
+}
+
+// Moves the X input focus away from the game's window and back, as another window taking the
+// focus does (the virtual display has no window manager).
+class FocusMover {
+public:
+    explicit FocusMover(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+    ~FocusMover() {
+        if (display_) XCloseDisplay(display_);
+    }
+    FocusMover(const FocusMover&) = delete;
+    FocusMover& operator=(const FocusMover&) = delete;
+
+    bool moveAway() { return focus(None); }
+    bool giveBack() {
+        const ::Window game = find(DefaultRootWindow(display_), "Lexifuse");
+        return game != 0 && focus(game);
+    }
+
+private:
+    bool focus(::Window window) {
+        if (!display_) return false;
+        XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+        XSync(display_, False);
+        return true;
+    }
+    ::Window find(::Window top, std::string_view name) {
+        char* title = nullptr;
+        if (XFetchName(display_, top, &title) && title) {
+            const bool found = name == title;
+            XFree(title);
+            if (found) return top;
+        }
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display_, top, &root, &parent, &children, &count)) return 0;
+        ::Window found = 0;
+        for (unsigned int i = 0; i < count && !found; ++i)
+            found = find(children[i], name);
+        if (children) XFree(children);
+        return found;
+    }
+
+    Display* display_;
+};
+
+// Both items 10 s from the end of their cooldown at the start. Unfocused for 5 s in between,
+// they end 10 s after the start: 5 s if the time away counted twice, 15 s if not at all.
+TEST_F(WindowRun, TimeUnfocusedCountsOnceTowardsTheCooldowns) {
+    constexpr std::int32_t kNow = 1'800'000'000;
+    {
+        engine::Log log;
+        auto store = engine::SettingsStore::openDirectory(dataDir(), log, 0);
+        for (const auto& [key, value] : support::gameWithItemsCoolingDown(kNow - 890))
+            store->setInt(key, value);
+        store->commit();
+    }
+    const auto started = Clock::now();
+    auto game = startGame();
+    ASSERT_TRUE(game->started());
+    ASSERT_TRUE(framesRunning()) << readFile(err());
+    FocusMover focus(display_->name());
+    ASSERT_TRUE(focus.moveAway());
+    ASSERT_TRUE(waitForLine(out(), "store clearATimeGo ", std::chrono::seconds(5), false))
+        << "the window pauses the game when it loses the focus\n"
+        << readFile(out());
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ASSERT_TRUE(focus.giveBack());
+    ASSERT_TRUE(waitForLine(out(), "cue itemOk", std::chrono::seconds(20))) << readFile(out());
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    EXPECT_GT(seconds, 8.0);
+    EXPECT_LT(seconds, 13.0);
+    game->signal(SIGTERM);
     expectNormalEnd(*game);
 }
 

@@ -70,6 +70,7 @@ void GameSession::start(SessionOptions options, const SessionServices& services)
     sceneServices.gameService = gameService_;
     scene_ = std::make_unique<engine::Scene>(sceneServices);
     scene::buildScene(*scene_, options.sceneOptions);
+    lastFrameEnd_ = device_->utcNow();
     // The game service's screens are panels of the scene.
     gameService_->setLeaderboardHook([this] { scene::openLeaderboardPanel(*scene_); });
     gameService_->setAchievementsHook([this] { scene::openAchievementsPanel(*scene_); });
@@ -95,11 +96,31 @@ void GameSession::frames(int count) {
 }
 
 void GameSession::frame(float seconds) {
+    if (paused_) {
+        // No game time passes; a headless wall clock still moves with the frame.
+        if (clockFollowsFrames_) device_->advance(seconds);
+        return;
+    }
+    if (seconds > kLongestFrame) {
+        pauseOverGap(seconds);
+        seconds = 0;
+    }
     if (pump_) pump_();
     scene_->tick(seconds);
     // The headless wall clock moves with frame time.
     if (clockFollowsFrames_) device_->advance(seconds);
     store_->commit();
+    lastFrameEnd_ = device_->utcNow();
+}
+
+void GameSession::pauseOverGap(float seconds) {
+    // The frame clock would count at most a third of a second of it: the rest (a suspended
+    // machine, a stalled process) reaches the cooldowns as the time away of a pause.
+    device_->holdAt(lastFrameEnd_);
+    scene_->notifyPause(true);
+    device_->release();
+    if (clockFollowsFrames_) device_->advance(seconds);
+    scene_->notifyPause(false);
 }
 
 void GameSession::wait(float seconds) {
@@ -123,13 +144,18 @@ void GameSession::click(engine::Vec2 canvasPoint) {
 }
 
 void GameSession::pause() {
-    paused_ = true;
-    scene_->queuePause(true);
+    notifyPause(true);
 }
 
 void GameSession::resume() {
-    paused_ = false;
-    scene_->queuePause(false);
+    notifyPause(false);
+}
+
+void GameSession::notifyPause(bool paused) {
+    paused_ = paused;
+    scene_->notifyPause(paused);
+    // A paused application may be ended without another frame.
+    store_->commit();
 }
 
 backend::ScriptedFirstVideo& GameSession::firstVideo() {

@@ -61,7 +61,7 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Runs `count` frames of 1/30 s, each followed by the store's commit.
+    // Runs `count` frames of 1/30 s, each followed by the store's commit (see pause()).
     void frames(int count);
     // One frame of `seconds` (a backend's real frame time), followed by the store's commit.
     void frame(float seconds) override;
@@ -72,6 +72,9 @@ public:
     void tapCell(int index);
     // A tap at canvas coordinates, delivered next frame.
     void click(engine::Vec2 canvasPoint) override;
+    // The pause notifications reach the scene at once (and their writes are committed). While
+    // paused no game time passes: frames move only the wall clock, taps wait for the first
+    // frame after the resume, and the resume adds the time away to the item cooldowns.
     void pause() override;
     void resume() override;
     bool paused() const override { return paused_; }
@@ -105,6 +108,9 @@ public:
 private:
     class TraceAudio;
     void start(SessionOptions options, const SessionServices& services);
+    void notifyPause(bool paused);
+    // A frame of `seconds` after the last one: a pause that began at the last frame's end.
+    void pauseOverGap(float seconds);
     void addTrace(std::string line);
 
     std::unique_ptr<HeadlessServices> standIns_;  // only for a session on the stand-ins
@@ -120,6 +126,7 @@ private:
     bool keepTrace_ = true;
     bool clockFollowsFrames_ = true;
     bool paused_ = false;
+    double lastFrameEnd_ = 0;  // the wall clock when the last stepped frame ended
 };
 
 }  // namespace app

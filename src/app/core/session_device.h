@@ -1,9 +1,11 @@
 // The device as the game sees it: the platform's device (language, wall clock, local date, URL
 // opening), with every URL it opens written to the session's trace and a wall clock that the
-// session may move (the headless clock steps and frame time).
+// session may move (the headless clock steps and frame time) or hold at an earlier reading
+// (a pause dated back to the last frame).
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,18 +20,22 @@ public:
     SessionDevice(engine::Device& platform, std::function<void(std::string_view)> onUrl);
 
     std::string systemLanguage() const override { return platform_.systemLanguage(); }
-    double utcNow() const override { return platform_.utcNow() + offset_; }
+    double utcNow() const override { return held_ ? *held_ : platform_.utcNow() + offset_; }
     engine::LocalDate localDate() const override { return engine::localDateAt(utcNow()); }
     // Refuses what isOpenableUrl refuses; otherwise traces the URL and hands it to the platform.
     bool openUrl(std::string_view url) override;
 
     // Moves the wall clock by `seconds` (negative: back).
     void advance(double seconds) { offset_ += seconds; }
+    // Until release(), the wall clock reads `utcSeconds`.
+    void holdAt(double utcSeconds) { held_ = utcSeconds; }
+    void release() { held_.reset(); }
 
 private:
     engine::Device& platform_;
     std::function<void(std::string_view)> onUrl_;
     double offset_ = 0;
+    std::optional<double> held_;
 };
 
 }  // namespace app

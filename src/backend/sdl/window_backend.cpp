@@ -221,6 +221,12 @@ void Window::run(RunningGame& game) {
     double due = last;
     bool waited = false;
     while (!quit_) {
+        if (game.paused()) {
+            // No game time passes while paused: the window sleeps until something happens,
+            // and the first frame after the resume counts from the resume.
+            if (waitWhilePaused()) last = due = secondsNow();
+            continue;
+        }
         const double now = secondsNow();
         if (now < due) {
             waitForEvents(due - now);
@@ -254,6 +260,31 @@ void Window::waitForEvents(double seconds) {
     handle(event);
     while (!quit_ && SDL_PollEvent(&event))
         handle(event);
+}
+
+bool Window::waitWhilePaused() {
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) return false;
+    handle(event);
+    while (!quit_ && SDL_PollEvent(&event))
+        handle(event);
+    if (quit_) return false;
+    // The pause ends at once, before the taps that came with it reach the scene.
+    if (tellPauseChange()) return true;
+    // An uncovered or resized window shows the picture it had.
+    if (redrawNeeded_) redraw();
+    return false;
+}
+
+bool Window::tellPauseChange() {
+    const std::optional<bool> paused = activity_.takeChange();
+    if (!paused) return false;
+    if (*paused) {
+        game_->pause();
+    } else {
+        game_->resume();
+    }
+    return !*paused;
 }
 
 void Window::handle(const SDL_Event& event) {
@@ -406,16 +437,17 @@ const std::vector<std::optional<engine::Vec2>>& Window::cellCentres() {
 }
 
 void Window::runFrame(float seconds) {
-    if (const std::optional<bool> paused = activity_.takeChange()) {
-        if (*paused) {
-            game_->pause();
-        } else {
-            game_->resume();
-        }
+    // A pause takes effect at once: this frame then steps nothing, and the loop waits.
+    tellPauseChange();
+    if (!game_->paused()) {
+        if (overlay_) overlay_->advance(seconds);
+        game_->frame(seconds);
+        ++framesRun_;
     }
-    if (overlay_ && !activity_.paused()) overlay_->advance(seconds);
-    game_->frame(seconds);
-    ++framesRun_;
+    redraw();
+}
+
+void Window::redraw() {
     // A minimised window shows nothing; it is drawn afresh when it comes back.
     if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) {
         redrawNeeded_ = true;

@@ -87,9 +87,10 @@ public:
     void setOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
 
     // Runs until the window is closed, Ctrl+Q is pressed or the process is asked to end
-    // (SIGINT, SIGTERM). Each frame: the input that came, the overlay's time, the game's frame
-    // with the real frame time, then a redraw if the picture changed. Between frames it sleeps
-    // in SDL_WaitEventTimeout.
+    // (SIGINT, SIGTERM). Each frame: the input that came, a pause or resume at once, the
+    // overlay's time and the game's frame with the real frame time (not while paused), then a
+    // redraw if the picture changed. Between frames it sleeps in SDL_WaitEventTimeout; while
+    // the game is paused it steps nothing and sleeps until an event comes.
     void run(RunningGame& game);
 
     // The last picture on screen (the scene with the overlay and the keyboard highlight).
@@ -108,6 +109,12 @@ private:
     ErrorSink fontErrorSink();
 
     void waitForEvents(double seconds);
+    // Sleeps until events come, handles them and tells the game of a pause change; true when
+    // the game resumed.
+    bool waitWhilePaused();
+    // Tells the game of a change of the window's activity since the last time; true on a
+    // resume.
+    bool tellPauseChange();
     void handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event);
@@ -118,6 +125,7 @@ private:
     const std::vector<std::optional<engine::Vec2>>& cellCentres();
 
     void runFrame(float seconds);
+    void redraw();  // when the picture changed
     void compose(engine::DrawList& list);
     // False when nothing could be drawn (tried again next frame).
     bool present(const engine::DrawList& list, const Redraw& redraw);

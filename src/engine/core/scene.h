@@ -104,7 +104,8 @@ public:
     void queueTap(Vec2 canvasPoint);
     // The application pause notification, delivered in the input phase of the next frame.
     void queuePause(bool paused);
-    // Delivers a pause notification to every component at once (used on shutdown paths).
+    // Delivers a pause notification to every started, active component at once. The session
+    // delivers the application's pauses this way, between frames, in order with its commands.
     void notifyPause(bool paused);
 
     FrameClock& clock() { return clock_; }
