@@ -75,7 +75,7 @@ TEST(ItemRemainingTimeText, MinutesAndSecondsWithoutPadding) {
 }
 
 TEST(ItemCooldownTick, EndsWhenRunningPlusAwayTimeReachTheLength) {
-    float running = 850;
+    double running = 850;
     int away = 49;
     int remaining = -1;
     EXPECT_FALSE(items::tickCooldown(1, 0.5f, running, away, remaining));

@@ -60,8 +60,9 @@ public:
     int swapGoTime = 0;
     int clearATimes = 1;
     int swapTimes = 1;
-    float clearATime = 0;
-    float swapTime = 0;
+    // The cooldowns' running clocks, seconds; double, so that an hour of frames adds up.
+    double clearATime = 0;
+    double swapTime = 0;
     bool haveFlyA = false;
     float flyATime = 0;
     bool swapIsActivation = false;

@@ -50,6 +50,10 @@ void ItemClearA::onApplicationPause(bool paused) {
     items::trackAwayTime(game, paused, kPauseKey, isGoHome, tempTime, game.clearATime);
 }
 
+void ItemClearA::cooldownStarted() {
+    if (Game::_instance) items::countPauseFromNow(*Game::_instance, kPauseKey, isGoHome, tempTime);
+}
+
 void ItemClearA::update() {
     if (!Game::_instance) return;
     Game& game = *Game::_instance;

@@ -83,6 +83,7 @@ void ItemClearAFunc::chargeUse(Game& game) {
     game.store(stored_keys::kStartTime, game.startTime);
     game.clearATime = 0;
     game.clearAGoTime = 0;
+    controller.cooldownStarted();
     game.restartIdlePrompt();
 }
 

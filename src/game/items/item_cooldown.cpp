@@ -28,22 +28,22 @@ void showRemainingTime(engine::Text* label, int seconds) {
     if (label) label->setText(remainingTimeText(seconds));
 }
 
-bool tickCooldown(int level, float frameSeconds, float& running, int& away, int& remaining) {
+bool tickCooldown(int level, double frameSeconds, double& running, int& away, int& remaining) {
     running += frameSeconds;
     if (level < 1) return false;
-    const auto length = static_cast<float>(cooldownLength(level));
+    const auto length = static_cast<double>(cooldownLength(level));
     bool ended = false;
-    if (running + static_cast<float>(away) >= length) {
+    if (running + away >= length) {
         running = 0;
         away = 0;
         ended = true;
     }
-    remaining = static_cast<int>(std::trunc(length - (running + static_cast<float>(away))));
+    remaining = static_cast<int>(std::trunc(length - (running + away)));
     return ended;
 }
 
-bool countDown(const engine::Element* disabled, engine::Text* label, int level, float frameSeconds,
-               float& running, int& away, int& remaining) {
+bool countDown(const engine::Element* disabled, engine::Text* label, int level, double frameSeconds,
+               double& running, int& away, int& remaining) {
     if (!engine::isShown(disabled)) {
         showRemainingTime(label, 0);
         return false;
@@ -61,7 +61,7 @@ bool cooldownEndedWhileAway(int level, int& away) {
 }
 
 void trackAwayTime(Game& game, bool paused, std::string_view pauseKey, bool& isGoHome,
-                   int& tempTime, float& running) {
+                   int& tempTime, double& running) {
     const engine::Device& device = game.scene().device();
     if (paused) {
         if (isGoHome) return;
@@ -73,7 +73,13 @@ void trackAwayTime(Game& game, bool paused, std::string_view pauseKey, bool& isG
     if (!isGoHome) return;
     isGoHome = false;
     tempTime = game.stored(pauseKey);
-    running += static_cast<float>(engine::epochSeconds(device) - tempTime);
+    running += engine::epochSeconds(device) - tempTime;
+}
+
+void countPauseFromNow(Game& game, std::string_view pauseKey, bool isGoHome, int& tempTime) {
+    if (!isGoHome) return;
+    tempTime = engine::epochSeconds(game.scene().device());
+    game.store(pauseKey, tempTime);
 }
 
 bool videoAvailable() {

@@ -29,12 +29,12 @@ void showRemainingTime(engine::Text* label, int seconds);
 // and above, sets `remaining` to the whole seconds left. When running plus away time reaches the
 // length, both clocks go back to 0 and the result is true (the item is usable again); the
 // remaining time then reads the full length. For level 0 or below `remaining` keeps its value.
-bool tickCooldown(int level, float frameSeconds, float& running, int& away, int& remaining);
+bool tickCooldown(int level, double frameSeconds, double& running, int& away, int& remaining);
 
 // The controllers' per-frame count-down: while the disabled face shows, tickCooldown and the
 // remaining time in `label`; otherwise the label is cleared. True when the cooldown ended.
-bool countDown(const engine::Element* disabled, engine::Text* label, int level, float frameSeconds,
-               float& running, int& away, int& remaining);
+bool countDown(const engine::Element* disabled, engine::Text* label, int level, double frameSeconds,
+               double& running, int& away, int& remaining);
 
 // At start-up: whether the time away (`away`, seconds since the stored start) has ended the
 // cooldown of `level` (1 and above); it then keeps only the part of a new cooldown.
@@ -44,7 +44,11 @@ bool cooldownEndedWhileAway(int level, int& away);
 // pause (`isGoHome` records it, `tempTime` holds it); at the resume the seconds the app was
 // away are added to the item's running clock.
 void trackAwayTime(Game& game, bool paused, std::string_view pauseKey, bool& isGoHome,
-                   int& tempTime, float& running);
+                   int& tempTime, double& running);
+
+// An item used while the app is paused: its new cooldown starts at the use, so the pause is
+// counted (and stored under `pauseKey`) from now on and the time paused before it never counts.
+void countPauseFromNow(Game& game, std::string_view pauseKey, bool isGoHome, int& tempTime);
 
 // Whether either rewarded-video service has a video: the first is asked first, the second
 // only when the first has none.

@@ -35,6 +35,10 @@ void ItemSwap::onApplicationPause(bool paused) {
     items::trackAwayTime(game, paused, kPauseKey, isGoHome, tempTime, game.swapTime);
 }
 
+void ItemSwap::cooldownStarted() {
+    if (Game::_instance) items::countPauseFromNow(*Game::_instance, kPauseKey, isGoHome, tempTime);
+}
+
 // While the item is activated (ActivationBack) the video offer waits for the swap to land.
 void ItemSwap::update() {
     if (!Game::_instance) return;

@@ -34,6 +34,8 @@ public:
     void onApplicationPause(bool paused) override;
     void update() override;
     void onDestroy() override;
+    // The item was used: a pause under way counts towards the new cooldown from now on.
+    void cooldownStarted();
 
 private:
     void becomeUsable();

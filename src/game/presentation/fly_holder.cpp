@@ -146,6 +146,7 @@ void FlyHolder::completeSwap(Game& game) {
     game.store(stored_keys::kSwapStartTime, game.swapStartTime);
     game.swapTime = 0;
     game.swapGoTime = 0;
+    if (ItemSwap* swap = ItemSwap::_instance) swap->cooldownStarted();
     game.restartIdlePrompt();
     if (ItemSwap* swap = ItemSwap::_instance) swap->ActivationBack = false;
 }
