@@ -10,6 +10,7 @@
 #include "game/screens/rank.h"
 #include "game/screens/rate.h"
 #include "share_fixture.h"
+#include "support/saved_games.h"
 
 namespace {
 
@@ -19,24 +20,8 @@ using share_test::shown;
 
 constexpr int kLastEmptyCell = 6;
 
-// A full board but for one cell, on which the preview letter waits: the next step fills it and
-// the game ends in the frame after.
 std::map<std::string, std::int32_t> oneCellLeft() {
-    std::map<std::string, std::int32_t> stored{{"teached", 1},
-                                               {"version", 1},
-                                               {"isGameOver", 0},
-                                               {"score", 75},
-                                               {"bestScore", 900},
-                                               {"willCount", 1},
-                                               {"willLoadPosition1", kLastEmptyCell},
-                                               {"NumNext1", 1},
-                                               {"willLoadPosition2", 99},
-                                               {"NumNext2", 1}};
-    for (int cell = 0; cell < 25; ++cell) {
-        if (cell != kLastEmptyCell)
-            stored[std::to_string(cell)] = 1 + (cell / 5 + 2 * (cell % 5)) % 5;
-    }
-    return stored;
+    return support::gameWithOneCellLeft(kLastEmptyCell);
 }
 
 std::unique_ptr<app::GameSession> sessionAtGameOver(bool signedIn = true,

@@ -22,4 +22,24 @@ inline StoredValues gameWithItemsCoolingDown(std::int32_t now) {
             {"startTime", now}, {"swapStartTime", now}};
 }
 
+// A full board but for `lastEmptyCell`, on which the preview letter waits, with the tutorial
+// finished: the next step fills it and the game ends in the frame after.
+inline StoredValues gameWithOneCellLeft(int lastEmptyCell) {
+    StoredValues stored{{"teached", 1},
+                        {"version", 1},
+                        {"isGameOver", 0},
+                        {"score", 75},
+                        {"bestScore", 900},
+                        {"willCount", 1},
+                        {"willLoadPosition1", lastEmptyCell},
+                        {"NumNext1", 1},
+                        {"willLoadPosition2", 99},
+                        {"NumNext2", 1}};
+    for (int cell = 0; cell < 25; ++cell) {
+        if (cell != lastEmptyCell)
+            stored[std::to_string(cell)] = 1 + (cell / 5 + 2 * (cell % 5)) % 5;
+    }
+    return stored;
+}
+
 }  // namespace support

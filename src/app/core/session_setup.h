@@ -49,8 +49,8 @@ private:
 SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& environment,
                                  StoreLogRelay& relay);
 
-// The desktop's device for the window: the system clock, shifted to --now when given, and the
-// language of --lang, else of the environment.
+// The desktop's device for the window: the system clock, shifted to --now when given, the
+// language of --lang, else of the environment, and URLs opened by xdg-open.
 engine::DesktopDevice::Options desktopDeviceFor(const CommandLine& line,
                                                 const Environment& environment);
 

@@ -1,0 +1,26 @@
+#include "app/core/desktop_services.h"
+
+#include "app/core/session_setup.h"
+
+namespace app {
+
+DesktopServices::DesktopServices(const CommandLine& line)
+    : device_(desktopDeviceFor(line, Environment::current())),
+      mixer_(line.mute),
+      sponsor_(line.ads == AdsMode::Demo),
+      gameService_(!line.signedOut) {}
+
+SessionServices DesktopServices::services() {
+    return {.device = device_,
+            .audio = &mixer_,
+            .firstVideo = sponsor_.first(),
+            .secondVideo = sponsor_.second(),
+            .gameService = gameService_,
+            .pump = [this] {
+                sponsor_.pump();
+                gameService_.pump();
+                mixer_.closeIdleDevice();
+            }};
+}
+
+}  // namespace app
