@@ -16,11 +16,17 @@ SessionServices DesktopServices::services() {
             .firstVideo = sponsor_.first(),
             .secondVideo = sponsor_.second(),
             .gameService = gameService_,
-            .pump = [this] {
-                sponsor_.pump();
-                gameService_.pump();
-                mixer_.closeIdleDevice();
-            }};
+            .pump =
+                [this] {
+                    sponsor_.pump();
+                    gameService_.pump();
+                    mixer_.closeIdleDevice();
+                },
+            // No frame runs while paused to close the sound device once it is idle.
+            .onPause =
+                [this](bool paused) {
+                    if (paused) mixer_.suspend();
+                }};
 }
 
 }  // namespace app

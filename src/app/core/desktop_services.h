@@ -20,7 +20,7 @@ public:
     DesktopServices& operator=(const DesktopServices&) = delete;
 
     // The pump delivers the sponsor panels' and the game service's answers and closes the
-    // sound device once it has been idle for a while.
+    // sound device once it has been idle for a while; a pause closes it at once.
     SessionServices services();
     backend::SponsorVideos& sponsor() { return sponsor_; }
 

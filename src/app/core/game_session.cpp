@@ -63,6 +63,7 @@ void GameSession::start(SessionOptions options, const SessionServices& services)
     audio_ = std::make_unique<TraceAudio>(*this, services.audio);
     gameService_ = &services.gameService;
     pump_ = services.pump;
+    onPause_ = services.onPause;
 
     engine::SceneServices sceneServices{log_, *store_, *device_, *audio_, options.seed};
     sceneServices.firstVideo = &services.firstVideo;
@@ -156,6 +157,7 @@ void GameSession::notifyPause(bool paused) {
     scene_->notifyPause(paused);
     // A paused application may be ended without another frame.
     store_->commit();
+    if (onPause_) onPause_(paused);
 }
 
 backend::ScriptedFirstVideo& GameSession::firstVideo() {

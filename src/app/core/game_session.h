@@ -120,6 +120,7 @@ private:
     std::unique_ptr<TraceAudio> audio_;
     backend::LocalGameService* gameService_ = nullptr;
     std::function<void()> pump_;
+    std::function<void(bool)> onPause_;
     std::unique_ptr<engine::Scene> scene_;
     std::vector<std::string> trace_;
     std::function<void(const std::string&)> traceListener_;

@@ -35,7 +35,8 @@ SessionServices HeadlessServices::services() {
                     secondVideo_.pump();
                     gameService_.pump();
                 },
-            .clockFollowsFrames = true};
+            .clockFollowsFrames = true,
+            .onPause = {}};
 }
 
 }  // namespace app

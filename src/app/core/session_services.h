@@ -31,6 +31,8 @@ struct SessionServices {
     std::function<void()> pump;
     // Headless: the wall clock moves only with frame time and clock steps.
     bool clockFollowsFrames = false;
+    // Hears the application's pause (true) and resume (false), after the scene.
+    std::function<void(bool paused)> onPause;
 };
 
 // The headless stand-ins: a virtual wall clock that starts at `nowEpoch`, a device that opens

@@ -84,6 +84,9 @@ public:
     // Called once a frame on the game's thread: closes the device when no voice has played for
     // the idle time. Closing waits for SDL's audio thread to finish (a few buffers' time).
     void closeIdleDevice();
+    // Closes the device at once (the game is paused and steps no frames to close it later).
+    // Voices still sounding go on when the next play() opens it again.
+    void suspend() { closeDevice(); }
 
     // Whether sound goes to a device: one could be opened when the mixer was made.
     bool hasDevice() const { return available_; }

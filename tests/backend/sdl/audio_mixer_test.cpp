@@ -226,6 +226,23 @@ TEST_F(AudioDriverTest, DeviceRunsOnlyWhileAVoicePlays) {
     EXPECT_FALSE(mixer.deviceRunning());
 }
 
+// A paused game steps no frames that would close the device once idle: suspend() closes it at
+// once, and the voices still sounding go on with the next clip.
+TEST_F(AudioDriverTest, SuspendClosesTheDeviceAtOnceAndKeepsTheVoices) {
+    useDriver("dummy");
+    AudioMixer mixer(false, 60.0);
+    ASSERT_TRUE(mixer.hasDevice()) << mixer.deviceError();
+    const auto clip = makeClip(std::vector<float>(44100, 0.2f));  // 1 s
+    mixer.play(clip);
+    ASSERT_TRUE(mixer.deviceRunning());
+    mixer.suspend();
+    EXPECT_FALSE(mixer.deviceRunning());
+    EXPECT_EQ(mixer.activeVoices(), 1);
+    mixer.play(clip);
+    EXPECT_TRUE(mixer.deviceRunning());
+    EXPECT_EQ(mixer.activeVoices(), 2);
+}
+
 // The device outlives the last voice by the idle time, so that a burst of cues shares it and
 // the tail of a clip still in the device's buffer is played, not cut.
 TEST_F(AudioDriverTest, DeviceStaysForTheIdleTimeAfterTheLastVoice) {
