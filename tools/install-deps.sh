@@ -8,8 +8,9 @@ packages=(
   libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-noto-cjk libpng-dev libx11-dev
   libqrencode-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev googletest
   zbar-tools xvfb xauth
+  clang clang-format clang-tidy libc++-dev libc++abi-dev
 )
 
 missing=()
