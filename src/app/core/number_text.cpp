@@ -1,8 +1,9 @@
 #include "app/core/number_text.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
+
+#include "engine/core/decimal_number.h"
 
 namespace app {
 
@@ -36,14 +37,7 @@ std::optional<std::uint64_t> parseUnsigned(std::string_view text) {
 }
 
 std::optional<double> parseFiniteNumber(std::string_view text) {
-    text = withoutPlus(text);
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return engine::parseDecimal(withoutPlus(text));
 }
 
 std::string formatNumber(double value) {

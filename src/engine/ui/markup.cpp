@@ -1,8 +1,10 @@
 #include "engine/ui/markup.h"
 
-#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
+
+#include "engine/core/decimal_number.h"
 
 namespace engine {
 namespace {
@@ -47,10 +49,9 @@ std::optional<float> parseSize(std::string_view value) {
     for (char c : value) {
         if (!((c >= '0' && c <= '9') || c == '.')) return std::nullopt;
     }
-    float size = 0;
-    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), size);
-    if (error != std::errc{} || end != value.data() + value.size()) return std::nullopt;
-    return size;
+    const std::optional<double> size = parseDecimal(value);
+    if (!size || *size > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(*size);
 }
 
 // Reads a tag that starts at text[0] == '<'; nullopt when it is not one we know.
