@@ -245,6 +245,26 @@ TEST_F(SceneLifecycleTest, HidingDropsDelayedTasksButDisablingDoesNot) {
     EXPECT_EQ(sameFrameRuns, 0);
 }
 
+// Tasks that wait several frames stay runnable whether or not a task before them has left the
+// list: the first ones are kept in place (never moved onto themselves, which empties a
+// std::function with libc++), the one after the due task is moved down a place.
+TEST_F(SceneLifecycleTest, TasksKeptForLaterFramesRunWhenTheirTimeComes) {
+    Probe& owner = probe("Owner");
+    std::vector<std::string> ran;
+    auto note = [&](const char* name) {
+        return [&ran, this, name] {
+            ran.push_back(name + std::string("@") + std::to_string(scene_.clock().frameCount()));
+        };
+    };
+    owner.runAfter(0.25f, note("first"));
+    owner.runAfter(0.15f, note("second"));
+    owner.runAfter(0.05f, note("due"));
+    owner.runAfter(0.25f, note("after"));
+    for (int i = 0; i < 4; ++i)
+        scene_.tick(0.1f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"due@1", "second@2", "first@3", "after@3"}));
+}
+
 // A task that hides another task's owner in the same task phase keeps that one from running.
 TEST_F(SceneLifecycleTest, TaskHiddenEarlierInTheSameTaskPhaseDoesNotRun) {
     Probe& first = probe("First");
