@@ -9,11 +9,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,82 +28,34 @@
 
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "lexifuse_window.XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // The game, started without a shell and with its output thrown away.
 class Game {
 public:
-    Game(const std::vector<std::string>& arguments, const std::string& renderer) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> argvText = {LEXIFUSE_BINARY};
-        argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& argument : argvText)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envText;
-        for (char** variable = environ; *variable; ++variable) {
-            if (!std::string_view(*variable).starts_with("LEXIFUSE_RENDERER=")) {
-                envText.emplace_back(*variable);
-            }
-        }
-        if (!renderer.empty()) envText.push_back("LEXIFUSE_RENDERER=" + renderer);
-        std::vector<char*> envp;
-        for (auto& variable : envText)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, LEXIFUSE_BINARY, &actions, nullptr, argv.data(), envp.data()) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
+    Game(const std::vector<std::string>& arguments, const std::string& renderer)
+        : process_(LEXIFUSE_BINARY, arguments,
+                   support::environmentWithout({"LEXIFUSE_RENDERER"}, rendererSetting(renderer)),
+                   "/dev/null", "/dev/null") {}
+    // Asked to quit as a desktop session would; killed if it has not after 10 s.
     ~Game() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (waitpid(pid_, nullptr, WNOHANG) == 0) {
-            if (Clock::now() > deadline) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, nullptr, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        process_.signal(SIGTERM);
+        process_.waitFor(std::chrono::seconds(10));
     }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return process_.pid(); }
 
     // utime + stime in clock ticks, or -1.
     long cpuTicks() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+        std::ifstream in("/proc/" + std::to_string(pid()) + "/stat");
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const auto end = text.rfind(')');
         if (end == std::string::npos) return -1;
@@ -124,7 +72,7 @@ public:
 
     // VmHWM in kB, or -1.
     long peakMemoryKb() const {
-        std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+        std::ifstream in("/proc/" + std::to_string(pid()) + "/status");
         for (std::string line; std::getline(in, line);) {
             if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
         }
@@ -132,7 +80,12 @@ public:
     }
 
 private:
-    pid_t pid_ = -1;
+    static std::vector<std::string> rendererSetting(const std::string& renderer) {
+        if (renderer.empty()) return {};
+        return {"LEXIFUSE_RENDERER=" + renderer};
+    }
+
+    support::ChildProcess process_;
 };
 
 // The X display, read back to see the window's pixels.
@@ -199,23 +152,11 @@ bool prepareStore(const fs::path& data) {
         store->commit();
     }
     // A headless run deals the game and stores it.
-    {
-        std::vector<std::string> argumentsText = {LEXIFUSE_BINARY, "--headless",   "--data-dir",
-                                                  data.string(),   "--seed",       "3",
-                                                  "--script",      script.string()};
-        std::vector<char*> argv;
-        for (auto& argument : argumentsText)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, LEXIFUSE_BINARY, nullptr, nullptr, argv.data(), environ) != 0) {
-            return false;
-        }
-        int status = 0;
-        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            return false;
-        }
-    }
+    const support::Finished dealt = support::runProgram(
+        LEXIFUSE_BINARY,
+        {"--headless", "--data-dir", data.string(), "--seed", "3", "--script", script.string()},
+        std::nullopt, data.parent_path());
+    if (dealt.status != 0) return false;
     engine::Log log;
     auto store = engine::SettingsStore::openDirectory(data, log, 0);
     const auto now = static_cast<std::int32_t>(std::time(nullptr));
@@ -275,7 +216,7 @@ bool readyToRun(benchmark::State& state, DisplayProbe& screen, const fs::path& d
 
 void WindowStartToFirstFrame(benchmark::State& state) {
     DisplayProbe screen;
-    BenchFolder folder;
+    support::TempDir folder{"lexifuse_window."};
     const fs::path data = folder.path() / "data";
     if (!readyToRun(state, screen, data)) return;
     state.SetLabel(rendererLabel(static_cast<int>(state.range(0))));
@@ -291,7 +232,7 @@ void WindowStartToFirstFrame(benchmark::State& state) {
 
 void WindowAtRest(benchmark::State& state) {
     DisplayProbe screen;
-    BenchFolder folder;
+    support::TempDir folder{"lexifuse_window."};
     const fs::path data = folder.path() / "data";
     if (!readyToRun(state, screen, data)) return;
     const bool muted = state.range(1) != 0;

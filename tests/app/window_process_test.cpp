@@ -3,11 +3,8 @@
 // the --screenshot written. Without a display it says so in one line and touches nothing.
 // Unfocused, the window steps nothing and the time away counts once. The window tests are
 // skipped where Xvfb is not installed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -28,7 +23,9 @@
 
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
+#include "support/run_program.h"
 #include "support/saved_games.h"
+#include "support/temp_dir.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
@@ -37,129 +34,28 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "lexifuse_window.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::optional<fs::path> findProgram(std::string_view name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const fs::path candidate = fs::path(folder) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return std::nullopt;
-}
+using support::ChildProcess;
+using support::readFile;
+using support::TempDir;
 
 // The environment of this test without any display, plus `extra`.
 std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable) {
-        const std::string_view text(*variable);
-        if (text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=") ||
-            text.starts_with("SDL_VIDEODRIVER=") || text.starts_with("LEXIFUSE_RENDERER=") ||
-            text.starts_with("LSAN_OPTIONS=")) {
-            continue;
-        }
-        environment.emplace_back(text);
-    }
-    environment.insert(environment.end(), extra.begin(), extra.end());
-    return environment;
+    return support::environmentWithout(
+        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "LEXIFUSE_RENDERER", "LSAN_OPTIONS"},
+        extra);
 }
-
-// A child process started without a shell; killed and reaped if still running at the end.
-class Child {
-public:
-    Child(const fs::path& program, const std::vector<std::string>& arguments,
-          const std::vector<std::string>& environment, const fs::path& out, const fs::path& err) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        std::vector<std::string> argvText = {program.string()};
-        argvText.insert(argvText.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& argument : argvText)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envText = environment;
-        std::vector<char*> envp;
-        for (auto& variable : envText)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
-            pid_ = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() {
-        if (pid_ > 0 && !status_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    void signal(int number) const { kill(pid_, number); }
-    // The raw wait status once the child has ended, or nullopt after `limit`.
-    std::optional<int> waitFor(Clock::duration limit) {
-        const auto deadline = Clock::now() + limit;
-        while (!status_) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-                break;
-            }
-            if (Clock::now() > deadline) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> status_;
-};
 
 // Xvfb on a free display number, which it reports on a pipe (-displayfd).
 class VirtualDisplay {
 public:
     static std::unique_ptr<VirtualDisplay> start(const fs::path& logDir) {
-        const auto xvfb = findProgram("Xvfb");
+        const auto xvfb = support::findProgram("Xvfb");
         if (!xvfb) return nullptr;
         int fds[2];
         // Made without O_CLOEXEC, so that Xvfb inherits the end it writes to.
         if (pipe(fds) != 0) return nullptr;
         auto display = std::unique_ptr<VirtualDisplay>(new VirtualDisplay());
-        display->server_ = std::make_unique<Child>(
+        display->server_ = std::make_unique<ChildProcess>(
             *xvfb,
             std::vector<std::string>{"-displayfd", std::to_string(fds[1]), "-screen", "0",
                                      "1280x1024x24", "-nolisten", "tcp"},
@@ -184,7 +80,7 @@ public:
 
 private:
     VirtualDisplay() = default;
-    std::unique_ptr<Child> server_;
+    std::unique_ptr<ChildProcess> server_;
     std::string name_;
 };
 
@@ -223,7 +119,7 @@ protected:
     }
 
     // Starts the game in a window on the virtual display, with a fresh store.
-    std::unique_ptr<Child> startGame(const std::vector<std::string>& environment = {}) {
+    std::unique_ptr<ChildProcess> startGame(const std::vector<std::string>& environment = {}) {
         // In sanitizer builds the leak checker ignores what the D-Bus and OpenGL libraries keep
         // (see the file); full stacks let it tell the driver's allocations by their callers.
         std::vector<std::string> extra = {
@@ -231,7 +127,7 @@ protected:
             "LSAN_OPTIONS=suppressions=" LEXIFUSE_SOURCE_DIR
             "/tests/app/window_lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0"};
         extra.insert(extra.end(), environment.begin(), environment.end());
-        return std::make_unique<Child>(
+        return std::make_unique<ChildProcess>(
             LEXIFUSE_BINARY,
             std::vector<std::string>{"--data-dir", dataDir().string(), "--seed", "5", "--now",
                                      "1800000000", "--mute", "--trace", "--screenshot",
@@ -249,7 +145,7 @@ protected:
         return waitForLine(out(), "log info OnRewardedVideoLoaded()", std::chrono::seconds(30));
     }
 
-    void expectNormalEnd(Child& game) {
+    void expectNormalEnd(ChildProcess& game) {
         const std::optional<int> status = game.waitFor(std::chrono::seconds(30));
         ASSERT_TRUE(status.has_value()) << "the window did not close";
         ASSERT_TRUE(WIFEXITED(*status)) << "ended by a signal, not as a normal quit";
@@ -274,7 +170,7 @@ protected:
         }
     }
 
-    TempDir folder_;
+    TempDir folder_{"lexifuse_window."};
     std::unique_ptr<VirtualDisplay> display_;
 };
 
@@ -369,11 +265,11 @@ TEST_F(WindowRun, TimeUnfocusedCountsOnceTowardsTheCooldowns) {
 }
 
 TEST(WindowWithoutDisplay, SaysSoInOneLineAndTouchesNothing) {
-    TempDir folder;
+    TempDir folder{"lexifuse_window."};
     const fs::path data = folder.path() / "data";
-    Child game(LEXIFUSE_BINARY, {"--data-dir", data.string(), "--mute"},
-               environmentWith({"SDL_AUDIODRIVER=dummy"}), folder.path() / "out.txt",
-               folder.path() / "err.txt");
+    ChildProcess game(LEXIFUSE_BINARY, {"--data-dir", data.string(), "--mute"},
+                      environmentWith({"SDL_AUDIODRIVER=dummy"}), folder.path() / "out.txt",
+                      folder.path() / "err.txt");
     ASSERT_TRUE(game.started());
     const std::optional<int> status = game.waitFor(std::chrono::seconds(30));
     ASSERT_TRUE(status.has_value());
