@@ -10,8 +10,8 @@
 //      They outlive the session. The session builds and starts the scene.
 //   2. Loop, once per frame of the platform (a timer, requestAnimationFrame, a script's frames):
 //      a. Input, in the order it happened. Taps go to click() at canvas coordinates (origin at
-//         the canvas centre, y up); they reach the scene in the next frame that is stepped, in
-//         order. pause() and resume() take effect at once (minimised, hidden, unfocused, the
+//         the canvas centre, y up), key presses to key(); they reach the scene in the next frame
+//         that is stepped, in order. pause() and resume() take effect at once (minimised, hidden, unfocused, the
 //         page's visibility), before any tap that came after them.
 //      b. frame(seconds): `seconds` is the real time since the previous frame, or since the
 //         resume when one came in between. While paused() no game time passes: frame() moves
@@ -26,6 +26,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/ui/keys.h"
 
 namespace engine {
 class Scene;
@@ -42,6 +43,9 @@ public:
 
     // A tap at canvas coordinates, delivered in the next stepped frame.
     virtual void click(engine::Vec2 canvasPoint) = 0;
+    // A key press as the platform names it (engine::keyNamed), delivered in the next stepped
+    // frame in order with the taps; keyboard focus is the scene's own (engine/ui/focus.h).
+    virtual void key(engine::Key key) = 0;
     // The application pause notifications.
     virtual void pause() = 0;
     virtual void resume() = 0;

@@ -208,4 +208,17 @@ engine::SpritePtr selectionRing() {
          roundedRect({0, 0}, {0.9f, 0.9f}, kTileCorner, palette::kInkLight, 0.04f)});
 }
 
+engine::SpritePtr focusRing(Vec2 box) {
+    constexpr float kOuter = 10;   // the dark band, canvas units
+    constexpr float kInner = 6;    // the gold line inside it
+    constexpr float kCorner = 30;  // corner radius of the outer edge
+    const float side = std::max(std::min(box.x, box.y), 2 * (kOuter + kInner) + 1);
+    const float innerSide = side - 2 * kOuter;
+    return makeSprite(
+        "focus-ring",
+        {roundedRect({0, 0}, {1, 1}, kCorner / side, palette::kInk, kOuter / side),
+         roundedRect({0, 0}, {1 - 2 * kOuter / box.x, 1 - 2 * kOuter / box.y},
+                     (kCorner - kOuter) / innerSide, palette::kGold, kInner / innerSide)});
+}
+
 }  // namespace scene::art

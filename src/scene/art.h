@@ -95,6 +95,11 @@ engine::SpritePtr button(engine::Color fill, std::string_view label = {},
 // The ring shown around a cell that takes part in a swap (drawn behind the tile, larger).
 engine::SpritePtr selectionRing();
 
+// The keyboard focus ring for a box of `box` canvas units (the target grown by a margin on each
+// side): a dark band with a gold line inside it, drawn over the target's edge. It reads on light
+// and dark targets alike and looks nothing like the blue swap selection behind a tile.
+engine::SpritePtr focusRing(engine::Vec2 box);
+
 // Shape helpers for the art files: parts in the unit box, and a named sprite of parts.
 namespace shapes {
 engine::SpritePart roundedRect(engine::Vec2 centre, engine::Vec2 size, float corner,

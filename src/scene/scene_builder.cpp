@@ -38,6 +38,7 @@ void buildScene(engine::Scene& scene, const SceneOptions& options) {
     buildSharePart(parts);
     buildTutorialPart(parts);
     buildButtonAnimationPart(parts);
+    buildKeyboardPart(parts);
     scene.endBuild();
 }
 

@@ -39,5 +39,7 @@ void buildSharePart(SceneParts& parts);    // share_scene.cpp
 void buildTutorialPart(SceneParts& parts);  // tutorial_scene.cpp
 // Runs last: it finds the buttons the other parts made and adds their animations.
 void buildButtonAnimationPart(SceneParts& parts);  // button_animation_scene.cpp
+// Keyboard focus over what the other parts made; runs after all of them.
+void buildKeyboardPart(SceneParts& parts);  // keyboard_scene.cpp
 
 }  // namespace scene

@@ -20,6 +20,9 @@ std::string describe(const script::Action& action) {
         std::string operator()(const script::Click& c) {
             return "click " + n(c.point.x) + " " + n(c.point.y);
         }
+        std::string operator()(const script::KeyPress& c) {
+            return "key " + std::string(engine::nameOf(c.key));
+        }
         std::string operator()(const script::Pause&) { return "pause"; }
         std::string operator()(const script::Resume&) { return "resume"; }
         std::string operator()(const script::Clock& c) { return "clock " + n(c.seconds); }
@@ -67,6 +70,17 @@ TEST(ScriptTest, EveryCommandIsAccepted) {
         {"tap-cell 24", "tap-cell 24"},
         {"click -386 596", "click -386 596"},
         {"click 0.5 -0.25", "click 0.5 -0.25"},
+        {"key Left", "key Left"},
+        {"key Right", "key Right"},
+        {"key Up", "key Up"},
+        {"key Down", "key Down"},
+        {"key Tab", "key Tab"},
+        {"key Shift+Tab", "key Shift+Tab"},
+        {"key Return", "key Return"},
+        {"key space", "key space"},
+        {"key Escape", "key Escape"},
+        {"key n", "key n"},
+        {"key F11", "key F11"},
         {"pause", "pause"},
         {"resume", "resume"},
         {"clock 3600", "clock 3600"},
@@ -154,6 +168,13 @@ TEST(ScriptTest, ABadLineIsNamedByFileAndLineNumber) {
         {"click 1", "use: click X Y"},
         {"click x 1", "'x'"},
         {"click 1 nan", "'nan'"},
+        {"key", "use: key NAME"},
+        {"key Tab Tab", "use: key NAME"},
+        {"key Enter",
+         "key takes Left, Right, Up, Down, Tab, Shift+Tab, Return, space, Escape, n, F11, not "
+         "'Enter'"},
+        {"key N", "'N'"},
+        {"key Space", "'Space'"},
         {"pause now", "use: pause"},
         {"resume 1", "use: resume"},
         {"clock", "use: clock SECONDS"},

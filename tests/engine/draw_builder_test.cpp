@@ -151,6 +151,31 @@ TEST_F(DrawBuilderTest, CommandsCarryWorldPositionSizeAndRotation) {
     EXPECT_FLOAT_EQ(label.fontSize, 40);
 }
 
+TEST_F(DrawBuilderTest, ARiderIsDrawnRightAfterItsHostAndNotAtItsOwnPlace) {
+    engine::Image& host = image("Host");
+    image("UnderHost", &host.element());
+    image("Later");
+    engine::Image& rider = image("Rider");
+    host.element().addComponent<engine::CanvasGroup>().alpha = 0.5f;
+    scene_.setDrawnAfter(rider.element(), &host.element());
+    EXPECT_EQ(names(), (Names{"Host", "UnderHost", "Rider", "Later"}));
+    const auto list = build();
+    EXPECT_FLOAT_EQ(std::get<engine::DrawImage>(list.commands[2]).tint.a, 0.5f)
+        << "it fades with its host";
+
+    // A hidden host hides its rider; a destroyed one takes it along.
+    host.element().setActive(false);
+    EXPECT_EQ(names(), (Names{"Later"}));
+    host.element().setActive(true);
+    scene_.destroy(host.element());
+    scene_.tick(0.01f);
+    EXPECT_EQ(names(), (Names{"Later"}));
+
+    // Without a host it is drawn at its own place again.
+    scene_.setDrawnAfter(rider.element(), nullptr);
+    EXPECT_EQ(names(), (Names{"Later", "Rider"}));
+}
+
 // The list's storage is reused frame after frame.
 TEST_F(DrawBuilderTest, RebuildingClearsTheList) {
     image("Only");

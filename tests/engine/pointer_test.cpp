@@ -8,6 +8,7 @@
 
 #include "engine/scene_harness.h"
 #include "engine/ui/graphics.h"
+#include "engine/ui/keys.h"
 
 namespace {
 
@@ -158,6 +159,41 @@ TEST_F(PointerTest, ButtonHandlersMayAddHandlersWithoutRunningThemNow) {
     EXPECT_EQ(extra, 0);
     tap({0, 0});
     EXPECT_EQ(extra, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Notes every key it hears.
+class KeyLog : public engine::Component, public engine::KeyReceiver {
+public:
+    explicit KeyLog(std::vector<std::string>& journal) : journal_(journal) {}
+    void onKey(engine::Key key) override { journal_.push_back(std::string(engine::nameOf(key))); }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+TEST_F(PointerTest, KeysArriveInTheInputPhaseInOrderWithTapsAndOnlyWhereShown) {
+    std::vector<std::string> journal;
+    engine::Element& button = panel("Button", {0, 0, 0}, {100, 100});
+    button.addComponent<engine::Button>().onClick.push_back(
+        [&journal] { journal.push_back("tap"); });
+    engine::Element& listener = scene_.createElement("Listener");
+    listener.addComponent<KeyLog>(journal);
+    engine::Element& hidden = scene_.createElement("Hidden");
+    hidden.addComponent<KeyLog>(journal);
+    scene_.tick(0.01f);  // both start; then one is hidden
+    hidden.setActive(false);
+
+    scene_.queueKey(engine::Key::Tab);
+    scene_.queueTap({0, 0});
+    scene_.queueKey(engine::Key::ShiftTab);
+    EXPECT_TRUE(journal.empty()) << "nothing before the next frame";
+    scene_.tick(0.01f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Tab", "tap", "Shift+Tab"}));
+    EXPECT_EQ(scene_.pointerTapsDelivered(), 1);
 }
 
 }  // namespace

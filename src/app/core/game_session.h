@@ -72,6 +72,8 @@ public:
     void tapCell(int index);
     // A tap at canvas coordinates, delivered next frame.
     void click(engine::Vec2 canvasPoint) override;
+    // A key press, delivered next frame (the keyboard focus and the keys' shortcuts hear it).
+    void key(engine::Key key) override { scene_->queueKey(key); }
     // The pause notifications reach the scene at once (and their writes are committed). While
     // paused no game time passes: frames move only the wall clock, taps wait for the first
     // frame after the resume, and the resume adds the time away to the item cooldowns.

@@ -75,6 +75,10 @@ struct HeadlessRunner::Performer {
         session.click(c.point);
         return Step::Continue;
     }
+    Step operator()(const script::KeyPress& c) {
+        session.key(c.key);
+        return Step::Continue;
+    }
     Step operator()(const script::Pause&) {
         session.pause();
         return Step::Continue;

@@ -78,6 +78,11 @@ LineResult readClick(Words arguments) {
     return good(Click{{static_cast<float>(*x), static_cast<float>(*y)}});
 }
 
+LineResult readKey(Words arguments) {
+    if (const auto key = engine::keyNamed(arguments[0])) return good(KeyPress{*key});
+    return bad("key takes " + std::string(engine::keyNames()) + ", not " + quoted(arguments[0]));
+}
+
 LineResult readPause(Words) {
     return good(Pause{});
 }
@@ -146,12 +151,13 @@ LineResult readDump(Words arguments) {
     return good(Dump{arguments.empty() ? std::string() : std::string(arguments[0])});
 }
 
-constexpr std::array<CommandSyntax, 13> kCommands = {{
+constexpr std::array<CommandSyntax, 14> kCommands = {{
     {"frames", "frames N", 1, 1, readFrames},
     {"wait", "wait SECONDS", 1, 1, readWait},
     {"tap", "tap PATH", 1, 1, readTap},
     {"tap-cell", "tap-cell I", 1, 1, readTapCell},
     {"click", "click X Y", 2, 2, readClick},
+    {"key", "key NAME", 1, 1, readKey},
     {"pause", "pause", 0, 0, readPause},
     {"resume", "resume", 0, 0, readResume},
     {"clock", "clock SECONDS", 1, 1, readClock},

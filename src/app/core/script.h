@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/ui/keys.h"
 
 namespace app::script {
 
@@ -25,6 +26,9 @@ struct TapCell {
 };
 struct Click {
     engine::Vec2 point;  // canvas coordinates, origin at the centre, y up
+};
+struct KeyPress {
+    engine::Key key = engine::Key::Return;
 };
 struct Pause {};
 struct Resume {};
@@ -48,8 +52,8 @@ struct Dump {
 struct Kill {};
 struct Quit {};
 
-using Action = std::variant<Frames, Wait, Tap, TapCell, Click, Pause, Resume, Clock, AdsFirst,
-                            AdsSecond, SignIn, Dump, Kill, Quit>;
+using Action = std::variant<Frames, Wait, Tap, TapCell, Click, KeyPress, Pause, Resume, Clock,
+                            AdsFirst, AdsSecond, SignIn, Dump, Kill, Quit>;
 
 struct Command {
     int line = 0;  // 1-based line of the script

@@ -8,7 +8,6 @@
 
 #include "app/core/desktop_services.h"
 #include "app/core/game_session.h"
-#include "app/core/key_targets.h"
 #include "app/core/program_run.h"
 #include "backend/sdl/window_backend.h"
 
@@ -43,7 +42,6 @@ int runWindow(const CommandLine& line) {
     const engine::Language language = session.language();
     window->setLanguage(language);
     desktop.sponsor().setLanguage(language);
-    window->setKeyTargets(keyTargetsFor(session.scene()));
     window->setOverlay(&desktop.sponsor());
     window->run(session);
 

@@ -13,19 +13,8 @@ namespace backend {
 
 namespace {
 
-constexpr engine::Color kHighlightColor = engine::Color::hex(0x2F80ED, 0.95f);
-constexpr float kHighlightGrowth = 1.16f;  // the ring sits just outside the cell
 constexpr int kMinimumWidth = 270;
 constexpr int kMinimumHeight = 480;
-
-engine::SpritePtr highlightRing() {
-    engine::SpritePart ring;
-    ring.kind = engine::SpritePart::Kind::RoundedRect;
-    ring.cornerRadius = 0.2f;
-    ring.stroke = 0.06f;
-    ring.color = engine::Color{};
-    return std::make_shared<const engine::Sprite>(engine::Sprite{"KeyboardHighlight", {ring}});
-}
 
 // The window's size: the one asked for, shrunk (keeping its shape) to fit the screen's usable
 // area, so the whole canvas shows on a small laptop screen too.
@@ -38,16 +27,36 @@ void fitToScreen(int& width, int& height) {
     height = std::max(kMinimumHeight, static_cast<int>(height * room));
 }
 
-std::optional<Direction> arrowDirection(SDL_Keycode key) {
-    switch (key) {
+// The scene's key for a key press; nullopt for keys the game does not answer. Held keys
+// repeat only for the arrows.
+std::optional<engine::Key> sceneKey(const SDL_Keysym& keysym, bool repeat) {
+    switch (keysym.sym) {
         case SDLK_LEFT:
-            return Direction::Left;
+            return engine::Key::Left;
         case SDLK_RIGHT:
-            return Direction::Right;
+            return engine::Key::Right;
         case SDLK_UP:
-            return Direction::Up;
+            return engine::Key::Up;
         case SDLK_DOWN:
-            return Direction::Down;
+            return engine::Key::Down;
+        default:
+            break;
+    }
+    if (repeat) return std::nullopt;
+    switch (keysym.sym) {
+        case SDLK_TAB:
+            return (keysym.mod & KMOD_SHIFT) ? engine::Key::ShiftTab : engine::Key::Tab;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return engine::Key::Return;
+        case SDLK_SPACE:
+            return engine::Key::Space;
+        case SDLK_ESCAPE:
+            return engine::Key::Escape;
+        case SDLK_n:
+            return engine::Key::N;
+        case SDLK_F11:
+            return engine::Key::F11;
         default:
             return std::nullopt;
     }
@@ -113,7 +122,6 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     std::unique_ptr<Window> window(new Window());
     window->language_ = options.language;
     window->onFontError_ = options.onFontError;
-    window->ring_ = highlightRing();
     window->context_ = SdlContext::create(SDL_INIT_VIDEO, error);
     if (!window->context_) return nullptr;
     if (!std::getenv("SDL_VIDEODRIVER") && isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
@@ -311,7 +319,6 @@ void Window::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                highlight_.hide();
                 pointerDown(windowPointToCanvas(
                     {static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
                     geometry()));
@@ -371,33 +378,30 @@ void Window::handleKey(const SDL_KeyboardEvent& event) {
         quit_ = true;
         return;
     }
-    if (overlay_ && overlay_->isOpen()) {
-        // The panel on top has one key: Escape closes it.
-        if (key == SDLK_ESCAPE && !event.repeat) overlay_->dismiss();
-        return;
-    }
     if (event.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return;
-    if (const std::optional<Direction> direction = arrowDirection(key)) {
-        highlight_.move(*direction, cellCentres());
+    const std::optional<engine::Key> sceneKeyPressed = sceneKey(event.keysym, event.repeat != 0);
+    if (!sceneKeyPressed) return;
+    if (overlay_ && overlay_->isOpen()) {
+        // The panel on top has one button, its close button: Escape, Return and Space press it.
+        const engine::Key pressed = *sceneKeyPressed;
+        if (pressed == engine::Key::Escape || pressed == engine::Key::Return ||
+            pressed == engine::Key::Space) {
+            overlay_->dismiss();
+        }
         return;
     }
-    if (event.repeat) return;
-    switch (key) {
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE:
-            if (highlight_.shown()) {
-                tapTarget({KeyTarget::Kind::Cell, highlight_.cell()});
-            } else {
-                highlight_.show(cellCentres());
-            }
-            break;
-        case SDLK_n:
-            tapTarget({KeyTarget::Kind::Next, 0});
-            break;
-        default:
-            break;
+    if (*sceneKeyPressed == engine::Key::F11) {
+        toggleFullScreen();
+        return;
     }
+    if (game_) game_->key(*sceneKeyPressed);
+}
+
+void Window::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    surfaceStale_ = true;
+    redrawNeeded_ = true;
 }
 
 void Window::pointerDown(std::optional<engine::Vec2> canvasPoint) {
@@ -418,22 +422,6 @@ void Window::tapAt(engine::Vec2 canvasPoint) {
         return;
     }
     if (game_) game_->click(canvasPoint);
-}
-
-void Window::tapTarget(KeyTarget target) {
-    if (!targets_.locate) return;
-    if (const std::optional<TargetBox> box = targets_.locate(target)) tapAt(box->centre);
-}
-
-const std::vector<std::optional<engine::Vec2>>& Window::cellCentres() {
-    centres_.assign(static_cast<std::size_t>(std::max(targets_.cellCount, 0)), std::nullopt);
-    if (!targets_.locate) return centres_;
-    for (int cell = 0; cell < targets_.cellCount; ++cell) {
-        if (const auto box = targets_.locate({KeyTarget::Kind::Cell, cell})) {
-            centres_[cell] = box->centre;
-        }
-    }
-    return centres_;
 }
 
 void Window::runFrame(float seconds) {
@@ -477,12 +465,6 @@ TextBounds Window::textBounds() {
 
 void Window::compose(engine::DrawList& list) {
     engine::buildDrawList(game_->scene(), list);
-    if (highlight_.shown() && targets_.locate && !(overlay_ && overlay_->isOpen())) {
-        if (const auto box = targets_.locate({KeyTarget::Kind::Cell, highlight_.cell()})) {
-            list.commands.emplace_back(engine::DrawImage{
-                ring_, box->centre, box->size * kHighlightGrowth, 0, kHighlightColor});
-        }
-    }
     if (overlay_) overlay_->appendTo(list);
 }
 

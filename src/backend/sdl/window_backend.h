@@ -4,8 +4,8 @@
 //
 // The window is one backend of backend/running_game.h. Every tap, from any device, goes to the
 // running game's click() at a canvas point, so the window uses the same hit-testing as scripted
-// runs. The keyboard knows the game only through
-// KeyTargets: the canvas boxes of the cells and of the next-step button, supplied by the app.
+// runs. Keys go to the running game's key() as they are: keyboard focus is the scene's, the
+// same in every backend. F11 toggles full screen; Ctrl+Q quits.
 #pragma once
 
 #include <SDL.h>
@@ -23,32 +23,12 @@
 #include "backend/render/sdl_context.h"
 #include "backend/render/sdl_handles.h"
 #include "backend/running_game.h"
-#include "backend/sdl/keyboard_highlight.h"
 #include "backend/sdl/redraw_region.h"
 #include "backend/sdl/screen_overlay.h"
 #include "backend/sdl/window_input.h"
 #include "engine/render/draw_list.h"
 
 namespace backend {
-
-// What a key can tap: a cell by index, or the next-step button.
-struct KeyTarget {
-    enum class Kind { Cell, Next };
-    Kind kind = Kind::Cell;
-    int cell = 0;
-};
-
-// A tappable thing's box on the canvas: its centre and size, canvas units.
-struct TargetBox {
-    engine::Vec2 centre;
-    engine::Vec2 size;
-};
-
-struct KeyTargets {
-    int cellCount = 0;
-    // The box of a target, or nullopt while it is not shown.
-    std::function<std::optional<TargetBox>(KeyTarget)> locate;
-};
 
 // Which renderer draws the window. Automatic takes the accelerated one unless its OpenGL is
 // itself a software rasteriser (llvmpipe under Xvfb, say), which is slower than the window's
@@ -82,7 +62,6 @@ public:
     Window& operator=(const Window&) = delete;
 
     void setLanguage(engine::Language language);
-    void setKeyTargets(KeyTargets targets) { targets_ = std::move(targets); }
     // Drawn over the game and given every tap while open; null for none. Must outlive run().
     void setOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
 
@@ -93,7 +72,7 @@ public:
     // the game is paused it steps nothing and sleeps until an event comes.
     void run(RunningGame& game);
 
-    // The last picture on screen (the scene with the overlay and the keyboard highlight).
+    // The last picture on screen (the scene with the overlay).
     const engine::DrawList& lastShown() const { return shown_; }
     long framesRun() const { return framesRun_; }
     long framesPresented() const { return framesPresented_; }
@@ -121,8 +100,7 @@ private:
     void pointerDown(std::optional<engine::Vec2> canvasPoint);
     void pointerUp(std::optional<engine::Vec2> canvasPoint);
     void tapAt(engine::Vec2 canvasPoint);
-    void tapTarget(KeyTarget target);
-    const std::vector<std::optional<engine::Vec2>>& cellCentres();
+    void toggleFullScreen();
 
     void runFrame(float seconds);
     void redraw();  // when the picture changed
@@ -146,10 +124,6 @@ private:
 
     RunningGame* game_ = nullptr;
     ScreenOverlay* overlay_ = nullptr;
-    KeyTargets targets_;
-    KeyboardHighlight highlight_;
-    std::vector<std::optional<engine::Vec2>> centres_;
-    engine::SpritePtr ring_;
     WindowActivity activity_;
     ClickTracker clicks_;
     std::optional<SDL_FingerID> finger_;

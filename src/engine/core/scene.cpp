@@ -146,12 +146,42 @@ void Scene::deliverInput() {
     inputBatch_.clear();
     inputBatch_.swap(input_);
     for (const InputEvent& event : inputBatch_) {
-        if (event.kind == InputEvent::Kind::Tap) {
-            deliverTap(*this, event.point);
-        } else {
-            notifyPause(event.paused);
+        switch (event.kind) {
+            case InputEvent::Kind::Tap:
+                ++pointerTapsDelivered_;
+                deliverTap(*this, event.point);
+                break;
+            case InputEvent::Kind::Key:
+                deliverKey(event.key);
+                break;
+            case InputEvent::Kind::Pause:
+                notifyPause(event.paused);
+                break;
         }
     }
+}
+
+void Scene::deliverKey(Key key) {
+    // A receiver may start or destroy components: walk a snapshot.
+    startBatch_.assign(started_.begin(), started_.end());
+    for (Component* component : startBatch_) {
+        if (component->dead_ || !component->isActiveAndEnabled()) continue;
+        if (auto* receiver = dynamic_cast<KeyReceiver*>(component)) receiver->onKey(key);
+    }
+    startBatch_.clear();
+}
+
+void Scene::setDrawnAfter(Element& rider, Element* host) {
+    std::erase_if(riders_, [&rider](const DrawRider& entry) {
+        return !entry.rider || entry.rider.get() == &rider;
+    });
+    if (host) riders_.push_back({ElementRef(rider), ElementRef(host)});
+}
+
+bool Scene::isRider(const Element& element) const {
+    return std::any_of(riders_.begin(), riders_.end(), [&element](const DrawRider& entry) {
+        return entry.rider.get() == &element;
+    });
 }
 
 void Scene::notifyPause(bool paused) {
@@ -252,11 +282,15 @@ void Scene::retireDoomed() {
 }
 
 void Scene::queueTap(Vec2 canvasPoint) {
-    input_.push_back({InputEvent::Kind::Tap, canvasPoint, false});
+    input_.push_back({InputEvent::Kind::Tap, canvasPoint, false, Key::Return});
+}
+
+void Scene::queueKey(Key key) {
+    input_.push_back({InputEvent::Kind::Key, {}, false, key});
 }
 
 void Scene::queuePause(bool paused) {
-    input_.push_back({InputEvent::Kind::Pause, {}, paused});
+    input_.push_back({InputEvent::Kind::Pause, {}, paused, Key::Return});
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@
 //        gets start(), sorted by (execution order, creation order); one that an earlier start
 //        of the phase disabled or hid waits until it is enabled and shown again; components
 //        created by those starts are started in the same phase;
-//     3. input: queued taps and pause notifications are delivered, in the order they came;
+//     3. input: queued taps, key presses and pause notifications are delivered, in the order
+//        they came;
 //     4. update: update() of every started, enabled component on a shown element, sorted by
 //        (execution order, creation order); components created during this frame wait for the
 //        next frame's start phase;
@@ -37,6 +38,7 @@
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/ui/keys.h"
 
 namespace engine {
 
@@ -102,8 +104,24 @@ public:
     void tick(float unscaledDelta);
     // A tap at canvas coordinates, delivered in the input phase of the next frame.
     void queueTap(Vec2 canvasPoint);
+    // A key press, delivered in the input phase of the next frame to every KeyReceiver.
+    void queueKey(Key key);
     // The application pause notification, delivered in the input phase of the next frame.
     void queuePause(bool paused);
+    // How many queued taps (pointer taps, as opposed to taps made by keys) have been delivered.
+    long pointerTapsDelivered() const { return pointerTapsDelivered_; }
+
+    // Draws `rider` right after `host` and everything below it instead of at its own place in
+    // the tree (null `host`: at its own place again). A rider whose host is gone or hidden is
+    // not drawn. Draw order only: positions and hit-testing are unchanged.
+    void setDrawnAfter(Element& rider, Element* host);
+    struct DrawRider {
+        ElementRef rider;
+        ElementRef host;
+    };
+    const std::vector<DrawRider>& drawRiders() const { return riders_; }
+    // Whether `element` is drawn after a host rather than at its own place.
+    bool isRider(const Element& element) const;
     // Delivers a pause notification to every started, active component at once. The session
     // delivers the application's pauses this way, between frames, in order with its commands.
     void notifyPause(bool paused);
@@ -130,15 +148,17 @@ private:
         std::function<void()> run;
     };
     struct InputEvent {
-        enum class Kind { Tap, Pause } kind;
+        enum class Kind { Tap, Key, Pause } kind;
         Vec2 point;
         bool paused;
+        Key key;
     };
 
     void registerComponent(Component& component);
     void awakeComponent(Component& component);
     void runStartPhase();
     void deliverInput();
+    void deliverKey(Key key);
     void runUpdatePhase();
     void runTaskPhase();
     void runDestroyPhase();
@@ -165,6 +185,8 @@ private:
     std::vector<InputEvent> input_;
     std::vector<InputEvent> inputBatch_;  // scratch
     std::vector<std::shared_ptr<Element>> doomed_;
+    std::vector<DrawRider> riders_;
+    long pointerTapsDelivered_ = 0;
     int buildDepth_ = 0;
     long nextSequence_ = 0;
 };

@@ -19,8 +19,11 @@ Color withAlpha(Color color, float alpha) {
     return {saturate(color.r), saturate(color.g), saturate(color.b), saturate(color.a) * alpha};
 }
 
-void addElement(const Element& element, float alpha, DrawList& out) {
+void addElement(const Element& element, float alpha, DrawList& out, bool asRider = false) {
     if (!element.activeSelf() || element.isDestroyed()) return;
+    const Scene& scene = element.scene();
+    // A rider is drawn after its host instead (see Scene::setDrawnAfter).
+    if (!asRider && scene.isRider(element)) return;
     const auto* group = element.getComponent<CanvasGroup>();
     if (group && group->enabled()) alpha *= group->alpha;
     if (alpha <= 0.001f) return;
@@ -51,6 +54,11 @@ void addElement(const Element& element, float alpha, DrawList& out) {
     }
     for (const auto& child : element.children())
         addElement(*child, alpha, out);
+    for (const Scene::DrawRider& entry : scene.drawRiders()) {
+        if (entry.host.get() == &element) {
+            if (const Element* rider = entry.rider.get()) addElement(*rider, alpha, out, true);
+        }
+    }
 }
 
 }  // namespace

@@ -1,13 +1,11 @@
 // The window's input rules without a window: pause on minimise or focus loss, where a pointer
-// lands on the canvas, what counts as a click, and the keyboard highlight over the cells.
+// lands on the canvas and what counts as a click.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "backend/sdl/keyboard_highlight.h"
 #include "backend/sdl/window_input.h"
 
 namespace backend {
@@ -139,82 +137,6 @@ TEST(ClickTracker, DragsReleasesOffTheCanvasAndCancelledPressesTapNothing) {
     EXPECT_EQ(clicks.release(engine::Vec2{0, 0}), std::nullopt);
 
     EXPECT_EQ(clicks.release(engine::Vec2{0, 0}), std::nullopt) << "no press at all";
-}
-
-// --- Keyboard highlight ------------------------------------------------------------------------
-
-// A 5 x 5 board numbered row by row from the top left, 200 units apart, canvas y up.
-std::array<std::optional<engine::Vec2>, 25> boardCentres() {
-    std::array<std::optional<engine::Vec2>, 25> centres;
-    for (int cell = 0; cell < 25; ++cell) {
-        const int row = cell / 5, column = cell % 5;
-        centres[cell] = engine::Vec2{(column - 2) * 200.0f, 300 + (2 - row) * 200.0f};
-    }
-    return centres;
-}
-
-TEST(KeyboardHighlight, TheFirstArrowShowsTheMiddleCellAndLaterOnesStep) {
-    const auto centres = boardCentres();
-    KeyboardHighlight highlight;
-    EXPECT_FALSE(highlight.shown());
-    highlight.move(Direction::Left, centres);
-    EXPECT_EQ(highlight.cell(), 12);
-
-    struct Step {
-        Direction direction;
-        int cell;
-    };
-    const Step steps[] = {
-        {Direction::Right, 13}, {Direction::Right, 14}, {Direction::Up, 9},
-        {Direction::Up, 4},     {Direction::Left, 3},   {Direction::Down, 8},
-    };
-    for (const Step& step : steps) {
-        highlight.move(step.direction, centres);
-        EXPECT_EQ(highlight.cell(), step.cell);
-    }
-}
-
-TEST(KeyboardHighlight, StopsAtEveryEdgeOfTheBoard) {
-    const auto centres = boardCentres();
-    struct Case {
-        int from;
-        Direction direction;
-    };
-    const Case edges[] = {{0, Direction::Left}, {0, Direction::Up},    {4, Direction::Right},
-                          {4, Direction::Up},   {20, Direction::Down}, {24, Direction::Right},
-                          {10, Direction::Left}};
-    for (const Case& edge : edges) {
-        SCOPED_TRACE("cell " + std::to_string(edge.from));
-        EXPECT_EQ(stepFrom(centres, edge.from, edge.direction), edge.from);
-    }
-}
-
-TEST(KeyboardHighlight, SkipsHiddenCellsAndComesBackWhenItsCellIsGone) {
-    auto centres = boardCentres();
-    centres[13].reset();
-    EXPECT_EQ(stepFrom(centres, 12, Direction::Right), 14) << "the next cell in line";
-    // Nothing in line: the nearest cell within 45 degrees of the way.
-    centres[14].reset();
-    const int diagonal = stepFrom(centres, 12, Direction::Right);
-    EXPECT_TRUE(diagonal == 8 || diagonal == 18) << diagonal;
-    // Nothing at all that way: it stays.
-    for (const int cell : {3, 4, 8, 9, 18, 19, 23, 24})
-        centres[cell].reset();
-    EXPECT_EQ(stepFrom(centres, 12, Direction::Right), 12);
-
-    KeyboardHighlight highlight;
-    highlight.move(Direction::Up, boardCentres());
-    ASSERT_EQ(highlight.cell(), 12);
-    auto withoutMiddle = boardCentres();
-    withoutMiddle[12].reset();
-    highlight.move(Direction::Up, withoutMiddle);
-    EXPECT_TRUE(highlight.shown());
-    EXPECT_NE(highlight.cell(), 12) << "shown again on a cell that is there";
-
-    const std::array<std::optional<engine::Vec2>, 25> none{};
-    KeyboardHighlight nothing;
-    nothing.move(Direction::Up, none);
-    EXPECT_FALSE(nothing.shown());
 }
 
 }  // namespace

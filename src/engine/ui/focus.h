@@ -1,0 +1,101 @@
+// Keyboard focus: one ring that the arrow keys and Tab move over what can be tapped, and that
+// Return or Space taps through the normal tap path. Shared by every backend: a backend only
+// queues key presses (Scene::queueKey).
+//
+// What focus may rest on is marked in the scene: a Focusable on each cell or button. A
+// FocusScope marks a panel that covers what lies below it: while it shows, focus moves only over
+// the focusables inside it (the topmost shown scope in draw order wins; focusables inside no
+// scope belong to the scene root's scope, or to none). A focusable counts only while it is
+// shown, its centre lies on the canvas, and a tap at its centre reaches it, one of its children
+// or one of its parents (so something drawn over it that takes taps hides it from focus).
+//
+// Keys: the arrows move over the cells of the scope (over its buttons when it has no cells);
+// Tab and Shift+Tab cycle over its buttons in reading order; Return and Space tap the focused
+// target; every other key taps the scope's shortcut for it (Escape: the panel's closer, say).
+// The ring hides when a pointer tap arrives and shows again, where it was, at the next
+// navigation key, which then only shows it. While hidden it still follows its target, so that
+// its position tells where the keyboard would start.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/element.h"
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/keys.h"
+
+namespace engine {
+
+class Image;
+
+// Marks an element that focus can rest on.
+class Focusable : public Component {
+public:
+    enum class Kind {
+        Cell,    // a cell of a board: reached with the arrow keys
+        Button,  // reached with Tab and Shift+Tab
+    };
+    Kind kind = Kind::Button;
+};
+
+// A key that taps an element while its scope is the topmost one.
+struct KeyShortcut {
+    Key key = Key::Escape;
+    ElementRef target;  // tapped at its centre when it is shown and a tap there reaches it
+};
+
+// Marks a panel (or the scene root) whose focusables are the only ones while it shows.
+class FocusScope : public Component {
+public:
+    // Where focus goes when the scope comes on top, when it can; otherwise the middle cell, or
+    // else the first button.
+    ElementRef preferred;
+    std::vector<KeyShortcut> shortcuts;
+};
+
+// The navigator. `ring` is the element that shows the focus (drawn right after the target, so
+// it is covered by whatever covers the target); `ringSprite` draws a ring around a box of the
+// given size. The ring element is shown only while the keyboard is in use.
+class KeyboardFocus : public Component, public KeyReceiver {
+public:
+    Element* ring = nullptr;
+    std::function<SpritePtr(Vec2 boxSize)> ringSprite;
+    float margin = 8;  // canvas units between the target's edge and the ring's centre line
+
+    void update() override;
+    void onKey(Key key) override;
+
+    // The element focus is on (null when nothing can be focused).
+    Element* target() const { return target_.get(); }
+    bool ringShown() const { return shown_; }
+
+private:
+    struct Candidate {
+        Element* element;
+        Focusable::Kind kind;
+        Vec2 centre;
+    };
+
+    FocusScope* topmostScope();
+    void collectCandidates(FocusScope* scope);
+    bool isCandidate(const Element* element, FocusScope* scope);
+    void chooseDefault(FocusScope* scope);
+    void follow();
+    void moveByArrow(Key key);
+    void moveByTab(bool forward);
+    void tapShortcut(Key key);
+
+    ElementRef target_;
+    ElementRef scope_;       // the scope the target was chosen in
+    ElementRef baseTarget_;  // the root scope's target, kept while a panel is on top
+    bool shown_ = false;
+    long pointerTapsSeen_ = 0;
+    Vec2 ringSize_{-1, -1};
+    std::vector<Candidate> candidates_;  // reused: no allocation once it has grown
+    std::vector<Vec2> points_;
+    std::vector<int> order_;
+};
+
+}  // namespace engine
