@@ -101,9 +101,12 @@ engine::SpritePtr letterLadder(Vec2 box) {
     return makeSprite("letter-ladder", std::move(parts));
 }
 
-engine::SpritePtr scorePopupPill() {
-    return makeSprite("score-popup-pill",
-                      {roundedRect({0, 0}, {1, 1}, 0.5f, Color::hex(0x5E5850, 0.94f))});
+engine::SpritePtr scorePopupPill(bool light) {
+    return makeSprite(
+        "score-popup-pill",
+        light ? std::vector<SpritePart>{roundedRect({0, 0}, {1, 1}, 0.5f, kPopupPillLight),
+                                        roundedRect({0, 0}, {1, 1}, 0.5f, palette::kInk, 0.05f)}
+              : std::vector<SpritePart>{roundedRect({0, 0}, {1, 1}, 0.5f, kPopupPillDark)});
 }
 
 engine::SpritePtr rankButton() {

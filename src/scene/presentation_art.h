@@ -17,9 +17,12 @@ engine::SpritePtr gameOverBackdrop();
 engine::SpritePtr bestScorePad();
 // The letters "A" to "G" as a row of small tiles, for a box of `boxSize` canvas units.
 engine::SpritePtr letterLadder(engine::Vec2 boxSize);
-// The pill behind a score popup. Its grey is dark enough for white and the popups' light
-// colours and light enough for their black, so every kind of merge reads on it.
-engine::SpritePtr scorePopupPill();
+// The two pills behind a score popup: the dark one behind white and the popups' light colours
+// (each reads at 5:1 or more on it), the light one behind the black of the 40000 bonus. Opaque,
+// so that what drifts below a popup does not change its contrast.
+inline constexpr engine::Color kPopupPillDark = engine::Color::hex(0x2B2620);
+inline constexpr engine::Color kPopupPillLight = engine::Color::hex(0xFFFBF4);
+engine::SpritePtr scorePopupPill(bool light);
 // The leaderboard button: a podium on a round button.
 engine::SpritePtr rankButton();
 // The rating button: a star on a round button.

@@ -15,6 +15,7 @@
 #include "game/presentation/fly_holder.h"
 #include "game/presentation/game_over_animations.h"
 #include "game/presentation/game_over_scores.h"
+#include "game/presentation/popup_pill.h"
 #include "scene/art.h"
 #include "scene/element_builders.h"
 #include "scene/presentation_art.h"
@@ -32,12 +33,19 @@ constexpr Vec2 kLetterSize{180, 180};
 constexpr Vec2 kPointerSize{300, 300};
 constexpr Vec2 kPopupSize{320, 112};
 
-// The game-over panel sits at the canvas centre. The headline's anchor puts its local (-27, 0)
-// at the top of the card; the score displays use a bottom-left origin, where their local
-// (540, 1148) and (540, 1004) land just above the centre. The card holds the headline, the
-// scores, the letter ladder and the restart; the leaderboard and rating buttons sit below it.
-constexpr Vec3 kHeadlineAnchor{27, 400, 0};
-constexpr Vec3 kScoreAnchor{-540, -960, 0};
+// The game-over panel. Its origin stands 200 units above the canvas centre, so that the
+// numbers the game sets land on its card: the leaderboard and rating buttons' (±100, -801) make
+// a row at the card's foot (canvas y -601, clear of the item bar below the card), the
+// headline's anchor puts its local (-27, 0) at the top of the card, and the score displays'
+// bottom-left origin puts their local (540, 1148) and (540, 1004) just above the canvas centre.
+// The card holds, from the top: the headline, the two scores, the restart, the letter ladder and
+// the leaderboard and rating row; it reaches down over the video offers of the item bar, so
+// that nothing of the bar shows beside the row. The veil covers the canvas.
+constexpr float kPanelY = 200;
+constexpr Vec3 kPanelAt{0, kPanelY, 0};
+constexpr Vec3 kCanvasCentre{0, -kPanelY, 0};
+constexpr Vec3 kHeadlineAnchor{27, 400 - kPanelY, 0};
+constexpr Vec3 kScoreAnchor{-540, -960 - kPanelY, 0};
 constexpr Vec3 kHeadlineAt{-27, 0, 0};
 constexpr Vec3 kNowScoreIn{540, 1148, 0};
 constexpr Vec3 kBestScoreIn{540, 1004, 0};
@@ -46,9 +54,10 @@ constexpr float kParkedX = -1000;
 constexpr Vec2 kScorePanelSize{520, 132};
 constexpr Vec2 kRestartSize{440, 150};
 constexpr Vec2 kRoundButtonSize{170, 170};
-constexpr Vec3 kCardAt{0, -10, 0};
-constexpr Vec2 kCardSize{880, 1060};
-constexpr Vec3 kLadderAt{0, -158, 0};
+// Canvas positions (relative to the canvas centre) of the card and the ladder.
+constexpr Vec3 kCardAt{0, -110, 0};
+constexpr Vec2 kCardSize{880, 1340};
+constexpr Vec3 kLadderAt{0, -400, 0};
 constexpr Vec2 kLadderSize{728, 96};
 
 // The texts of this part: bold, on one line.
@@ -114,16 +123,23 @@ engine::Template handPointerTemplate() {
 }
 
 // The score popup drifts upwards from the tapped cell, on a pill that keeps it readable over
-// any tile.
+// any tile: fitted to the number and kept on the canvas once the number is written.
 engine::Template scorePopupTemplate() {
-    return engine::Template{"AddScore", [pill = art::scorePopupPill()](Element& popup) {
+    return engine::Template{"AddScore", [dark = art::scorePopupPill(false),
+                                         light = art::scorePopupPill(true)](Element& popup) {
                                 popup.size = kPopupSize;
-                                addImage(popup, pill);
+                                auto& pill = addImage(popup, dark);
+                                pill.setEnabled(false);  // until the number is written
                                 auto& text = addLabel(popup, "", 64, palette::kInkLight);
                                 auto& addScore = popup.addComponent<AddScore>();
                                 addScore.addScore = &text;
                                 addScore.mySpeed = 160;
                                 addScore.y = 1;
+                                auto& fit = popup.addComponent<PopupPill>();
+                                fit.pill = &pill;
+                                fit.text = &text;
+                                fit.forLightText = dark;
+                                fit.forDarkText = light;
                             }};
 }
 
@@ -228,9 +244,9 @@ void buildPanelButtons(engine::Scene& scene, Element& panel, Game& game) {
 
 void buildGameOverPanel(SceneParts& parts, Game& game) {
     engine::Scene& scene = parts.scene;
-    // A direct child of the scene root, covering the canvas.
-    Element& panel = createAt(scene, "GameOver", nullptr, {0, 0, 0}, kCanvasSize);
-    Element& backdrop = createAt(scene, "Backdrop", &panel, {0, 0, 0}, kCanvasSize);
+    // A direct child of the scene root; its veil covers the canvas.
+    Element& panel = createAt(scene, "GameOver", nullptr, kPanelAt, kCanvasSize);
+    Element& backdrop = createAt(scene, "Backdrop", &panel, kCanvasCentre, kCanvasSize);
     // The veil takes every tap that reaches it, so the board below cannot be played.
     addImage(backdrop, art::gameOverBackdrop(), /*takesTaps=*/true);
     auto& veil = backdrop.addComponent<GameOverBGAni>();
