@@ -131,6 +131,7 @@ void buildTexts(SceneParts& parts, Game& game) {
         createAt(scene, "Tip", parts.canvas, {0, art::layout::kTipY, 0}, art::layout::kTipSize);
     auto& plate = addImage(tip, art::tipPlate(art::layout::kTipSize, art::layout::kTipPadding));
     game.tipText = &addText(tip, "", 38, palette::kInkLight);
+    game.tipText->balance = true;  // no word or character left alone on a line
     auto& backdrop = tip.addComponent<TextBackdrop>();
     backdrop.backdrop = &plate;
     backdrop.text = game.tipText;

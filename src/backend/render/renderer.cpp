@@ -70,6 +70,7 @@ std::size_t CanvasRenderer::TextKeyHash::operator()(const TextKey& key) const {
     hashCombine(seed, static_cast<std::size_t>(key.wrapWidth));
     hashCombine(seed, static_cast<std::size_t>(key.align));
     hashCombine(seed, key.bold);
+    hashCombine(seed, key.balance);
     hashCombine(seed, static_cast<std::size_t>(key.language));
     return seed;
 }
@@ -403,7 +404,8 @@ const CachedTexture* CanvasRenderer::textTexture(const engine::DrawText& text,
     TextKey key{text.text,     (Uint32{inkBytes.r} << 16) | (Uint32{inkBytes.g} << 8) | inkBytes.b,
                 text.fontSize, scaleQ,
                 wrapWidth,     text.align,
-                text.bold,     language_};
+                text.bold,     text.balance,
+                language_};
     if (const CachedTexture* cached = texts_.find(key)) return cached;
 
     // Runs keep their own alpha; the text's alpha (and its canvas groups') is applied when
@@ -417,6 +419,7 @@ const CachedTexture* CanvasRenderer::textTexture(const engine::DrawText& text,
     style.wrapWidth = static_cast<float>(wrapWidth);
     style.align = text.align;
     style.bold = text.bold;
+    style.balance = text.balance;
     TextBlock block = renderTextBlock(fonts_, runs, style);
     CachedTexture entry;
     if (block.surface) {

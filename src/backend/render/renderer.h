@@ -69,6 +69,7 @@ private:
         int wrapWidth;
         engine::TextAlign align;
         bool bold;
+        bool balance;
         engine::Language language;
         friend bool operator==(const TextKey&, const TextKey&) = default;
     };

@@ -237,6 +237,28 @@ std::vector<TextLine> breakLines(const std::vector<TextRun>& runs, float maxWidt
     return filler.finish();
 }
 
+std::vector<TextLine> breakBalancedLines(const std::vector<TextRun>& runs, float maxWidth,
+                                         const MeasureText& measure) {
+    std::vector<TextLine> best = breakLines(runs, maxWidth, measure);
+    if (maxWidth <= 0 || best.size() < 2) return best;
+    // The widest line sets the narrowest width worth trying; a pixel is close enough.
+    float fits = 0;
+    for (const TextLine& line : best)
+        fits = std::max(fits, line.width);
+    float tooNarrow = maxWidth / 2;
+    while (fits - tooNarrow > 1) {
+        const float width = (fits + tooNarrow) / 2;
+        std::vector<TextLine> lines = breakLines(runs, width, measure);
+        if (lines.size() == best.size()) {
+            best = std::move(lines);
+            fits = width;
+        } else {
+            tooNarrow = width;
+        }
+    }
+    return best;
+}
+
 namespace {
 
 int fontPixels(const TextRun& run, float pixelsPerUnit) {
@@ -324,7 +346,9 @@ TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
         if (!font || TTF_SizeUTF8(font, std::string(text).c_str(), &width, &height) != 0) return 0;
         return static_cast<float>(width);
     };
-    const std::vector<TextLine> lines = breakLines(runs, style.wrapWidth, measure);
+    const std::vector<TextLine> lines = style.balance
+                                            ? breakBalancedLines(runs, style.wrapWidth, measure)
+                                            : breakLines(runs, style.wrapWidth, measure);
 
     TextBlock block;
     for (const TextLine& line : lines)

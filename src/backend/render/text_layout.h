@@ -38,6 +38,12 @@ using MeasureText = std::function<float(std::size_t run, std::string_view text)>
 std::vector<TextLine> breakLines(const std::vector<engine::TextRun>& runs, float maxWidth,
                                  const MeasureText& measure);
 
+// Like breakLines, but the lines are evened out: the narrowest width (down to half of
+// `maxWidth`) that gives as many lines as `maxWidth` does, so that a wrapped paragraph does not
+// leave a word or a character alone on its last line.
+std::vector<TextLine> breakBalancedLines(const std::vector<engine::TextRun>& runs, float maxWidth,
+                                         const MeasureText& measure);
+
 // True where a line may break between any two characters (Han, kana, Hangul, CJK punctuation).
 bool isCjk(char32_t codePoint);
 
@@ -47,6 +53,7 @@ struct TextBlockStyle {
     float wrapWidth = 0;      // pixels; 0: no wrapping
     engine::TextAlign align = engine::TextAlign::Center;
     bool bold = false;
+    bool balance = false;  // breakBalancedLines rather than breakLines
 };
 
 // A drawn text: the surface holds the glyphs in the run colours (alpha straight, not

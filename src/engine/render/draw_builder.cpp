@@ -49,6 +49,7 @@ void addElement(const Element& element, float alpha, DrawList& out, bool asRider
             command.align = text->align;
             command.wrap = text->wrap;
             command.bold = text->bold;
+            command.balance = text->balance;
             out.commands.emplace_back(std::move(command));
         }
     }

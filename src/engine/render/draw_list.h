@@ -67,6 +67,7 @@ struct DrawText {
     TextAlign align = TextAlign::Center;
     bool wrap = true;
     bool bold = false;
+    bool balance = false;  // wrapped lines evened out (see engine::Text::balance)
 };
 
 using DrawCommand = std::variant<DrawImage, DrawText>;

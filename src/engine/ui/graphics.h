@@ -36,6 +36,9 @@ public:
     TextAlign align = TextAlign::Center;
     bool wrap = true;
     bool bold = false;
+    // Wrapped lines are evened out: the block keeps its number of lines at the narrowest width
+    // that allows it, so no word is left on a line of its own.
+    bool balance = false;
 
 private:
     std::string text_;

@@ -19,12 +19,15 @@ float fakeWidth(const std::vector<TextRun>& runs, std::size_t run, std::string_v
     return static_cast<float>(decodeUtf8(text).size()) * runs[run].size;
 }
 
-std::vector<std::string> lineTexts(const std::vector<TextRun>& runs, float maxWidth) {
+std::vector<std::string> lineTexts(const std::vector<TextRun>& runs, float maxWidth,
+                                   bool balanced = false) {
     const MeasureText measure = [&](std::size_t run, std::string_view text) {
         return fakeWidth(runs, run, text);
     };
     std::vector<std::string> texts;
-    for (const TextLine& line : breakLines(runs, maxWidth, measure)) {
+    const auto lines = balanced ? breakBalancedLines(runs, maxWidth, measure)
+                                : breakLines(runs, maxWidth, measure);
+    for (const TextLine& line : lines) {
         std::string text;
         for (const LineSpan& span : line.spans)
             text += span.text;
@@ -38,6 +41,36 @@ std::vector<std::string> lineTexts(const std::string& text, float maxWidth) {
 }
 
 using Lines = std::vector<std::string>;
+
+TEST(BreakBalancedLines, EvensOutWrappedLinesAndKeepsTheirNumber) {
+    struct Case {
+        const char* text;
+        float width;
+        Lines greedy;
+        Lines balanced;
+    };
+    const Case cases[] = {
+        // A last word left alone joins its neighbours.
+        {"aaa bbb ccc ddd eee", 160, {"aaa bbb ccc ddd", "eee"}, {"aaa bbb ccc", "ddd eee"}},
+        // CJK: a character and its full stop.
+        {"あいうえおかきくけこる。",
+         100,
+         {"あいうえおかきくけこ", "る。"},
+         {"あいうえおか", "きくけこる。"}},
+        // A line of its own stays whole: the block keeps its three lines.
+        {"aaa bbb ccc ddd eee\nffffffffffffff",
+         160,
+         {"aaa bbb ccc ddd", "eee", "ffffffffffffff"},
+         {"aaa bbb ccc", "ddd eee", "ffffffffffffff"}},
+        // Nothing wraps: nothing changes.
+        {"aaa bbb", 160, {"aaa bbb"}, {"aaa bbb"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(lineTexts({{c.text, Color{}, 10}}, c.width), c.greedy);
+        EXPECT_EQ(lineTexts({{c.text, Color{}, 10}}, c.width, true), c.balanced);
+    }
+}
 
 TEST(BreakLines, WrapsAtTheBoxWidth) {
     struct Case {
