@@ -154,6 +154,14 @@ engine::SpritePtr letterTile(int level) {
     return makeSprite("letter-" + std::string(letterGlyph(level)), std::move(parts));
 }
 
+engine::SpritePtr letterOutline(int level) {
+    return makeSprite(
+        "letter-outline-" + std::string(letterGlyph(level)),
+        {roundedRect({0, kShadowDrop / 2}, {0.96f, 0.96f - kShadowDrop}, kTileCorner,
+                     palette::kInkSoft, 0.025f),
+         glyph(letterGlyph(level), {0, kShadowDrop / 2}, kGlyphCapHeight, palette::kInk)});
+}
+
 engine::SpritePtr emptyTile() {
     return makeSprite("empty-tile",
                       {roundedRect({0, 0}, {0.96f, 0.96f}, kTileCorner, palette::kEmptyTile)});

@@ -19,18 +19,22 @@ inline constexpr engine::Color kBackground = engine::Color::hex(0xFAF3E8);  // t
 inline constexpr engine::Color kBoard = engine::Color::hex(0xCDBFAA);       // behind the cells
 inline constexpr engine::Color kEmptyTile = engine::Color::hex(0xE4D8C7);   // a cell with no letter
 inline constexpr engine::Color kCellSlot = kEmptyTile;  // under a tile (a letter in flight)
-inline constexpr engine::Color kPanel = engine::Color::hex(0x8F7A66);   // score boxes, notices
-inline constexpr engine::Color kButton = engine::Color::hex(0x8F7A66);  // icon buttons
+// Dark enough for white (6:1) and the light captions (5:1) on it.
+inline constexpr engine::Color kPanel = engine::Color::hex(0x6F5E4E);   // score boxes, notices
+inline constexpr engine::Color kButton = engine::Color::hex(0x6F5E4E);  // icon buttons
 inline constexpr engine::Color kCard = engine::Color::hex(0xFFFBF4);    // cards over a veil
 inline constexpr engine::Color kBackdrop = engine::Color::hex(0x2B2620, 0.78f);  // the veil
-inline constexpr engine::Color kTipPlate = engine::Color::hex(0x3B342C, 0.9f);   // tip line
-inline constexpr engine::Color kInk = engine::Color::hex(0x3B342C);              // text on light
-inline constexpr engine::Color kInkSoft = engine::Color::hex(0x7A6F62);          // captions, hints
-inline constexpr engine::Color kInkLight = engine::Color::hex(0xFFFFFF);         // text on dark
-inline constexpr engine::Color kCaptionLight = engine::Color::hex(0xF2E8DA);     // captions on dark
-inline constexpr engine::Color kAccent = engine::Color::hex(0x009E73);           // the main action
-inline constexpr engine::Color kHighlight = engine::Color::hex(0x1F6FE0);        // swap selection
-inline constexpr engine::Color kGold = engine::Color::hex(0xF2B33D);  // best score, stars
+// Opaque, so that the red of the item tip reads at 6:1 whatever lies below.
+inline constexpr engine::Color kTipPlate = engine::Color::hex(0x2B2620);      // tip line
+inline constexpr engine::Color kInk = engine::Color::hex(0x3B342C);           // text on light
+inline constexpr engine::Color kInkSoft = engine::Color::hex(0x7A6F62);       // captions, hints
+inline constexpr engine::Color kInkLight = engine::Color::hex(0xFFFFFF);      // text on dark
+inline constexpr engine::Color kCaptionLight = engine::Color::hex(0xF2E8DA);  // captions on dark
+inline constexpr engine::Color kAccent = engine::Color::hex(0x009E73);        // the main action
+// The video offer's badge: the accent, darker, so that its small caption reads (5:1).
+inline constexpr engine::Color kOffer = engine::Color::hex(0x00795A);
+inline constexpr engine::Color kHighlight = engine::Color::hex(0x1F6FE0);  // swap selection
+inline constexpr engine::Color kGold = engine::Color::hex(0xF2B33D);       // best score, stars
 inline constexpr engine::Color kShadow = engine::Color::hex(0x000000, 0.16f);
 }  // namespace palette
 
@@ -73,6 +77,9 @@ engine::Color shade(engine::Color colour, float factor);
 
 // A letter tile: a soft shadow, a darker lip and the face in levelColour with the bold glyph.
 engine::SpritePtr letterTile(int level);
+// The outline that lets a faded preview letter read: its glyph in dark ink and a soft ring round
+// its face, drawn at full strength over the faint tile (see PreviewOutline).
+engine::SpritePtr letterOutline(int level);
 // The quiet tile of an empty cell.
 engine::SpritePtr emptyTile();
 // The slot under a cell's tile: looks like an empty cell while a letter is in flight.

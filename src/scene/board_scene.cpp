@@ -54,11 +54,13 @@ void addLetterTemplates(Game& game) {
     const auto popCurve = upAndBackCurve(0.5f);
     for (int level = 0; level < board::kLetterLevels; ++level) {
         engine::SpritePtr sprite = level == 0 ? art::emptyTile() : art::letterTile(level);
+        engine::SpritePtr outline = level == 0 ? nullptr : art::letterOutline(level);
         game.numImage[level] = engine::Template{
             level == 0 ? std::string("Empty") : "Letter" + std::string(art::letterGlyph(level)),
-            [level, sprite, popCurve](Element& image) {
+            [level, sprite, outline, popCurve](Element& image) {
                 image.size = {kTile, kTile};
                 addImage(image, sprite);
+                if (outline) addPreviewOutline(image, outline);
                 auto& num = image.addComponent<ImageNum>();
                 num.num = level;
                 num._tweenScale = &addScaleBump(image, kLetterPop, kPopSeconds, popCurve);

@@ -6,6 +6,7 @@
 #include "engine/ui/graphics.h"
 #include "engine/ui/pointer.h"
 #include "game/CommonCode/tween.h"
+#include "game/presentation/preview_outline.h"
 
 namespace scene {
 
@@ -37,6 +38,16 @@ engine::Text& addText(engine::Element& element, std::string text, float fontSize
     label.bold = bold;
     label.raycastTarget = false;
     return label;
+}
+
+void addPreviewOutline(engine::Element& letter, engine::SpritePtr outline) {
+    engine::Element& child = letter.scene().createElement("Outline", &letter);
+    child.size = letter.size;
+    auto& image = addImage(child, std::move(outline));
+    image.setEnabled(false);
+    auto& preview = child.addComponent<PreviewOutline>();
+    preview.letter = letter.getComponent<engine::Image>();
+    preview.outline = &image;
 }
 
 void addTap(engine::Element& element, std::function<void()> handler) {

@@ -41,6 +41,10 @@ engine::Image& addImage(engine::Element& element, engine::SpritePtr sprite, bool
 // the player's language in at their start step.
 std::string sceneText(texts::TextId id);
 
+// The outline of a preview letter: a child "Outline" of the letter image `letter` showing
+// `outline` (art::letterOutline), drawn only while the letter is faded.
+void addPreviewOutline(engine::Element& letter, engine::SpritePtr outline);
+
 // A text on `element`; taps pass through it.
 engine::Text& addText(engine::Element& element, std::string text, float fontSize,
                       engine::Color colour, bool bold = false);

@@ -121,7 +121,7 @@ engine::SpritePtr swapFaceSprite(ItemFace state) {
 
 engine::SpritePtr offerBadgeSprite() {
     std::vector<SpritePart> parts;
-    art::shapes::addRaisedFace(parts, {0.98f, 0.92f}, 0.5f, palette::kAccent);
+    art::shapes::addRaisedFace(parts, {0.98f, 0.92f}, 0.5f, palette::kOffer);
     return art::shapes::makeSprite("video-offer", std::move(parts));
 }
 

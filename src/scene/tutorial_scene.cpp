@@ -189,6 +189,7 @@ void buildLesson2(engine::Scene& scene, const Panels& panels, Teach& teach) {
     Element& previewB = addLetter(scene, panel, "PreviewB", 2, board.at[8]);
     auto* previewImage = previewB.getComponent<engine::Image>();
     previewImage->setColor(board::letterColour(kPreviewAlpha));
+    addPreviewOutline(previewB, art::letterOutline(2));
     Element& mergeB = addLetter(scene, panel, "MergeB", 2, board.at[2], false);
     Element& mergeC = addLetter(scene, panel, "MergeC", 3, board.at[7], false);
     teach.teach2clickPos = &addAnchor(scene, panel, "ClickPos", board.at[2]);

@@ -237,10 +237,13 @@ std::vector<TextLine> breakLines(const std::vector<TextRun>& runs, float maxWidt
     return filler.finish();
 }
 
-std::vector<TextLine> breakBalancedLines(const std::vector<TextRun>& runs, float maxWidth,
-                                         const MeasureText& measure) {
+namespace {
+
+// One paragraph (no line breaks) at the narrowest width that keeps its number of lines.
+std::vector<TextLine> balancedParagraph(const std::vector<TextRun>& runs, float maxWidth,
+                                        const MeasureText& measure) {
     std::vector<TextLine> best = breakLines(runs, maxWidth, measure);
-    if (maxWidth <= 0 || best.size() < 2) return best;
+    if (best.size() < 2) return best;
     // The widest line sets the narrowest width worth trying; a pixel is close enough.
     float fits = 0;
     for (const TextLine& line : best)
@@ -257,6 +260,53 @@ std::vector<TextLine> breakBalancedLines(const std::vector<TextRun>& runs, float
         }
     }
     return best;
+}
+
+}  // namespace
+
+std::vector<TextLine> breakBalancedLines(const std::vector<TextRun>& runs, float maxWidth,
+                                         const MeasureText& measure) {
+    if (maxWidth <= 0 || runs.empty()) return breakLines(runs, maxWidth, measure);
+    // Each paragraph is evened out on its own; its runs keep their indices in `runs`.
+    std::vector<TextLine> lines;
+    std::vector<TextRun> paragraph;
+    std::vector<std::size_t> origin;
+    const MeasureText paragraphMeasure = [&](std::size_t run, std::string_view text) {
+        return measure(origin[run], text);
+    };
+    auto endParagraph = [&](std::size_t breakRun) {
+        if (paragraph.empty()) {
+            TextLine empty;
+            empty.tallestRun = breakRun;
+            lines.push_back(std::move(empty));
+            return;
+        }
+        for (TextLine& line : balancedParagraph(paragraph, maxWidth, paragraphMeasure)) {
+            for (LineSpan& span : line.spans)
+                span.run = origin[span.run];
+            line.tallestRun = origin[line.tallestRun];
+            lines.push_back(std::move(line));
+        }
+        paragraph.clear();
+        origin.clear();
+    };
+    for (std::size_t run = 0; run < runs.size(); ++run) {
+        const std::string_view text = runs[run].text;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t end = text.find('\n', start);
+            const std::string_view piece = text.substr(start, end - start);
+            if (!piece.empty()) {
+                paragraph.push_back({std::string(piece), runs[run].color, runs[run].size});
+                origin.push_back(run);
+            }
+            if (end == std::string_view::npos) break;
+            endParagraph(run);
+            start = end + 1;
+        }
+    }
+    if (!paragraph.empty()) endParagraph(runs.size() - 1);
+    return lines;
 }
 
 namespace {
