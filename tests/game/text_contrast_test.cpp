@@ -17,6 +17,7 @@
 #include "engine/render/draw_builder.h"
 #include "engine/ui/contrast.h"
 #include "engine/ui/markup.h"
+#include "game/texts/text_table.h"
 #include "item_session_fixture.h"
 #include "scene/service_panels_scene.h"
 #include "share_fixture.h"
@@ -183,8 +184,7 @@ TEST(TextContrast, PlayWithTimersOffersAndEveryTip) {
         play.s.frames(1);
         expectReadableTexts(play.s, std::string(language) + " play");
         Game& game = play.game();
-        game.tipText->setText(
-            "<color=#FF8D8DFF>Unable to merge\nMaybe you can try using some items.</color>");
+        game.tipText->setText(std::string(texts::text(texts::TextId::ItemTip, game.lan)));
         game.tipText->element().setActive(true);
         play.s.frames(1);
         expectReadableTexts(play.s, std::string(language) + " item tip");

@@ -9,14 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/screen_language.h"
 #include "backend/render/fonts.h"
 #include "backend/render/text_layout.h"
 #include "backend/render/utf8.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/markup.h"
-#include "game/items/item_swap_func.h"
-#include "game/tutorial/teach.h"
+#include "game/texts/text_table.h"
 #include "tutorial_fixture.h"
 
 namespace {
@@ -64,10 +62,12 @@ TEST(TipLines, NoInstructionLeavesAWordOrCharacterAloneOnALine) {
     backend::FontLibrary fonts;
     for (int lan = 0; lan < 4; ++lan) {
         std::vector<std::string> instructions;
-        for (int lesson = 1; lesson <= 4; ++lesson)
-            instructions.push_back(Teach::lessonText(lesson, lan));
-        instructions.push_back(items::swapInstruction(lan));
-        const backend::FontLanguage language = app::fontLanguageFor(lan);
+        for (const texts::TextId id : {texts::TextId::Lesson1, texts::TextId::Lesson2,
+                                       texts::TextId::Lesson3, texts::TextId::Lesson4,
+                                       texts::TextId::SwapInstruction, texts::TextId::ItemTip}) {
+            instructions.emplace_back(texts::text(id, lan));
+        }
+        const engine::Language language = engine::languageOfCode(lan);
         for (const std::string& instruction : instructions) {
             SCOPED_TRACE("language " + std::to_string(lan) + ": " + instruction);
             // Each paragraph on its own, so that a line is known to be a wrapped one.
