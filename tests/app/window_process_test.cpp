@@ -29,6 +29,7 @@
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -190,6 +191,24 @@ TEST_F(WindowRun, CtrlCInATerminalEndsItTheSameWay) {
     expectNormalEnd(*game);
 }
 
+// The window titled `name` on `display`, searched from `top` down; 0 when there is none.
+::Window findWindow(Display* display, ::Window top, std::string_view name) {
+    char* title = nullptr;
+    if (XFetchName(display, top, &title) && title) {
+        const bool found = name == title;
+        XFree(title);
+        if (found) return top;
+    }
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, top, &root, &parent, &children, &count)) return 0;
+    ::Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = findWindow(display, children[i], name);
+    if (children) XFree(children);
+    return found;
+}
+
 // Moves the X input focus away from the game's window and back, as another window taking the
 // focus does (the virtual display has no window manager).
 class FocusMover {
@@ -203,7 +222,7 @@ public:
 
     bool moveAway() { return focus(None); }
     bool giveBack() {
-        const ::Window game = find(DefaultRootWindow(display_), "Lexifuse");
+        const ::Window game = findWindow(display_, DefaultRootWindow(display_), "Lexifuse");
         return game != 0 && focus(game);
     }
 
@@ -213,22 +232,6 @@ private:
         XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
         XSync(display_, False);
         return true;
-    }
-    ::Window find(::Window top, std::string_view name) {
-        char* title = nullptr;
-        if (XFetchName(display_, top, &title) && title) {
-            const bool found = name == title;
-            XFree(title);
-            if (found) return top;
-        }
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(display_, top, &root, &parent, &children, &count)) return 0;
-        ::Window found = 0;
-        for (unsigned int i = 0; i < count && !found; ++i)
-            found = find(children[i], name);
-        if (children) XFree(children);
-        return found;
     }
 
     Display* display_;
@@ -262,6 +265,92 @@ TEST_F(WindowRun, TimeUnfocusedCountsOnceTowardsTheCooldowns) {
     EXPECT_LT(seconds, 13.0);
     game->signal(SIGTERM);
     expectNormalEnd(*game);
+}
+
+// Presses keys in the game's window on `display`, as the window manager would hand them over.
+class KeyPresser {
+public:
+    explicit KeyPresser(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+    ~KeyPresser() {
+        if (display_) XCloseDisplay(display_);
+    }
+    KeyPresser(const KeyPresser&) = delete;
+    KeyPresser& operator=(const KeyPresser&) = delete;
+
+    // The window titled `title`, searched for until `limit`.
+    bool findWindow(const char* title, Clock::duration limit) {
+        const auto deadline = Clock::now() + limit;
+        while (display_ && Clock::now() < deadline) {
+            window_ = findWindow(display_, DefaultRootWindow(display_), title);
+            if (window_) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // Ctrl held, `key` pressed and released.
+    void pressWithCtrl(KeySym key) {
+        send(XK_Control_L, 0, KeyPress);
+        send(key, ControlMask, KeyPress);
+        send(key, ControlMask, KeyRelease);
+        send(XK_Control_L, ControlMask, KeyRelease);
+        XFlush(display_);
+    }
+
+private:
+    void send(KeySym key, unsigned int state, int type) {
+        XKeyEvent event{};
+        event.type = type;
+        event.display = display_;
+        event.window = window_;
+        event.root = DefaultRootWindow(display_);
+        event.time = CurrentTime;
+        event.same_screen = True;
+        event.keycode = XKeysymToKeycode(display_, key);
+        event.state = state;
+        XSendEvent(display_, window_, True, KeyPressMask | KeyReleaseMask,
+                   reinterpret_cast<XEvent*>(&event));
+    }
+
+    Display* display_;
+    ::Window window_ = 0;
+};
+
+TEST_F(WindowRun, CtrlQQuitsWithTheStoreCommitted) {
+    auto game = startGame();
+    ASSERT_TRUE(game->started());
+    ASSERT_TRUE(framesRunning()) << readFile(err());
+    KeyPresser keys(display_->name());
+    ASSERT_TRUE(keys.findWindow("Lexifuse", std::chrono::seconds(10)));
+    keys.pressWithCtrl(XK_q);
+    expectNormalEnd(*game);
+}
+
+TEST_F(WindowRun, WithoutASoundDeviceOneLineSaysSoundIsOff) {
+    // Sound on, through ALSA: where the machine has no sound card, ALSA fails to open one.
+    std::vector<std::string> environment;
+    for (const std::string& variable : environmentWith({})) {
+        if (!variable.starts_with("SDL_AUDIODRIVER=")) environment.push_back(variable);
+    }
+    environment.push_back("DISPLAY=" + display_->name());
+    environment.push_back("SDL_AUDIODRIVER=alsa");
+    environment.push_back("LSAN_OPTIONS=suppressions=" LEXIFUSE_SOURCE_DIR
+                          "/tests/app/window_lsan.supp:fast_unwind_on_malloc=0:"
+                          "print_suppressions=0");
+    Child game(LEXIFUSE_BINARY,
+               {"--data-dir", dataDir().string(), "--trace", "--now", "1800000000"}, environment,
+               out(), err());
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(framesRunning()) << readFile(err());
+    game.signal(SIGTERM);
+    const std::optional<int> status = game.waitFor(std::chrono::seconds(30));
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << readFile(err());
+    std::istringstream lines(readFile(err()));
+    int soundLines = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(line.starts_with("lexifuse: ")) << "not a line of ours: " << line;
+        soundLines += line.find("sound is off") != std::string::npos;
+    }
+    EXPECT_LE(soundLines, 1);
 }
 
 TEST(WindowWithoutDisplay, SaysSoInOneLineAndTouchesNothing) {

@@ -23,6 +23,7 @@ public:
     // sound device once it has been idle for a while; a pause closes it at once.
     SessionServices services();
     backend::SponsorVideos& sponsor() { return sponsor_; }
+    const backend::AudioMixer& mixer() const { return mixer_; }
 
 private:
     engine::DesktopDevice device_;

@@ -36,6 +36,9 @@ int runWindow(const CommandLine& line) {
     if (!window) return kExitInternalError;
 
     DesktopServices desktop(line);
+    if (!line.mute && !desktop.mixer().hasDevice()) {
+        showMessage("sound is off: " + desktop.mixer().deviceError());
+    }
     ProgramRun run(line, ProgramRun::TraceFlush::EveryLine);
     GameSession session(run.sessionOptions(), desktop.services());
 
@@ -44,6 +47,9 @@ int runWindow(const CommandLine& line) {
     desktop.sponsor().setLanguage(language);
     window->setOverlay(&desktop.sponsor());
     window->run(session);
+    // The run is ending: the window leaves the screen at once, before the teardown that follows
+    // (the screenshot, the scene's teardown and the store's last commit, the sound device).
+    window->hide();
 
     // The last picture the window showed, or the scene as it is when it never showed one.
     return run.end(session, window->framesPresented() > 0 ? &window->lastShown() : nullptr);

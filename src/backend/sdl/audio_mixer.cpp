@@ -1,5 +1,7 @@
 #include "backend/sdl/audio_mixer.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,8 +74,30 @@ int VoicePool::chooseSlot() const {
     return oldest;
 }
 
+namespace {
+
+// libasound prints every failure of its own on standard error (a machine without a sound card
+// gets eight lines when SDL tries ALSA). The mixer reports a missing device itself, once.
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Loads libasound (SDL loads the same library when it tries ALSA) and silences it. The library
+// stays loaded for the rest of the run, so that the handler stays in place.
+void quietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&ignoreAlsaError);
+    }
+}
+
+}  // namespace
+
 AudioMixer::AudioSubsystem::AudioSubsystem(bool wanted) {
-    ready_ = wanted && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!wanted) return;
+    quietAlsa();
+    ready_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 AudioMixer::AudioSubsystem::~AudioSubsystem() {

@@ -397,6 +397,11 @@ void Window::handleKey(const SDL_KeyboardEvent& event) {
     if (game_) game_->key(*sceneKeyPressed);
 }
 
+void Window::hide() {
+    SDL_HideWindow(window_.get());
+    SDL_PumpEvents();
+}
+
 void Window::toggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

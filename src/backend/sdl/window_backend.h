@@ -62,6 +62,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     void setLanguage(engine::Language language);
+    // Takes the window off the screen at once (the program is ending).
+    void hide();
     // Drawn over the game and given every tap while open; null for none. Must outlive run().
     void setOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
 
