@@ -117,9 +117,9 @@ void buildScoreDisplay(SceneParts& parts, Game& game) {
     Element& scoreUi = createAt(scene, "ScoreUi", parts.canvas, kScoreUiGameLayout, {0, 0});
     Element& panel = createAt(scene, "ScorePanel", &scoreUi, {0, 0, 0}, {0, 0});
     game.Score = &addScoreBox(scene, panel, "ScoreBox", art::layout::kScoreBoxX,
-                              sceneText(texts::TextId::ScoreCaption), "Score");
+                              sceneText(scene, texts::TextId::ScoreCaption), "Score");
     game.BestScore = &addScoreBox(scene, panel, "BestBox", art::layout::kBestBoxX,
-                                  sceneText(texts::TextId::BestCaption), "BestScore");
+                                  sceneText(scene, texts::TextId::BestCaption), "BestScore");
     panel.setActive(false);  // shown once the tutorial is finished
     game.ScorePanel = &panel;
     parts.scoreUi = &scoreUi;

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/core/scene.h"
+#include "engine/platform/device.h"
+#include "engine/platform/language.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/pointer.h"
 #include "game/CommonCode/tween.h"
@@ -25,8 +27,13 @@ engine::Image& addImage(engine::Element& element, engine::SpritePtr sprite, bool
     return image;
 }
 
-std::string sceneText(texts::TextId id) {
-    return std::string(texts::text(id, engine::Language::English));
+engine::Language sceneLanguage(engine::Scene& scene) {
+    return engine::languageOfSystemLanguage(scene.device().systemLanguage())
+        .value_or(engine::Language::English);
+}
+
+std::string sceneText(engine::Scene& scene, texts::TextId id) {
+    return std::string(texts::text(id, sceneLanguage(scene)));
 }
 
 engine::Text& addText(engine::Element& element, std::string text, float fontSize,

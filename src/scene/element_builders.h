@@ -37,9 +37,13 @@ engine::Element& createAt(engine::Scene& scene, std::string name, engine::Elemen
 // button on it or above it); without, taps pass through to what lies below.
 engine::Image& addImage(engine::Element& element, engine::SpritePtr sprite, bool takesTaps = false);
 
-// The text the scene gives a label: the English one of the game's text table. Components put
-// the player's language in at their start step.
-std::string sceneText(texts::TextId id);
+// The language the scene is built in: the device's, as the board controller chooses it
+// (English for a language the game has no translation for).
+engine::Language sceneLanguage(engine::Scene& scene);
+// The text the scene gives a label: the game's text table in the scene's language, so that
+// the first drawn frame already reads in the player's language (components that set a text
+// at their start step set the same one).
+std::string sceneText(engine::Scene& scene, texts::TextId id);
 
 // The outline of a preview letter: a child "Outline" of the letter image `letter` showing
 // `outline` (art::letterOutline), drawn only while the letter is faded.

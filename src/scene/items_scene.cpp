@@ -99,7 +99,7 @@ engine::Element& buildAdErrorNotice(engine::Scene& scene) {
     addImage(card, art::panel(art::palette::kPanel), /*takesTaps=*/true);
     auto& message = scene.createElement("Message", &card);
     message.size = {kNoticeSize.x - 60, kNoticeSize.y - 60};
-    engine::Text& text = addText(message, sceneText(texts::TextId::AdErrorNotice), 56,
+    engine::Text& text = addText(message, sceneText(scene, texts::TextId::AdErrorNotice), 56,
                                  art::palette::kInkLight, true);
     auto& notify = notice.addComponent<ADSError>();
     notify.adError = &text;
@@ -148,7 +148,7 @@ DisabledFace addDisabledFace(engine::Scene& scene, engine::Element& button,
     offer.size = {236, 64};
     addImage(offer, offerBadgeSprite(), /*takesTaps=*/true);
     auto& caption = offer.addComponent<engine::Text>();
-    caption.setText(sceneText(texts::TextId::UseNowCaption));
+    caption.setText(sceneText(scene, texts::TextId::UseNowCaption));
     caption.fontSize = 30;
     caption.bold = true;
     caption.wrap = false;

@@ -181,7 +181,7 @@ Element& buildScorePanel(engine::Scene& scene, Element& anchor, const char* name
 void buildHeadline(engine::Scene& scene, Element& panel, Game& game) {
     Element& anchor = createAt(scene, "HeadlineAnchor", &panel, kHeadlineAnchor, {0, 0});
     Element& headline = createAt(scene, "Headline", &anchor, kHeadlineAt, {1000, 160});
-    addLabel(headline, sceneText(texts::TextId::GameOverHeadline), 88, palette::kInk);
+    addLabel(headline, sceneText(scene, texts::TextId::GameOverHeadline), 88, palette::kInk);
     auto& text = headline.addComponent<GameOverText>();
     text.gameOverPanel = &panel;
     text._tweenPos = &addSlide(headline, {kHeadlineAt.x, 120, 0}, kHeadlineAt, 0.5f);
@@ -195,7 +195,7 @@ void buildScores(engine::Scene& scene, Element& panel, Game& game) {
 
     Element& now = buildScorePanel(scene, anchor, "NowScore", kNowScoreIn, 0.15f);
     addImage(now, art::panel(palette::kPanel));
-    scores.nowScore = &addScoreLines(scene, now, sceneText(texts::TextId::ScoreCaption),
+    scores.nowScore = &addScoreLines(scene, now, sceneText(scene, texts::TextId::ScoreCaption),
                                      palette::kCaptionLight, palette::kInkLight);
     auto& nowAni = now.addComponent<NowScoreAni>();
     nowAni.gameOverPanel = &panel;
@@ -207,7 +207,7 @@ void buildScores(engine::Scene& scene, Element& panel, Game& game) {
     // The gold pad is drawn at half opacity (the restart gives it the same colour).
     auto& pad = addImage(best, art::bestScorePad());
     pad.setColor({255, 255, 255, 0.5f});
-    scores.bestScore = &addScoreLines(scene, best, sceneText(texts::TextId::BestCaption),
+    scores.bestScore = &addScoreLines(scene, best, sceneText(scene, texts::TextId::BestCaption),
                                       palette::kInk, palette::kInk);
     auto& bestAni = best.addComponent<BestScoreAni>();
     bestAni.gameOverPanel = &panel;
@@ -227,7 +227,7 @@ void buildPanelButtons(engine::Scene& scene, Element& panel, Game& game) {
     addSlide(restart, {kParkedX, kRestartIn.y, 0}, kRestartIn, 0.45f, 0.45f);
     addFadeIn(restart, 0.45f, 0.45f);
     Element& caption = createAt(scene, "Caption", &restart, {0, 0, 0}, kRestartSize);
-    addLabel(caption, sceneText(texts::TextId::RestartCaption), 56, palette::kInkLight);
+    addLabel(caption, sceneText(scene, texts::TextId::RestartCaption), 56, palette::kInkLight);
     game.buttonRestart = &restart;
 
     auto roundButton = [&](const char* name, engine::SpritePtr sprite) -> Element& {

@@ -91,7 +91,7 @@ Element& buildShareButton(SceneParts& parts) {
     componentOf<engine::Image>(share).sprite = share_art::shareButton();
     // Room for the longest label ("友達に推薦して", seven full-width characters) on one line.
     Element& label = createAt(scene, "Label", &share, {0, -44, 0}, {kShareSize.x - 16, 40});
-    addText(label, sceneText(texts::TextId::ShareLabel), 24, share_art::kIconInk, true).wrap =
+    addText(label, sceneText(scene, texts::TextId::ShareLabel), 24, share_art::kIconInk, true).wrap =
         false;
     addSparkle(scene, share);
     if (parts.game) parts.game->shareQR = &share;
@@ -143,7 +143,7 @@ void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
     Element& getIt =
         createAt(scene, "GetIt", &card, {0, hasCode ? kGetItY : 120.0f, 0}, {760, 120});
     auto& getItText =
-        addText(getIt, sceneText(texts::TextId::QRCaption), 46, art::palette::kInk, true);
+        addText(getIt, sceneText(scene, texts::TextId::QRCaption), 46, art::palette::kInk, true);
     Element& address =
         createAt(scene, "Address", &card, {0, hasCode ? kAddressY : 20.0f, 0}, {760, 70});
     addText(address, parts.options.downloadUrl, 28, art::palette::kInkSoft, false);

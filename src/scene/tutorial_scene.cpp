@@ -260,7 +260,7 @@ void buildLesson4(engine::Scene& scene, const Panels& panels, Teach& teach) {
 void buildClosing(engine::Scene& scene, Element& panel) {
     Element& line = createAt(scene, "LetUp", &panel, kClosingTextAt, kClosingTextSize);
     engine::Text& text =
-        addText(line, sceneText(texts::TextId::TutorialClosing), 84, palette::kInk, true);
+        addText(line, sceneText(scene, texts::TextId::TutorialClosing), 84, palette::kInk, true);
     line.addComponent<Teach5Text>().letUp = &text;
     Element& parade = createAt(scene, "Letters", &panel, kParadeAt, kParadeSize);
     addImage(parade, art::letterParade(kParadeSize));

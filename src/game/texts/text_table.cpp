@@ -16,8 +16,8 @@ struct Row {
 
 // clang-format off
 constexpr std::array<Row, kTextCount> kRows{{
-    {TextId::ScoreCaption, "score caption", {"SCORE", "SCORE", "SCORE", "SCORE"}},
-    {TextId::BestCaption, "best score caption", {"BEST", "BEST", "BEST", "BEST"}},
+    {TextId::ScoreCaption, "score caption", {"SCORE", "分数", "分數", "スコア"}},
+    {TextId::BestCaption, "best score caption", {"BEST", "最高分", "最高分", "ベスト"}},
     {TextId::ItemTip, "item tip",
      {"<color=#FF8D8DFF>Unable to merge\nMaybe you can try using some items.</color>",
       "<color=#FF8D8DFF>目前的情况已无法再合\n您可以使用道具来解围</color>",
@@ -35,6 +35,13 @@ constexpr std::array<Row, kTextCount> kRows{{
       "點選1個字母，再點任意1個位置，就能把它移過去。\n若新位置已有字母，就會交換位置。",
       "1文字を選択し、任意の位置をクリックして、そこに移動します。\n"
       "目標位置の文字があるならば、彼らは交換位置になります。"}},
+    {TextId::ClearACaption, "clear-A caption", {"Clear A", "清除A", "清除A", "Aを消す"}},
+    {TextId::SwapCaption, "swap caption", {"Swap", "交换", "交換", "入れ替え"}},
+    {TextId::ItemsHint, "items hint",
+     {"Clear A: takes every \"A\" off the board.\nSwap: moves a letter, or swaps two.",
+      "清除A：清除棋盘上所有的A。\n交换：移动一个字母，或交换两个字母。",
+      "清除A：清除棋盤上所有的A。\n交換：移動一個字母，或交換兩個字母。",
+      "Aを消す：盤面の「A」をすべて消します。\n入れ替え：文字を動かすか、2つを入れ替えます。"}},
 
     {TextId::Lesson1, "lesson 1",
      {"Click on the 1 empty grid to merge the 2 \"A\" into this grid\n"

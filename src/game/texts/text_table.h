@@ -19,13 +19,16 @@ namespace texts {
 
 enum class TextId {
     // The board.
-    ScoreCaption,  // the same in every language
-    BestCaption,   // the same in every language
+    ScoreCaption,  // over the score
+    BestCaption,   // over the best score
     ItemTip,       // no merge and no two empty cells touch: try the items (with colour mark-up)
     // The items.
     UseNowCaption,    // the video offer on an item in cooldown
     AdErrorNotice,    // neither video service could play
     SwapInstruction,  // the tip while the swap item is armed
+    ClearACaption,    // under the clear-A item's icon
+    SwapCaption,      // under the swap item's icon
+    ItemsHint,        // shown once, in the first game after the tutorial: what each item does
     // The tutorial.
     Lesson1,
     Lesson2,
