@@ -44,8 +44,10 @@ Color fillOf(ItemFace face) {
 }
 
 // The disabled face shows its remaining time under the icon, so the icon sits higher there.
-float iconY(ItemFace face) {
-    return face == ItemFace::Disabled ? 0.16f : 0.04f;
+// Every face keeps its icon in the upper part: below it the disabled face shows the remaining
+// time and the others the item's caption.
+float iconY(ItemFace) {
+    return 0.16f;
 }
 
 // The raised face; the activated one also gets a white ring inside its edge.

@@ -16,6 +16,7 @@
 #include "game/items/item_clear_a_func.h"
 #include "game/items/item_swap.h"
 #include "game/items/item_swap_func.h"
+#include "game/items/items_hint.h"
 #include "game/items/use_now.h"
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
@@ -159,6 +160,16 @@ DisabledFace addDisabledFace(engine::Scene& scene, engine::Element& button,
     return disabled;
 }
 
+// The item's name under the icon of a face that can be tapped to use or cancel it (the
+// disabled face shows the remaining time there instead).
+void addFaceCaption(engine::Scene& scene, engine::Element& face, texts::TextId caption,
+                    engine::Color ink) {
+    auto& line = scene.createElement("Caption", &face);
+    line.localPosition = {0, -48, 0};
+    line.size = {kButtonSize.x - 16, 44};
+    addText(line, sceneText(scene, caption), 32, ink, /*bold=*/true).wrap = false;
+}
+
 engine::Element& addItemButton(engine::Scene& scene, engine::Element& bar, const char* name,
                                engine::Vec3 position) {
     auto& button = scene.createElement(name, &bar);
@@ -174,6 +185,7 @@ void buildClearA(SceneParts& parts, engine::Element& bar, ItemClearA& controller
         addDisabledFace(parts.scene, button, clearAFaceSprite(ItemFace::Disabled));
     auto& usable =
         addFace(parts.scene, button, "Usable", clearAFaceSprite(ItemFace::Usable), false);
+    addFaceCaption(parts.scene, usable, texts::TextId::ClearACaption, art::palette::kInk);
     controller.buttonClearA = &button;
     controller.buttonDisabled = disabled.face;
     controller.buttonUsable = &usable;
@@ -192,6 +204,8 @@ void buildSwap(SceneParts& parts, engine::Element& bar, ItemClearA& clearA, Item
     auto& usable = addFace(parts.scene, button, "Usable", swapFaceSprite(ItemFace::Usable), false);
     auto& activation =
         addFace(parts.scene, button, "Activation", swapFaceSprite(ItemFace::Activated), false);
+    addFaceCaption(parts.scene, usable, texts::TextId::SwapCaption, art::palette::kInk);
+    addFaceCaption(parts.scene, activation, texts::TextId::SwapCaption, art::palette::kInkLight);
     clearA.buttonSwap = &button;
     controller.buttonDisabled = disabled.face;
     controller.buttonUsable = &usable;
@@ -214,6 +228,22 @@ void buildNext(SceneParts& parts, engine::Element& bar, ItemClearA& clearA) {
         parts.game->buttonNext = &next;
         parts.game->nextButton = &next;
     }
+}
+
+// The one-time explanation of the items, on a plate like the tip line's and in its place (it
+// shows only while the tip line is empty).
+void buildItemsHint(SceneParts& parts, engine::Element& bar, engine::Element& itemButton) {
+    auto& hint = parts.scene.createElement("ItemsHint");
+    hint.localPosition = {0, art::layout::kTipY, 0};
+    hint.size = art::layout::kTipSize;
+    addImage(hint, art::tipPlate(art::layout::kTipSize, art::layout::kTipPadding));
+    engine::Text& text = addText(hint, "", 38, art::palette::kInkLight);
+    text.balance = true;
+    hint.setActive(false);
+    auto& explain = bar.addComponent<ItemsHint>();
+    explain.hint = &hint;
+    explain.text = &text;
+    explain.itemButton = &itemButton;
 }
 
 void buildVideoServices(SceneParts& parts) {
@@ -242,6 +272,7 @@ void buildItemsPart(SceneParts& parts) {
     buildClearA(parts, bar, clearA, notice);
     buildSwap(parts, bar, clearA, swap, notice);
     buildNext(parts, bar, clearA);
+    if (clearA.buttonClearA) buildItemsHint(parts, bar, *clearA.buttonClearA);
     buildVideoServices(parts);
 }
 

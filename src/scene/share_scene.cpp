@@ -91,8 +91,8 @@ Element& buildShareButton(SceneParts& parts) {
     componentOf<engine::Image>(share).sprite = share_art::shareButton();
     // Room for the longest label ("友達に推薦して", seven full-width characters) on one line.
     Element& label = createAt(scene, "Label", &share, {0, -44, 0}, {kShareSize.x - 16, 40});
-    addText(label, sceneText(scene, texts::TextId::ShareLabel), 24, share_art::kIconInk, true).wrap =
-        false;
+    addText(label, sceneText(scene, texts::TextId::ShareLabel), 24, share_art::kIconInk, true)
+        .wrap = false;
     addSparkle(scene, share);
     if (parts.game) parts.game->shareQR = &share;
     return share;

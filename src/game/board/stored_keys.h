@@ -70,6 +70,8 @@ inline constexpr std::string_view kSwapAdtimes = "swapAdtimes";
 inline constexpr std::string_view kYear = "Year";
 inline constexpr std::string_view kMonth = "Month";
 inline constexpr std::string_view kDay = "Day";
+// The one-time explanation of the items.
+inline constexpr std::string_view kItemsHint = "itemsHint";
 
 // The level of each cell is stored under its index in decimal.
 inline constexpr std::array<std::string_view, board::kBoardCells> kCellKeys{
@@ -138,6 +140,7 @@ inline constexpr std::array kNamedKeys{
     KeyRange{kYear, 1, 9999, kNoDate, "local year of the day the video counts belong to"},
     KeyRange{kMonth, 1, 12, kNoDate, "local month (1..12) of that day"},
     KeyRange{kDay, 1, 31, kNoDate, "local day of the month (1..31) of that day"},
+    KeyRange{kItemsHint, 0, 1, {}, "1 once the hint that explains the two items has been shown"},
 };
 
 constexpr auto makeTable() {
