@@ -54,6 +54,10 @@ engine::DrawText text(std::string content, engine::Vec2 centre, float fontSize) 
     return command;
 }
 
+// GCC 12 sees the images' sizes as maybe uninitialised when the list's vector of variants grows
+// here (they are initialised; the warning comes and goes with the size of DrawText).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 engine::DrawList boardList() {
     engine::DrawList list;
     list.commands.push_back(
@@ -86,6 +90,7 @@ engine::DrawList boardList() {
              {0, -900}, 36));
     return list;
 }
+#pragma GCC diagnostic pop
 
 void BM_BoardFrame(benchmark::State& state) {
     std::string error;
