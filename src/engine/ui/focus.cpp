@@ -40,15 +40,6 @@ FocusScope* scopeOf(const Element& element) {
     return nullptr;
 }
 
-// The last shown scope in draw order below (and at) `element`.
-void findTopmostScope(Element& element, FocusScope*& topmost) {
-    if (!element.activeSelf() || element.isDestroyed()) return;
-    auto* scope = element.getComponent<FocusScope>();
-    if (scope && scope->enabled()) topmost = scope;
-    for (const auto& child : element.children())
-        findTopmostScope(*child, topmost);
-}
-
 std::optional<focus::Direction> arrowOf(Key key) {
     switch (key) {
         case Key::Left:
@@ -69,17 +60,30 @@ constexpr float kRowHeight = 24;
 
 }  // namespace
 
-FocusScope* KeyboardFocus::topmostScope() {
-    FocusScope* topmost = nullptr;
-    findTopmostScope(scene().root(), topmost);
-    return topmost;
+void KeyboardFocus::start() {
+    // The scopes, in draw order: the scene's panels are made with it and stay in place.
+    scopes_.clear();
+    scene().root().getComponentsInChildren(scopes_, /*includeHidden=*/true);
 }
 
-bool KeyboardFocus::isCandidate(const Element* element, FocusScope* scope) {
+FocusScope* KeyboardFocus::topmostScope() {
+    for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+        FocusScope* scope = *it;
+        if (scope->enabled() && scope->element().activeInHierarchy() &&
+            !scope->element().isDestroyed()) {
+            return scope;
+        }
+    }
+    return nullptr;
+}
+
+bool KeyboardFocus::isCandidate(const Element* element, FocusScope* scope, bool tapTest) {
     if (!element) return false;
     const auto* focusable = element->getComponent<Focusable>();
-    if (!focusable || !focusable->enabled()) return false;
-    return scopeOf(*element) == scope && tapReaches(scene(), *element);
+    if (!focusable || !focusable->enabled() || scopeOf(*element) != scope) return false;
+    if (tapTest) return tapReaches(scene(), *element);
+    return element->activeInHierarchy() && !element->isDestroyed() &&
+           onCanvas(element->worldPosition().xy());
 }
 
 void KeyboardFocus::collectCandidates(FocusScope* scope) {
@@ -89,7 +93,7 @@ void KeyboardFocus::collectCandidates(FocusScope* scope) {
     auto visit = [&](auto& self, Element& element) -> void {
         if (!element.activeSelf() || element.isDestroyed()) return;
         if (const auto* focusable = element.getComponent<Focusable>();
-            focusable && isCandidate(&element, scope)) {
+            focusable && isCandidate(&element, scope, true)) {
             candidates_.push_back({&element, focusable->kind, element.worldPosition().xy()});
         }
         for (const auto& child : element.children())
@@ -111,7 +115,7 @@ void KeyboardFocus::collectCandidates(FocusScope* scope) {
 
 void KeyboardFocus::chooseDefault(FocusScope* scope) {
     target_.reset();
-    if (scope && isCandidate(scope->preferred.get(), scope)) {
+    if (scope && isCandidate(scope->preferred.get(), scope, true)) {
         target_ = scope->preferred;
         return;
     }
@@ -138,6 +142,10 @@ void KeyboardFocus::chooseDefault(FocusScope* scope) {
 }
 
 void KeyboardFocus::update() {
+    refresh(/*tapTest=*/shown_);
+}
+
+void KeyboardFocus::refresh(bool tapTest) {
     if (scene().pointerTapsDelivered() != pointerTapsSeen_) {
         pointerTapsSeen_ = scene().pointerTapsDelivered();
         shown_ = false;
@@ -149,10 +157,13 @@ void KeyboardFocus::update() {
         // A panel came on top (or went): the root's target waits for its return.
         if (isBase(scope_.get())) baseTarget_ = target_;
         target_.reset();
-        if (isBase(scopeElement) && isCandidate(baseTarget_.get(), scope)) target_ = baseTarget_;
+        if (isBase(scopeElement) && isCandidate(baseTarget_.get(), scope, true))
+            target_ = baseTarget_;
         scope_ = scopeElement;
     }
-    if (!isCandidate(target_.get(), scope)) chooseDefault(scope);
+    // While the ring is hidden, a cheaper test: whether a tap would reach the target is asked
+    // once the keyboard is used again.
+    if (!isCandidate(target_.get(), scope, tapTest)) chooseDefault(scope);
     follow();
 }
 
@@ -178,7 +189,7 @@ void KeyboardFocus::follow() {
 }
 
 void KeyboardFocus::onKey(Key key) {
-    update();  // the taps of this input phase may have changed what can be focused
+    refresh(/*tapTest=*/true);  // this input phase's taps may have changed what can be focused
     const bool navigation = arrowOf(key) || key == Key::Tab || key == Key::ShiftTab ||
                             key == Key::Return || key == Key::Space;
     if (navigation && !shown_) {

@@ -64,6 +64,7 @@ public:
     std::function<SpritePtr(Vec2 boxSize)> ringSprite;
     float margin = 8;  // canvas units between the target's edge and the ring's centre line
 
+    void start() override;
     void update() override;
     void onKey(Key key) override;
 
@@ -79,8 +80,10 @@ private:
     };
 
     FocusScope* topmostScope();
+    void refresh(bool tapTest);
     void collectCandidates(FocusScope* scope);
-    bool isCandidate(const Element* element, FocusScope* scope);
+    // With `tapTest`, also whether a tap at its centre reaches it (a walk of the whole tree).
+    bool isCandidate(const Element* element, FocusScope* scope, bool tapTest);
     void chooseDefault(FocusScope* scope);
     void follow();
     void moveByArrow(Key key);
@@ -93,6 +96,7 @@ private:
     bool shown_ = false;
     long pointerTapsSeen_ = 0;
     Vec2 ringSize_{-1, -1};
+    std::vector<FocusScope*> scopes_;    // every scope of the scene, in draw order
     std::vector<Candidate> candidates_;  // reused: no allocation once it has grown
     std::vector<Vec2> points_;
     std::vector<int> order_;
