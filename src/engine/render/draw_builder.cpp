@@ -1,6 +1,7 @@
 #include "engine/render/draw_builder.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
@@ -19,11 +20,33 @@ Color withAlpha(Color color, float alpha) {
     return {saturate(color.r), saturate(color.g), saturate(color.b), saturate(color.a) * alpha};
 }
 
-void addElement(const Element& element, float alpha, DrawList& out, bool asRider = false) {
+// The riders of this build (Scene::setDrawnAfter), resolved once: the scene has very few.
+struct Riders {
+    static constexpr std::size_t kMost = 8;  // further riders are drawn at their own place
+    std::array<const Element*, kMost> rider{};
+    std::array<const Element*, kMost> host{};
+    std::size_t count = 0;
+
+    explicit Riders(const Scene& scene) {
+        for (const Scene::DrawRider& entry : scene.drawRiders()) {
+            if (count == kMost) break;
+            const Element* r = entry.rider.get();
+            if (!r) continue;
+            rider[count] = r;
+            host[count] = entry.host.get();  // null once the host is gone: not drawn at all
+            ++count;
+        }
+    }
+    bool isRider(const Element& element) const {
+        return std::find(rider.begin(), rider.begin() + count, &element) != rider.begin() + count;
+    }
+};
+
+void addElement(const Element& element, float alpha, const Riders& riders, DrawList& out,
+                bool asRider = false) {
     if (!element.activeSelf() || element.isDestroyed()) return;
-    const Scene& scene = element.scene();
-    // A rider is drawn after its host instead (see Scene::setDrawnAfter).
-    if (!asRider && scene.isRider(element)) return;
+    // A rider is drawn after its host instead.
+    if (!asRider && riders.count > 0 && riders.isRider(element)) return;
     const auto* group = element.getComponent<CanvasGroup>();
     if (group && group->enabled()) alpha *= group->alpha;
     if (alpha <= 0.001f) return;
@@ -54,11 +77,9 @@ void addElement(const Element& element, float alpha, DrawList& out, bool asRider
         }
     }
     for (const auto& child : element.children())
-        addElement(*child, alpha, out);
-    for (const Scene::DrawRider& entry : scene.drawRiders()) {
-        if (entry.host.get() == &element) {
-            if (const Element* rider = entry.rider.get()) addElement(*rider, alpha, out, true);
-        }
+        addElement(*child, alpha, riders, out);
+    for (std::size_t i = 0; i < riders.count; ++i) {
+        if (riders.host[i] == &element) addElement(*riders.rider[i], alpha, riders, out, true);
     }
 }
 
@@ -66,7 +87,8 @@ void addElement(const Element& element, float alpha, DrawList& out, bool asRider
 
 void buildDrawList(const Scene& scene, DrawList& out) {
     out.commands.clear();
-    addElement(scene.root(), 1.0f, out);
+    const Riders riders(scene);
+    addElement(scene.root(), 1.0f, riders, out);
 }
 
 }  // namespace engine
