@@ -10,6 +10,7 @@
 #include "app/core/game_session.h"
 #include "app/core/program_run.h"
 #include "backend/sdl/window_backend.h"
+#include "scene/art.h"
 
 namespace app {
 
@@ -46,6 +47,7 @@ int runWindow(const CommandLine& line) {
     window->setLanguage(language);
     desktop.sponsor().setLanguage(language);
     window->setOverlay(&desktop.sponsor());
+    window->setFocusRing([](engine::Vec2 box) { return scene::art::focusRing(box); });
     window->run(session);
     // The run is ending: the window leaves the screen at once, before the teardown that follows
     // (the screenshot, the scene's teardown and the store's last commit, the sound device).

@@ -19,6 +19,10 @@ public:
     virtual void dismiss() = 0;
     // Adds the overlay's drawing on top of the game's, while it is open.
     virtual void appendTo(engine::DrawList& list) const = 0;
+    // The button that Return, Space and Escape press (dismiss()), where the keyboard's focus
+    // ring goes: its centre and size on the canvas.
+    virtual engine::Vec2 focusCentre() const = 0;
+    virtual engine::Vec2 focusSize() const = 0;
 };
 
 }  // namespace backend

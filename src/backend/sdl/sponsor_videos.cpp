@@ -244,6 +244,10 @@ void SponsorVideos::dismiss() {
     closePanel(false);
 }
 
+engine::Vec2 SponsorVideos::focusSize() const {
+    return {kCloseDiameter, kCloseDiameter};
+}
+
 void SponsorVideos::appendTo(engine::DrawList& list) const {
     if (!open_) return;
     const PanelTexts& texts = panelTexts(language_);

@@ -59,6 +59,8 @@ public:
     void tap(engine::Vec2 canvasPoint) override;
     void dismiss() override;
     void appendTo(engine::DrawList& list) const override;
+    engine::Vec2 focusCentre() const override { return kCloseButton; }
+    engine::Vec2 focusSize() const override;
 
     // Seconds left of the video on screen (0 when none is).
     float remaining() const { return open_ ? remaining_ : 0.0f; }

@@ -381,6 +381,7 @@ void Window::handleKey(const SDL_KeyboardEvent& event) {
     if (event.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return;
     const std::optional<engine::Key> sceneKeyPressed = sceneKey(event.keysym, event.repeat != 0);
     if (!sceneKeyPressed) return;
+    keyboardInUse_ = true;
     if (overlay_ && overlay_->isOpen()) {
         // The panel on top has one button, its close button: Escape, Return and Space press it.
         const engine::Key pressed = *sceneKeyPressed;
@@ -410,6 +411,7 @@ void Window::toggleFullScreen() {
 }
 
 void Window::pointerDown(std::optional<engine::Vec2> canvasPoint) {
+    keyboardInUse_ = false;
     if (canvasPoint) {
         clicks_.press(*canvasPoint);
     } else {
@@ -470,7 +472,15 @@ TextBounds Window::textBounds() {
 
 void Window::compose(engine::DrawList& list) {
     engine::buildDrawList(game_->scene(), list);
-    if (overlay_) overlay_->appendTo(list);
+    if (!overlay_ || !overlay_->isOpen()) return;
+    overlay_->appendTo(list);
+    if (keyboardInUse_ && focusRing_) {
+        // The overlay's one button wears the scene's focus ring, 8 units clear of its edge.
+        const engine::Vec2 size = overlay_->focusSize() + engine::Vec2{16, 16};
+        if (!overlayRing_) overlayRing_ = focusRing_(size);
+        list.commands.emplace_back(
+            engine::DrawImage{overlayRing_, overlay_->focusCentre(), size, 0, engine::Color{}});
+    }
 }
 
 bool Window::present(const engine::DrawList& list, const Redraw& redraw) {

@@ -66,6 +66,11 @@ public:
     void hide();
     // Drawn over the game and given every tap while open; null for none. Must outlive run().
     void setOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
+    // The look of the keyboard's focus ring for a box of the given size (the scene's), drawn on
+    // the overlay's button while the keyboard is in use; none without it.
+    void setFocusRing(std::function<engine::SpritePtr(engine::Vec2)> ring) {
+        focusRing_ = std::move(ring);
+    }
 
     // Runs until the window is closed, Ctrl+Q is pressed or the process is asked to end
     // (SIGINT, SIGTERM). Each frame: the input that came, a pause or resume at once, the
@@ -126,6 +131,9 @@ private:
 
     RunningGame* game_ = nullptr;
     ScreenOverlay* overlay_ = nullptr;
+    std::function<engine::SpritePtr(engine::Vec2)> focusRing_;
+    engine::SpritePtr overlayRing_;
+    bool keyboardInUse_ = false;  // the last input was a key, not the mouse or a touch
     WindowActivity activity_;
     ClickTracker clicks_;
     std::optional<SDL_FingerID> finger_;
