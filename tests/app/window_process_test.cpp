@@ -278,7 +278,7 @@ public:
     KeyPresser& operator=(const KeyPresser&) = delete;
 
     // The window titled `title`, searched for until `limit`.
-    bool findWindow(const char* title, Clock::duration limit) {
+    bool waitForWindow(const char* title, Clock::duration limit) {
         const auto deadline = Clock::now() + limit;
         while (display_ && Clock::now() < deadline) {
             window_ = findWindow(display_, DefaultRootWindow(display_), title);
@@ -320,7 +320,7 @@ TEST_F(WindowRun, CtrlQQuitsWithTheStoreCommitted) {
     ASSERT_TRUE(game->started());
     ASSERT_TRUE(framesRunning()) << readFile(err());
     KeyPresser keys(display_->name());
-    ASSERT_TRUE(keys.findWindow("Lexifuse", std::chrono::seconds(10)));
+    ASSERT_TRUE(keys.waitForWindow("Lexifuse", std::chrono::seconds(10)));
     keys.pressWithCtrl(XK_q);
     expectNormalEnd(*game);
 }
