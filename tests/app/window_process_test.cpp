@@ -327,18 +327,15 @@ TEST_F(WindowRun, CtrlQQuitsWithTheStoreCommitted) {
 
 TEST_F(WindowRun, WithoutASoundDeviceOneLineSaysSoundIsOff) {
     // Sound on, through ALSA: where the machine has no sound card, ALSA fails to open one.
-    std::vector<std::string> environment;
-    for (const std::string& variable : environmentWith({})) {
-        if (!variable.starts_with("SDL_AUDIODRIVER=")) environment.push_back(variable);
-    }
-    environment.push_back("DISPLAY=" + display_->name());
-    environment.push_back("SDL_AUDIODRIVER=alsa");
-    environment.push_back("LSAN_OPTIONS=suppressions=" LEXIFUSE_SOURCE_DIR
-                          "/tests/app/window_lsan.supp:fast_unwind_on_malloc=0:"
-                          "print_suppressions=0");
-    Child game(LEXIFUSE_BINARY,
-               {"--data-dir", dataDir().string(), "--trace", "--now", "1800000000"}, environment,
-               out(), err());
+    const std::vector<std::string> environment = support::environmentWithout(
+        {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "LEXIFUSE_RENDERER", "LSAN_OPTIONS",
+         "SDL_AUDIODRIVER"},
+        {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=alsa",
+         "LSAN_OPTIONS=suppressions=" LEXIFUSE_SOURCE_DIR
+         "/tests/app/window_lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0"});
+    ChildProcess game(LEXIFUSE_BINARY,
+                      {"--data-dir", dataDir().string(), "--trace", "--now", "1800000000"},
+                      environment, out(), err());
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(framesRunning()) << readFile(err());
     game.signal(SIGTERM);
