@@ -11,8 +11,8 @@
 //   2. Loop, once per frame of the platform (a timer, requestAnimationFrame, a script's frames):
 //      a. Input, in the order it happened. Taps go to click() at canvas coordinates (origin at
 //         the canvas centre, y up), key presses to key(); they reach the scene in the next frame
-//         that is stepped, in order. pause() and resume() take effect at once (minimised, hidden, unfocused, the
-//         page's visibility), before any tap that came after them.
+//         that is stepped, in order. pause() and resume() take effect at once (minimised, hidden,
+//         unfocused, the page's visibility), before any tap that came after them.
 //      b. frame(seconds): `seconds` is the real time since the previous frame, or since the
 //         resume when one came in between. While paused() no game time passes: frame() moves
 //         only the wall clock, and a backend with a real clock need not call it at all (the

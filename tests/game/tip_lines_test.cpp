@@ -62,9 +62,9 @@ TEST(TipLines, NoInstructionLeavesAWordOrCharacterAloneOnALine) {
     backend::FontLibrary fonts;
     for (int lan = 0; lan < 4; ++lan) {
         std::vector<std::string> instructions;
-        for (const texts::TextId id : {texts::TextId::Lesson1, texts::TextId::Lesson2,
-                                       texts::TextId::Lesson3, texts::TextId::Lesson4,
-                                       texts::TextId::SwapInstruction, texts::TextId::ItemTip}) {
+        for (const texts::TextId id :
+             {texts::TextId::Lesson1, texts::TextId::Lesson2, texts::TextId::Lesson3,
+              texts::TextId::Lesson4, texts::TextId::SwapInstruction, texts::TextId::ItemTip}) {
             instructions.emplace_back(texts::text(id, lan));
         }
         const engine::Language language = engine::languageOfCode(lan);
