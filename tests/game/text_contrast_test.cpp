@@ -191,6 +191,20 @@ TEST(TextContrast, PlayWithTimersOffersAndEveryTip) {
     }
 }
 
+TEST(TextContrast, UsableAndArmedItemsWithTheirCaptionsAndTheItemsHint) {
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        item_test::Play play(item_test::itemGame(item_test::lettersWithAPair(), 0), {}, language);
+        play.s.wait(1);
+        ASSERT_TRUE(play.shown("ItemsHint"));
+        expectReadableTexts(play.s, std::string(language) + " usable items");
+        play.tap("Buttons/Swap");
+        play.s.wait(1);
+        ASSERT_TRUE(play.shown("Buttons/Swap/Activation"));
+        expectReadableTexts(play.s, std::string(language) + " swap armed");
+    }
+}
+
 TEST(TextContrast, ScorePopupsOfEveryKind) {
     struct Merge {
         const char* kind;
