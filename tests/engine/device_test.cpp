@@ -130,6 +130,16 @@ TEST(DeviceTest, LocalDateFollowsTheTimeZone) {
     setenv("TZ", "JST-9", 1);  // nine hours ahead of UTC
     tzset();
     EXPECT_EQ(engine::localDateAt(1'709'247'600), (engine::LocalDate{2024, 3, 1}));
+    // Clocks far outside the 32-bit range give the date at its nearest end (in JST).
+    struct Far {
+        double utcSeconds;
+        engine::LocalDate date;
+    };
+    for (const Far& far :
+         {Far{1e308, {2038, 1, 19}}, Far{INFINITY, {2038, 1, 19}}, Far{-1e308, {1901, 12, 14}},
+          Far{-INFINITY, {1901, 12, 14}}, Far{NAN, {1970, 1, 1}}}) {
+        EXPECT_EQ(engine::localDateAt(far.utcSeconds), far.date) << far.utcSeconds;
+    }
     if (saved) {
         setenv("TZ", previous.c_str(), 1);
     } else {

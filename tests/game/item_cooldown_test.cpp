@@ -168,6 +168,32 @@ TEST(ItemCooldown, PauseTimeCountsTowardsTheCooldown) {
     EXPECT_FALSE(ItemClearA::_instance->isGoHome);
 }
 
+TEST(ItemCooldown, HugeClockStepsDuringAPauseAreHeldAtTheLimits) {
+    struct Case {
+        double step;
+        bool usable;  // a step forward ends the cooldown; one back makes it last "forever"
+    };
+    for (const Case c :
+         {Case{1e308, true}, Case{1e12, true}, Case{-1e12, false}, Case{-1e308, false}}) {
+        SCOPED_TRACE(c.step);
+        Session t(savedGame());
+        t.s.frames(1);
+        t.s.pause();
+        t.s.frames(1);
+        t.s.moveClock(c.step);
+        t.s.resume();
+        t.s.frames(2);
+        EXPECT_EQ(t.shown("Buttons/ClearA/Usable"), c.usable);
+        EXPECT_EQ(t.shown("Buttons/Swap/Usable"), c.usable);
+        if (!c.usable) {
+            EXPECT_EQ(ItemClearA::_instance->itemTime, 2147483647) << "held, not wrapped";
+            EXPECT_EQ(ItemSwap::_instance->itemTime, 2147483647);
+        }
+        t.s.moveClock(-c.step);
+        t.s.frames(1);
+    }
+}
+
 TEST(ItemCooldown, RepeatedPauseOrResumeNotificationsCountOnce) {
     Session t(savedGame());
     t.s.frames(1);

@@ -231,6 +231,31 @@ TEST(MergeScore, BestScoreIsStoredOnlyWhenPassed) {
     EXPECT_EQ(textOf(g.BestScore), "1100");
 }
 
+TEST(MergeScore, AScoreAtTheTopIsHeldThereInsteadOfWrapping) {
+    constexpr int kTop = 2147483647;
+    struct Case {
+        const char* name;
+        std::array<int, 4> levels;  // cells 11, 13, 17, 7
+        int score;
+        int expected;
+    };
+    for (const Case& c : {Case{"A A at the top", {1, 1, 0, 0}, kTop, kTop},
+                          Case{"G G G at the top", {7, 7, 7, 0}, kTop, kTop},
+                          Case{"A A just below", {1, 1, 0, 0}, kTop - 50, kTop},
+                          Case{"A A far below", {1, 1, 0, 0}, kTop - 100, kTop}}) {
+        SCOPED_TRACE(c.name);
+        const auto [l, r, b, a] = c.levels;
+        auto session = startSession(storedBoard(aroundCentre(l, r, b, a), {}, c.score, kTop));
+        Game& g = game();
+        playTap(*session, 12);
+        EXPECT_EQ(g.score, c.expected);
+        EXPECT_EQ(session->store().getInt("score"), c.expected);
+        EXPECT_EQ(textOf(g.Score), std::to_string(c.expected));
+        EXPECT_EQ(g.bestScore, kTop);
+        EXPECT_EQ(textOf(g.BestScore), std::to_string(kTop));
+    }
+}
+
 TEST(MergeLanding, StoresTheSourcesTheResultAndTheScoreInOneFrame) {
     auto session = startSession(storedBoard(aroundCentre(2, 0, 2, 2), {}, 50, 0));
     session->clearTrace();

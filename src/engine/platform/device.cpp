@@ -94,7 +94,12 @@ std::string languageFromEnvironment() {
 }
 
 LocalDate localDateAt(double utcSeconds) {
-    const std::time_t seconds = static_cast<std::time_t>(std::floor(utcSeconds));
+    // The same range as epochSeconds(): a clock far away (or not a number) gives the date at the
+    // nearest end, and the value is in range before it is cast.
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+    const double floored = std::isnan(utcSeconds) ? 0.0 : std::floor(utcSeconds);
+    const auto seconds = static_cast<std::time_t>(std::clamp(floored, kLowest, kHighest));
     std::tm local{};
     localtime_r(&seconds, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};

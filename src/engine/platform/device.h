@@ -42,7 +42,8 @@ inline std::int32_t epochSeconds(const Device& device) {
 std::string languageFromLocale(std::string_view locale);
 // The language of the environment: LC_ALL, then LC_MESSAGES, then LANG.
 std::string languageFromEnvironment();
-// The local date of `utcSeconds` in the process's time zone.
+// The local date of `utcSeconds` in the process's time zone; a time outside the 32-bit epoch
+// range gives the date at its nearest end, a time that is not a number the date at 0.
 LocalDate localDateAt(double utcSeconds);
 // Whether `url` may be handed to the system's opener: http or https, no control characters.
 bool isOpenableUrl(std::string_view url);

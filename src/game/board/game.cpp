@@ -2,12 +2,11 @@
 // deal after a finished game, or the saved game resumed from the store.
 #include "game/board/game.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/saturating.h"
 #include "engine/platform/device.h"
 #include "engine/platform/language.h"
 #include "engine/store/settings_store.h"
@@ -33,14 +32,6 @@ int languageCode(std::string_view systemLanguage, int current) {
 
 void showNumber(engine::Text* text, int value) {
     if (text) text->setText(std::to_string(value));
-}
-
-// now - start, saturated to the 32-bit range (a damaged start time cannot overflow it).
-int secondsSince(std::int32_t now, std::int32_t start) {
-    const std::int64_t difference = std::int64_t{now} - start;
-    return static_cast<int>(std::clamp<std::int64_t>(difference,
-                                                     std::numeric_limits<std::int32_t>::min(),
-                                                     std::numeric_limits<std::int32_t>::max()));
 }
 
 bool isCell(int value) {
@@ -109,8 +100,8 @@ void Game::start() {
     startTime = stored(keys::kStartTime);
     swapStartTime = stored(keys::kSwapStartTime);
     const std::int32_t now = engine::epochSeconds(scene().device());
-    clearAGoTime = secondsSince(now, startTime);
-    swapGoTime = secondsSince(now, swapStartTime);
+    clearAGoTime = engine::saturatingSubtract(now, startTime);
+    swapGoTime = engine::saturatingSubtract(now, swapStartTime);
     clearATimes = stored(keys::kClearATimes);
     swapTimes = stored(keys::kSwapTimes);
     AudioManager::play(&AudioManager::restart);

@@ -1,8 +1,10 @@
 #include "game/items/item_cooldown.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/element.h"
+#include "engine/core/saturating.h"
 #include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
 #include "game/board/game.h"
@@ -38,7 +40,8 @@ bool tickCooldown(int level, double frameSeconds, double& running, int& away, in
         away = 0;
         ended = true;
     }
-    remaining = static_cast<int>(std::trunc(length - (running + away)));
+    // A clock set far back can leave more than 2^31 seconds to go: held, not overflowed.
+    remaining = engine::truncatedInt32(length - (running + away));
     return ended;
 }
 
@@ -73,7 +76,7 @@ void trackAwayTime(Game& game, bool paused, std::string_view pauseKey, bool& isG
     if (!isGoHome) return;
     isGoHome = false;
     tempTime = game.stored(pauseKey);
-    running += engine::epochSeconds(device) - tempTime;
+    running += static_cast<double>(std::int64_t{engine::epochSeconds(device)} - tempTime);
 }
 
 void countPauseFromNow(Game& game, std::string_view pauseKey, bool isGoHome, int& tempTime) {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
 #include "game/board/game.h"
@@ -32,7 +33,8 @@ void grantVideoUse(Game& game, engine::Element* disabled, engine::Element* usabl
 }
 
 void storeCooldownOver(Game& game, int level, int& startTime, std::string_view startKey) {
-    startTime = engine::epochSeconds(game.scene().device()) - cooldownLength(level);
+    startTime = engine::saturatingSubtract(engine::epochSeconds(game.scene().device()),
+                                           cooldownLength(level));
     game.store(startKey, startTime);
 }
 

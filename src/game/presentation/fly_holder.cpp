@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/saturating.h"
 #include "engine/motion/motion_service.h"
 #include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
@@ -200,12 +201,13 @@ void FlyHolder::scoreResult(Game& game) {
         }
         --game.nullGrids;
         const int points = boardResultPoints(game, level);
-        game.score += points;
+        // Held at the top: a score near the limit never wraps to a negative one.
+        game.score = engine::saturatingAdd(game.score, points);
         game.addScore = points;
         return;
     }
     const int points = clearResultPoints(game, level);
-    game.score += points;
+    game.score = engine::saturatingAdd(game.score, points);
     game.addScore = points;
     clearEveryA(game);
 }
