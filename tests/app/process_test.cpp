@@ -162,6 +162,23 @@ TEST_F(ProcessTest, BadArgumentsEndWithStatus2AndOneLine) {
     EXPECT_FALSE(fs::exists(dataDir())) << "nothing may run after bad arguments";
 }
 
+TEST_F(ProcessTest, EchoedArgumentsStayOnOneShortLine) {
+    const std::string longWord(100000, 'w');
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--seed", "1\nlexifuse: forged line\x1b[2J"},
+          std::vector<std::string>{"--bogus\r\x07"}, std::vector<std::string>{longWord},
+          std::vector<std::string>{"--headless", "--script", writeScript("frames " + longWord)}}) {
+        const Finished finished = run(arguments);
+        EXPECT_EQ(finished.status, 2);
+        const auto errors = linesOf(finished.err);
+        ASSERT_EQ(errors.size(), 1u) << finished.err.substr(0, 300);
+        EXPECT_LT(errors[0].size(), 250u) << errors[0].substr(0, 300);
+        EXPECT_EQ(finished.err.find('\x1b'), std::string::npos);
+        EXPECT_EQ(finished.err.find('\x07'), std::string::npos);
+        EXPECT_EQ(finished.err.find('\r'), std::string::npos);
+    }
+}
+
 TEST_F(ProcessTest, AnUnreadableScriptIsABadArgument) {
     const fs::path folder = dataDir("folder");
     fs::create_directories(folder);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/core/message_text.h"
 #include "app/core/number_text.h"
 
 namespace app {
@@ -17,7 +18,7 @@ struct ValueFlag {
 };
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return quotedForMessage(text);
 }
 
 constexpr std::array<ValueFlag, 7> kValueFlags = {{

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "app/core/element_dump.h"
+#include "app/core/message_text.h"
 
 namespace app {
 
@@ -137,8 +138,8 @@ ScriptOutcome HeadlessRunner::run(const std::vector<script::Command>& commands) 
                 return {ScriptOutcome::End::Kill, {}};
             case Step::MissingElement:
                 return {ScriptOutcome::End::Failed,
-                        scriptName_ + ":" + std::to_string(command.line) + ": no element at '" +
-                            performer.missingPath + "'"};
+                        scriptName_ + ":" + std::to_string(command.line) + ": no element at " +
+                            quotedForMessage(performer.missingPath)};
         }
     }
     return {ScriptOutcome::End::Quit, {}};

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/core/message_text.h"
 #include "backend/render/screenshot.h"
 #include "engine/render/draw_builder.h"
 
@@ -23,8 +24,9 @@ bool saveScreenshot(const engine::DrawList& list, engine::Language language,
 
 }  // namespace
 
+// Every message is one line: whatever outside text it holds, its control bytes are escaped.
 void showMessage(std::string_view message) {
-    std::cerr << "lexifuse: " << message << '\n';
+    std::cerr << "lexifuse: " << escapedControls(message) << '\n';
 }
 
 void showWarning(std::string_view message) {

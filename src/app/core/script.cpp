@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "app/core/message_text.h"
 #include "app/core/number_text.h"
 
 namespace app::script {
@@ -28,7 +29,7 @@ LineResult good(Action action) {
 }
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return quotedForMessage(text);
 }
 
 // The largest `wait` whose frames still fit an int at 30 frames per second.
