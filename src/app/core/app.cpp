@@ -81,6 +81,7 @@ int runHeadless(const CommandLine& line) {
     if (!commands) return kExitBadArguments;
 
     ProgramRun run(line, ProgramRun::TraceFlush::Buffered);
+    if (!run.takeDataFolder()) return kExitInternalError;
     // The headless stand-ins, made from the options.
     GameSession session(run.sessionOptions());
 

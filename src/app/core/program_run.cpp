@@ -38,6 +38,17 @@ ProgramRun::ProgramRun(const CommandLine& line, TraceFlush flush)
       flush_(flush),
       relay_([](std::string_view text) { showMessage("error: " + std::string(text)); }) {}
 
+bool ProgramRun::takeDataFolder() {
+    const std::filesystem::path dir = dataDirectoryFor(line_, Environment::current());
+    engine::DataFolderLock lock = engine::DataFolderLock::take(dir);
+    if (lock.state() == engine::DataFolderLock::State::InUse) {
+        showMessage("Lexifuse is already running with the data folder " + dir.string());
+        return false;
+    }
+    folderLock_ = std::move(lock);
+    return true;
+}
+
 SessionOptions ProgramRun::sessionOptions() const {
     SessionOptions options = sessionOptionsFor(line_, Environment::current(), relay_);
     if (!line_.trace) return options;

@@ -3,12 +3,14 @@
 // the store on disk with its errors shown, the --screenshot and the normal end.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "app/core/command_line.h"
 #include "app/core/game_session.h"
 #include "app/core/session_setup.h"
 #include "engine/render/draw_list.h"
+#include "engine/store/folder_lock.h"
 
 namespace app {
 
@@ -34,6 +36,11 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
+    // One program writes a data folder at a time: takes this run's folder, held until the run
+    // ends; false after showing that another program holds it. A folder that cannot be locked at
+    // all (it cannot be created or read) is left to the store, which keeps the game in memory.
+    bool takeDataFolder();
+
     // The session's options: those of the command line, the store on disk (its error lines
     // shown), the trace on standard output with --trace.
     SessionOptions sessionOptions() const;
@@ -50,6 +57,7 @@ private:
     TraceFlush flush_;
     // Outlives the session, whose store logs through it.
     mutable StoreLogRelay relay_;
+    std::optional<engine::DataFolderLock> folderLock_;
 };
 
 }  // namespace app

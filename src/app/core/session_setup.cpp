@@ -29,6 +29,11 @@ StoreLogRelay::StoreLogRelay(std::function<void(std::string_view)> showError)
     });
 }
 
+std::filesystem::path dataDirectoryFor(const CommandLine& line, const Environment& environment) {
+    return line.dataDir.value_or(
+        engine::defaultDataDirectory(environment.xdgDataHome, environment.home));
+}
+
 SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& environment,
                                  StoreLogRelay& relay) {
     SessionOptions options;
@@ -42,8 +47,7 @@ SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& env
     options.secondVideoLoads = videos;
     options.signedIn = !line.signedOut;
 
-    const std::filesystem::path dir = line.dataDir.value_or(
-        engine::defaultDataDirectory(environment.xdgDataHome, environment.home));
+    const std::filesystem::path dir = dataDirectoryFor(line, environment);
     // A damaged file is named after the game's clock, so that runs with --now name it alike.
     const std::int64_t now = engine::epochSeconds(options.nowEpoch);
     options.openStore = [dir, now, &relay](engine::Log& debugLog) {

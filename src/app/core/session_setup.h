@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ private:
     engine::Log* debugLog_ = nullptr;
     std::function<void(std::string_view)> showError_;
 };
+
+// The data folder of a run: --data-dir, else the default folder (empty when none is known).
+std::filesystem::path dataDirectoryFor(const CommandLine& line, const Environment& environment);
 
 // The session's options for a run of the program. The store opens on disk (--data-dir, else
 // the default folder) with `relay` as its log; `relay` must outlive the session. The headless

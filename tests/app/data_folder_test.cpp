@@ -1,0 +1,93 @@
+// The data folder as outside programs meet it: one copy of the game per folder, a store that can
+// be read but not written, values repaired with the store kept aside.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "engine/store/folder_lock.h"
+#include "process_fixture.h"
+
+namespace {
+
+using namespace process_test;
+
+// Every file of a folder by name, with the size and a hash of its bytes (short to print).
+std::map<std::string, std::string> folderContents(const fs::path& dir) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string bytes = entry.is_regular_file() ? readFile(entry.path()) : "<not a file>";
+        contents[entry.path().filename().string()] =
+            std::to_string(bytes.size()) + " bytes, hash " +
+            std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return contents;
+}
+
+// The stored value of `key` as another program sees it, read-only; 0 when absent or unreadable.
+int peekStored(const fs::path& dir, const char* key) {
+    sqlite3* db = nullptr;
+    int value = 0;
+    if (sqlite3_open_v2((dir / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1;", -1, &statement,
+                           nullptr);
+        sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+void expectRefusedAsInUse(const Finished& second, const fs::path& dir) {
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.out, "") << "nothing ran, nothing was stored";
+    const auto errors = linesOf(second.err);
+    ASSERT_EQ(errors.size(), 1u) << second.err;
+    EXPECT_EQ(errors[0],
+              "lexifuse: Lexifuse is already running with the data folder " + dir.string());
+}
+
+TEST_F(ProcessTest, ASecondCopyOnAFolderInUseExits1AndLeavesTheStoreAlone) {
+    preload(dataDir(), gameWithAPairAroundCell12());
+    {
+        const engine::DataFolderLock held = engine::DataFolderLock::take(dataDir());
+        ASSERT_EQ(held.state(), engine::DataFolderLock::State::Held);
+        const auto before = folderContents(dataDir());
+        expectRefusedAsInUse(runScript("frames 5\ntap-cell 12\nframes 30\n", dataDir()), dataDir());
+        // The window refuses in the same way, before it opens anything.
+        expectRefusedAsInUse(run({"--data-dir", dataDir().string()}), dataDir());
+        EXPECT_EQ(folderContents(dataDir()), before);
+    }
+    EXPECT_EQ(runScript("frames 1\n", dataDir()).status, 0) << "free again once released";
+}
+
+TEST_F(ProcessTest, TheFirstCopyPlaysOnWhileASecondIsRefused) {
+    preload(dataDir(), gameWithAPairAroundCell12());
+    // The first copy merges, then plays on until it is ended here.
+    const Running first = startScript("frames 5\ntap-cell 12\nframes 2000000000\n", dataDir());
+    ASSERT_TRUE(first.child->started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (peekStored(dataDir(), "score") != 100 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    expectRefusedAsInUse(runScript("frames 5\ntap-cell 12\nframes 30\n", dataDir()), dataDir());
+    EXPECT_FALSE(first.child->waitFor(std::chrono::seconds(0))) << "the first copy still plays";
+    first.child->signal(SIGKILL);
+    first.child->waitFor(std::chrono::seconds(10));
+    EXPECT_EQ(readFile(first.errFile), "");
+    const Values stored = storedValues(dataDir());
+    EXPECT_EQ(stored.at("score"), 100) << "the first copy's merge is kept, and only once";
+    EXPECT_EQ(stored.at("12"), 2);
+}
+
+}  // namespace
