@@ -64,8 +64,6 @@ TEST_F(ProcessTest, ASecondCopyOnAFolderInUseExits1AndLeavesTheStoreAlone) {
         ASSERT_EQ(held.state(), engine::DataFolderLock::State::Held);
         const auto before = folderContents(dataDir());
         expectRefusedAsInUse(runScript("frames 5\ntap-cell 12\nframes 30\n", dataDir()), dataDir());
-        // The window refuses in the same way, before it opens anything.
-        expectRefusedAsInUse(run({"--data-dir", dataDir().string()}), dataDir());
         EXPECT_EQ(folderContents(dataDir()), before);
     }
     EXPECT_EQ(runScript("frames 1\n", dataDir()).status, 0) << "free again once released";

@@ -41,6 +41,7 @@ int runWindow(const CommandLine& line) {
         showMessage("sound is off: " + desktop.mixer().deviceError());
     }
     ProgramRun run(line, ProgramRun::TraceFlush::EveryLine);
+    if (!run.takeDataFolder()) return kExitInternalError;
     GameSession session(run.sessionOptions(), desktop.services());
 
     const engine::Language language = session.language();
