@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -86,6 +87,38 @@ TEST_F(ProcessTest, TheFirstCopyPlaysOnWhileASecondIsRefused) {
     const Values stored = storedValues(dataDir());
     EXPECT_EQ(stored.at("score"), 100) << "the first copy's merge is kept, and only once";
     EXPECT_EQ(stored.at("12"), 2);
+}
+
+TEST_F(ProcessTest, AGameInAReadOnlyFolderIsShownAndPlayedWithoutBeingKept) {
+    // Root writes into read-only folders: the run then drops to an ordinary user.
+    std::vector<std::string> asUser;
+    if (geteuid() == 0) {
+        const auto setpriv = support::findProgram("setpriv");
+        if (!setpriv) GTEST_SKIP() << "running as root without setpriv";
+        asUser = {setpriv->string(), "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    preload(dataDir(), gameWithAPairAroundCell12());
+    fs::permissions(dataDir().parent_path(), fs::perms(0755));
+    fs::permissions(dataDir(), fs::perms(0555));
+    const auto before = folderContents(dataDir());
+
+    std::vector<std::string> command = asUser;
+    command.push_back(LEXIFUSE_BINARY);
+    const std::vector<std::string> game =
+        scriptArguments("frames 5\ntap-cell 12\nframes 30\ndump Board/Cell12\n", dataDir());
+    command.insert(command.end(), game.begin(), game.end());
+    const Finished finished =
+        runWrapped(command.front(), std::vector<std::string>(command.begin() + 1, command.end()));
+
+    EXPECT_EQ(finished.status, 0);
+    const auto errors = linesOf(finished.err);
+    ASSERT_EQ(errors.size(), 1u) << finished.err;
+    EXPECT_NE(errors[0].find("will not be kept"), std::string::npos) << errors[0];
+    EXPECT_TRUE(hasLine(finished.out, "store score 100")) << "the saved pair merged";
+    EXPECT_TRUE(hasLine(finished.out, "element Board/Cell12/LetterB shown at 0 100")) << finished.out;
+    EXPECT_EQ(folderContents(dataDir()), before);
+    fs::permissions(dataDir(), fs::perms(0755));
+    EXPECT_EQ(storedValues(dataDir()), gameWithAPairAroundCell12()) << "kept for the next start";
 }
 
 }  // namespace

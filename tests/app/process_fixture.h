@@ -117,6 +117,15 @@ protected:
         return runBinary(arguments, environment, dir);
     }
 
+    // Another program (a wrapper such as setpriv that starts lexifuse) in the same environment.
+    Finished runWrapped(const fs::path& program, const std::vector<std::string>& arguments) {
+        const fs::path dir = temp_.path() / ("run" + std::to_string(++runs_));
+        fs::create_directories(dir);
+        const Finished finished = support::runProgram(program, arguments, environment(), dir);
+        if (!finished.started) ADD_FAILURE() << "cannot start " << program;
+        return finished;
+    }
+
     fs::path writeScript(std::string_view text) {
         const fs::path file = temp_.path() / ("script" + std::to_string(++scripts_) + ".txt");
         writeFile(file, text);

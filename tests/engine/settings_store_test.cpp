@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -532,6 +533,97 @@ TEST(SettingsStore, DamagedDatabaseThatCannotBeMovedIsLeftAlone) {
     ASSERT_EQ(log.errors.size(), 1u);
     EXPECT_TRUE(contains(log.errors[0], "will not be kept")) << log.errors[0];
     EXPECT_EQ(support::readFile(settingsFile(tmp.path())), bytes);
+}
+
+// Runs the rest of a scope with the file permissions of an ordinary user, also when the tests
+// run as root (who writes into read-only folders): setfsuid changes only the file checks of
+// this thread.
+class OrdinaryUserFiles {
+public:
+    OrdinaryUserFiles() : root_(geteuid() == 0) {
+        if (root_) setfsuid(kNobody);
+    }
+    ~OrdinaryUserFiles() {
+        if (root_) setfsuid(0);
+    }
+    OrdinaryUserFiles(const OrdinaryUserFiles&) = delete;
+    OrdinaryUserFiles& operator=(const OrdinaryUserFiles&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool root_;
+};
+
+// A store that can be read but not written: the game in it is still played (in memory, with the
+// line that nothing will be kept) and the files stay exactly as they were, to be picked up
+// normally once the fault is gone.
+struct ReadOnlyCase {
+    const char* name;
+    std::function<void(const fs::path& dir)> fault;
+    std::function<void(const fs::path& dir)> mend;
+};
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"a read-only file",
+     [](const fs::path& dir) { fs::permissions(settingsFile(dir), fs::perms(0444)); },
+     [](const fs::path& dir) { fs::permissions(settingsFile(dir), fs::perms(0666)); }},
+    {"a read-only folder", [](const fs::path& dir) { fs::permissions(dir, fs::perms(0555)); },
+     [](const fs::path& dir) { fs::permissions(dir, fs::perms(0777)); }},
+    {"a -wal that is a folder",
+     [](const fs::path& dir) { fs::create_directory(dir / "settings.db-wal"); },
+     [](const fs::path& dir) { fs::remove(dir / "settings.db-wal"); }},
+};
+
+TEST(SettingsStore, AStoreThatCannotBeWrittenIsStillPlayedAndLeftAsItWas) {
+    const Values saved = {{"score", 1200}, {"bestScore", 5000}, {"0", 3}};
+    for (const ReadOnlyCase& c : kReadOnlyCases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        fs::permissions(tmp.path(), fs::perms(0777));
+        const fs::path dir = tmp.path() / "data";
+        fs::create_directories(dir);
+        fs::permissions(dir, fs::perms(0777));
+        {
+            RecordedLog log;
+            auto store = open(dir, log);
+            for (const auto& [key, value] : saved)
+                store->setInt(key, value);
+            store->commit();
+        }
+        fs::permissions(settingsFile(dir), fs::perms(0666));
+        const std::string bytes = support::readFile(settingsFile(dir));
+        c.fault(dir);
+        {
+            OrdinaryUserFiles ordinary;
+            RecordedLog log;
+            auto store = open(dir, log);
+            EXPECT_EQ(store->values(), saved) << "the saved game is read";
+            expectInMemoryFallback(dir, log, *store);
+        }
+        EXPECT_EQ(support::readFile(settingsFile(dir)), bytes) << "nothing was written";
+        c.mend(dir);
+        EXPECT_EQ(reopenValues(dir), saved) << "picked up normally once mended";
+    }
+}
+
+TEST(SettingsStore, AStoreLockedByAnotherProgramIsStillPlayed) {
+    TempDir tmp;
+    {
+        RecordedLog log;
+        auto store = open(tmp.path(), log);
+        store->setInt("score", 700);
+        store->commit();
+    }
+    RawDatabase other(settingsFile(tmp.path()));
+    other.exec("BEGIN EXCLUSIVE; UPDATE settings SET value = value;");
+    {
+        RecordedLog log;
+        auto store = open(tmp.path(), log);
+        EXPECT_EQ(store->getInt("score"), 700);
+        expectInMemoryFallback(tmp.path(), log, *store);
+    }
+    other.exec("COMMIT;");
+    EXPECT_EQ(reopenValues(tmp.path()), (Values{{"score", 700}}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "engine/store/settings_database.h"
 
+#include <cctype>
 #include <limits>
+#include <system_error>
 
 namespace engine {
 
@@ -191,7 +193,57 @@ void setCheckpointOnClose(sqlite3* db, bool enabled) {
                       static_cast<int*>(nullptr));
 }
 
+// A file: URI for `file` with every byte outside the unreserved set percent-encoded, so that no
+// character of the path can act as a URI parameter.
+std::string fileUri(const std::filesystem::path& file, std::string_view parameters) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : file.native()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        }
+    }
+    return uri + "?" + std::string(parameters);
+}
+
+// Whether a journal beside `file` may hold committed writes: an immutable open would not see them.
+bool hasWalContent(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::path wal(file.native() + "-wal");
+    return std::filesystem::is_regular_file(wal, error) &&
+           std::filesystem::file_size(wal, error) > 0;
+}
+
+// Opens `target` read-only and checks and loads its values; nothing on any failure.
+std::optional<SettingsDatabase::Values> loadReadOnly(const std::string& target, int flags) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READONLY | flags, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(raw, sqlite3_close_v2);
+    if (opened != SQLITE_OK) return std::nullopt;
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 100);
+    SettingsDatabase::Values values;
+    if (checkTrustworthy(raw, values)) return std::nullopt;
+    return values;
+}
+
 }  // namespace
+
+std::optional<SettingsDatabase::Values> SettingsDatabase::readOnly(
+    const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    if (auto values = loadReadOnly(file.string(), 0)) return values;
+    // A WAL database in a folder where its -shm file cannot be made (or with a -wal that is not
+    // a file) opens only as immutable, which is exact as long as no journal holds writes.
+    if (hasWalContent(file)) return std::nullopt;
+    return loadReadOnly(fileUri(file, "immutable=1"), SQLITE_OPEN_URI);
+}
 
 SettingsDatabase::OpenResult SettingsDatabase::open(const std::filesystem::path& file) {
     OpenResult result;

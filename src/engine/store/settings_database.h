@@ -41,6 +41,11 @@ public:
 
     static OpenResult open(const std::filesystem::path& file);
 
+    // Reads what `file` holds without writing anything, for a store that can be read but not
+    // written (a read-only file or folder, a store another program keeps locked, a full disk).
+    // The same checks as open(); nothing when the file is missing, damaged or unreadable.
+    static std::optional<Values> readOnly(const std::filesystem::path& file);
+
     ~SettingsDatabase();
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;

@@ -73,6 +73,9 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const fs::path& dir,
     if (opened.problem != SettingsDatabase::Problem::None) {
         const std::string failure = cannotWrite(dir, opened.reason);
         log.error(damageNote.empty() ? failure : damageNote + ", but " + failure);
+        // What can still be read is played, in memory; the file is left as it is, so the next
+        // start picks it up once it can be written again.
+        if (auto values = SettingsDatabase::readOnly(file)) store->values_ = std::move(*values);
         return store;
     }
     if (!damageNote.empty()) log.error(damageNote + " and started a fresh one");
