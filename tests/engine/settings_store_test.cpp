@@ -378,7 +378,24 @@ const DamagedCase kDamagedCases[] = {
                    std::string(kGoodTable) + "INSERT INTO settings VALUES ('score', -2147483649);");
      }},
     {"value out of range in the -wal file", makeOutOfRangeValueInWal},
+    {"one byte", [](const fs::path& f) { support::writeFile(f, "x"); }},
+    {"the first 511 bytes of a store",
+     [](const fs::path& f) {
+         makeTable(f, std::string(kGoodTable) + "INSERT INTO settings VALUES ('score', 5);");
+         support::writeFile(f, support::readFile(f).substr(0, 511));
+     }},
 };
+
+TEST(SettingsStore, AnEmptyFileIsAFreshStore) {
+    TempDir tmp;
+    support::writeFile(settingsFile(tmp.path()), "");
+    RecordedLog log;
+    auto store = open(tmp.path(), log);
+    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(std::distance(fs::directory_iterator(tmp.path()), fs::directory_iterator()), 3)
+        << "settings.db with its -wal and -shm, nothing kept aside";
+}
 
 TEST(SettingsStore, DamagedDatabaseIsKeptAsideAndAFreshOneStarted) {
     for (const DamagedCase& damagedCase : kDamagedCases) {

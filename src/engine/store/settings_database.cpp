@@ -193,6 +193,17 @@ void setCheckpointOnClose(sqlite3* db, bool enabled) {
                       static_cast<int*>(nullptr));
 }
 
+// SQLite takes a file of one byte for an empty database; nothing shorter than one page of the
+// smallest size (512 bytes) can hold one. An empty file is a fresh store.
+Check checkLength(const std::filesystem::path& file) {
+    constexpr std::uintmax_t kSmallestPage = 512;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+    const std::uintmax_t length = std::filesystem::file_size(file, error);
+    if (error || length == 0 || length >= kSmallestPage) return std::nullopt;
+    return damaged("the file is too short to be a database (" + std::to_string(length) + " bytes)");
+}
+
 // A file: URI for `file` with every byte outside the unreserved set percent-encoded, so that no
 // character of the path can act as a URI parameter.
 std::string fileUri(const std::filesystem::path& file, std::string_view parameters) {
@@ -254,6 +265,7 @@ SettingsDatabase::OpenResult SettingsDatabase::open(const std::filesystem::path&
         return std::move(result);
     };
 
+    if (Check failure = checkLength(file)) return fail(std::move(*failure));
     sqlite3* raw = nullptr;
     const int opened =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
