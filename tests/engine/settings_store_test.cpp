@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/store/data_dir.h"
+#include "engine/store/settings_database.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -473,6 +474,43 @@ TEST(SettingsStore, HealthyDatabaseWithOtherTablesIsKept) {
     EXPECT_TRUE(log.errors.empty());
     EXPECT_EQ(store->values(), (Values{{"score", 12}}));
     EXPECT_FALSE(fs::exists(tmp.path() / ("settings.db.damaged-" + std::to_string(kNow))));
+}
+
+TEST(SettingsStore, RepairedValuesKeepACopyOfTheStoreAsItWas) {
+    TempDir tmp;
+    {
+        RecordedLog log;
+        auto store = open(tmp.path(), log);
+        store->setInt("score", -5);
+        store->setInt("teached", 2);
+        store->commit();
+    }
+    RecordedLog log;
+    auto store = open(tmp.path(), log);
+    store->setInt("score", 0);  // the repair, not yet committed
+    store->reportRepaired("score -5");
+    store->commit();
+    store->setInt("teached", 1);
+    store->reportRepaired("teached 2");  // a second one in the same second gets its own copy
+    store->commit();
+
+    const fs::path first = tmp.path() / ("settings.db.damaged-" + std::to_string(kNow));
+    const fs::path second = fs::path(first.string() + ".1");
+    ASSERT_EQ(log.errors.size(), 2u);
+    EXPECT_TRUE(contains(log.errors[0], "score -5")) << log.errors[0];
+    EXPECT_TRUE(contains(log.errors[0], first.string())) << log.errors[0];
+    EXPECT_TRUE(contains(log.errors[1], second.string())) << log.errors[1];
+    store.reset();
+    EXPECT_EQ(engine::SettingsDatabase::readOnly(first), (Values{{"score", -5}, {"teached", 2}}));
+    EXPECT_EQ(engine::SettingsDatabase::readOnly(second), (Values{{"score", 0}, {"teached", 2}}));
+    EXPECT_FALSE(fs::exists(first.string() + "-wal")) << "a copy is one file";
+    EXPECT_EQ(reopenValues(tmp.path()), (Values{{"score", 0}, {"teached", 1}}));
+
+    RecordedLog memoryLog;
+    auto memory = SettingsStore::inMemory(&memoryLog.log);
+    memory->reportRepaired("score -5");
+    ASSERT_EQ(memoryLog.errors.size(), 1u);
+    EXPECT_TRUE(contains(memoryLog.errors[0], "score -5")) << memoryLog.errors[0];
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,7 +28,7 @@ namespace {
 std::unique_ptr<engine::SettingsStore> preparedStore(SessionOptions& options, engine::Log& log) {
     if (options.store) return std::move(options.store);
     if (options.openStore) return options.openStore(log);
-    auto store = engine::SettingsStore::inMemory();
+    auto store = engine::SettingsStore::inMemory(&log);
     for (const auto& [key, value] : options.stored)
         store->setInt(key, value);
     store->commit();

@@ -29,6 +29,8 @@ bool isFreeName(const fs::path& base) {
     return true;
 }
 
+}  // namespace
+
 fs::path freeDamagedName(const fs::path& file, std::int64_t nowEpochSeconds) {
     const std::string stem = file.native() + ".damaged-" + std::to_string(nowEpochSeconds);
     fs::path candidate(stem);
@@ -37,8 +39,6 @@ fs::path freeDamagedName(const fs::path& file, std::int64_t nowEpochSeconds) {
     }
     return candidate;
 }
-
-}  // namespace
 
 MovedAside moveDamagedAside(const fs::path& file, std::int64_t nowEpochSeconds) {
     const fs::path kept = freeDamagedName(file, nowEpochSeconds);

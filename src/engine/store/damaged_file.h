@@ -12,6 +12,11 @@ struct MovedAside {
     std::string error;           // why the move failed
 };
 
+// FILE.damaged-<epoch seconds>, or with a counter (FILE.damaged-<seconds>.1, ...) when that name or
+// one of its -wal and -shm companions is taken.
+std::filesystem::path freeDamagedName(const std::filesystem::path& file,
+                                      std::int64_t nowEpochSeconds);
+
 // Renames FILE to FILE.damaged-<epoch seconds> and its FILE-wal and FILE-shm companions to
 // FILE.damaged-<epoch seconds>-wal and -shm, so the kept set still opens as one database.
 // A name already taken gets a counter (FILE.damaged-<seconds>.1, ...): nothing is overwritten.

@@ -310,6 +310,26 @@ std::optional<std::string> SettingsDatabase::prepareStatements() {
     return lastError();
 }
 
+std::optional<std::string> SettingsDatabase::copyTo(const std::filesystem::path& target) {
+    sqlite3* raw = nullptr;
+    const int opened =
+        sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection copy(raw);
+    if (opened != SQLITE_OK) return std::string(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(opened));
+    sqlite3_backup* backup = sqlite3_backup_init(raw, "main", connection_.get(), "main");
+    if (backup == nullptr) return std::string(sqlite3_errmsg(raw));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) return std::string(sqlite3_errstr(stepped));
+    // The copy took the WAL mode with the pages; a rollback journal keeps it one file even while
+    // someone reads it.
+    if (Check failure =
+            forEachRow(raw, "PRAGMA journal_mode=DELETE;", [](sqlite3_stmt*) { return Check{}; })) {
+        return failure->reason;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> SettingsDatabase::write(const std::vector<Entry>& entries) {
     std::optional<std::string> error = runInTransaction(entries);
     if (error && sqlite3_get_autocommit(connection_.get()) == 0) {

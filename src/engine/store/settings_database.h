@@ -50,6 +50,10 @@ public:
     SettingsDatabase(const SettingsDatabase&) = delete;
     SettingsDatabase& operator=(const SettingsDatabase&) = delete;
 
+    // Writes a copy of the database as last committed to the new file `target` (one file, no
+    // journal beside it). Returns the failure text, or nothing on success.
+    std::optional<std::string> copyTo(const std::filesystem::path& target);
+
     // Stores every entry in one transaction. Returns the failure text, or nothing on success;
     // a failed batch is rolled back whole.
     std::optional<std::string> write(const std::vector<Entry>& entries);

@@ -39,14 +39,17 @@ std::string cannotWrite(const fs::path& dir, std::string_view reason) {
 SettingsStore::SettingsStore() = default;
 SettingsStore::~SettingsStore() = default;
 
-std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
-    return std::unique_ptr<SettingsStore>(new SettingsStore());
+std::unique_ptr<SettingsStore> SettingsStore::inMemory(Log* log) {
+    std::unique_ptr<SettingsStore> store(new SettingsStore());
+    store->log_ = log;
+    return store;
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const fs::path& dir, Log& log,
                                                             std::int64_t nowEpochSeconds) {
     std::unique_ptr<SettingsStore> store(new SettingsStore());
     store->log_ = &log;
+    store->nowEpochSeconds_ = nowEpochSeconds;
     if (dir.empty()) {
         log.error(std::string("no data directory is known (HOME is not set)") + kNotKept);
         return store;
@@ -130,6 +133,22 @@ void SettingsStore::commit() {
     }
     db_->commitFailing = false;
     pending_.clear();
+}
+
+void SettingsStore::reportRepaired(std::string_view what) {
+    const std::string repaired = "stored values out of range (" + std::string(what) + ")";
+    std::string line = repaired + " were repaired";
+    if (db_) {
+        const fs::path kept = freeDamagedName(db_->file, nowEpochSeconds_);
+        if (auto error = db_->sql->copyTo(kept)) {
+            line = "settings database " + db_->file.string() + " holds " + repaired +
+                   "; they were repaired, but no copy could be kept (" + *error + ")";
+        } else {
+            line = "settings database " + db_->file.string() + " held " + repaired +
+                   "; kept it as " + kept.string() + " and repaired them";
+        }
+    }
+    if (log_ != nullptr) log_->error(line);
 }
 
 bool SettingsStore::isPersistent() const {

@@ -29,8 +29,8 @@ public:
     // Called on every write, committed or not (the trace's "store KEY VALUE" lines).
     using WriteListener = std::function<void(std::string_view key, std::int32_t value)>;
 
-    // A store that keeps nothing between runs.
-    static std::unique_ptr<SettingsStore> inMemory();
+    // A store that keeps nothing between runs; its error lines go to `log` when given.
+    static std::unique_ptr<SettingsStore> inMemory(Log* log = nullptr);
     // Opens (or creates) DIR/settings.db, creating DIR when missing. Never throws for bad
     // files or unwritable folders: it falls back as described above and logs one error line.
     // `nowEpochSeconds` names a damaged file that is moved aside.
@@ -46,7 +46,12 @@ public:
     void setInt(std::string_view key, std::int32_t value);
     // Writes every key set since the last commit in one transaction. Nothing to do: no I/O.
     void commit();
-    bool isPersistent() const;  // false for in-memory stores and the unwritable-folder fallback
+    bool isPersistent() const;
+    // The game found stored values out of range and repaired them (`what` names them). A store on
+    // disk first keeps a copy of itself as it was, settings.db.damaged-<epoch seconds>, beside
+    // it; either way one error line says so. Call it before the repairs are committed.
+    void reportRepaired(
+        std::string_view what);  // false for in-memory stores and the unwritable-folder fallback
     const std::map<std::string, std::int32_t, std::less<>>& values() const { return values_; }
     void setWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
 
@@ -59,6 +64,7 @@ private:
     std::unique_ptr<Database> db_;
     WriteListener writeListener_;
     Log* log_ = nullptr;
+    std::int64_t nowEpochSeconds_ = 0;  // names the copy that reportRepaired() keeps
 };
 
 }  // namespace engine
