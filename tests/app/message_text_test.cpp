@@ -14,6 +14,10 @@ TEST(MessageText, ControlBytesAreEscapedAndLongTextIsCut) {
     const std::string longWord(200, 'x');
     // 79 ASCII bytes, then a three-byte character that the cut at 80 bytes would split.
     const std::string splitCharacter = std::string(79, 'a') + "\xe5\xad\x97" + "tail";
+    // Escapes count towards the limit: twenty \x01 fill the 80 bytes.
+    std::string twentyEscapes;
+    for (int i = 0; i < 20; ++i)
+        twentyEscapes += "\\x01";
     struct Case {
         std::string text;
         std::string quoted;
@@ -29,6 +33,7 @@ TEST(MessageText, ControlBytesAreEscapedAndLongTextIsCut) {
         {std::string(80, 'y'), "'" + std::string(80, 'y') + "'"},
         {longWord, "'" + std::string(80, 'x') + "...' (200 bytes)"},
         {splitCharacter, "'" + std::string(79, 'a') + "...' (86 bytes)"},
+        {std::string(30, '\x01'), "'" + twentyEscapes + "...' (30 bytes)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(app::quotedForMessage(c.text), c.quoted);

@@ -380,6 +380,13 @@ const DamagedCase kDamagedCases[] = {
      }},
     {"value out of range in the -wal file", makeOutOfRangeValueInWal},
     {"one byte", [](const fs::path& f) { support::writeFile(f, "x"); }},
+    {"a schema format no SQLite knows",
+     [](const fs::path& f) {
+         makeTable(f, std::string(kGoodTable) + "INSERT INTO settings VALUES ('score', 5);");
+         std::string bytes = support::readFile(f);
+         bytes[47] = '\x7f';  // the schema format number, bytes 44 to 47 of the header
+         support::writeFile(f, bytes);
+     }},
     {"the first 511 bytes of a store",
      [](const fs::path& f) {
          makeTable(f, std::string(kGoodTable) + "INSERT INTO settings VALUES ('score', 5);");

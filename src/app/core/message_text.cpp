@@ -1,7 +1,5 @@
 #include "app/core/message_text.h"
 
-#include <array>
-
 namespace app {
 
 namespace {
@@ -14,45 +12,49 @@ bool isContinuationByte(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-// The first `limit` bytes of `text`, shortened so that no UTF-8 character is split.
-std::string_view wholeCharactersWithin(std::string_view text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t end = limit;
-    while (end > 0 && isContinuationByte(static_cast<unsigned char>(text[end])))
-        --end;
-    return text.substr(0, end);
+// The escaped form of the character that starts at `at` (a control byte, or a byte with the
+// UTF-8 continuation bytes that follow it); `length` gets the bytes it took.
+std::string escapedPiece(std::string_view text, std::size_t at, std::size_t& length) {
+    constexpr char kHex[] = "0123456789abcdef";
+    const auto byte = static_cast<unsigned char>(text[at]);
+    length = 1;
+    if (byte == '\n') return "\\n";
+    if (byte == '\t') return "\\t";
+    if (byte == '\r') return "\\r";
+    if (isControl(byte)) return {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    while (at + length < text.size() &&
+           isContinuationByte(static_cast<unsigned char>(text[at + length]))) {
+        ++length;
+    }
+    return std::string(text.substr(at, length));
+}
+
+// `text` escaped, at most `limit` bytes of it, never splitting a character or an escape;
+// `taken` gets how many bytes of `text` it holds.
+std::string escapedWithin(std::string_view text, std::size_t limit, std::size_t& taken) {
+    std::string escaped;
+    taken = 0;
+    while (taken < text.size()) {
+        std::size_t length = 0;
+        const std::string piece = escapedPiece(text, taken, length);
+        if (escaped.size() + piece.size() > limit) break;
+        escaped += piece;
+        taken += length;
+    }
+    return escaped;
 }
 
 }  // namespace
 
 std::string escapedControls(std::string_view text) {
-    constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                           '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            escaped += "\\n";
-        } else if (c == '\t') {
-            escaped += "\\t";
-        } else if (c == '\r') {
-            escaped += "\\r";
-        } else if (isControl(byte)) {
-            escaped += "\\x";
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xF];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
+    std::size_t taken = 0;
+    return escapedWithin(text, std::string::npos, taken);
 }
 
 std::string quotedForMessage(std::string_view text) {
-    const std::string_view kept = wholeCharactersWithin(text, kLongestEcho);
-    std::string quoted = "'" + escapedControls(kept);
-    if (kept.size() < text.size()) {
+    std::size_t taken = 0;
+    std::string quoted = "'" + escapedWithin(text, kLongestEcho, taken);
+    if (taken < text.size()) {
         quoted += "...' (" + std::to_string(text.size()) + " bytes)";
     } else {
         quoted += "'";

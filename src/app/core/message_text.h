@@ -9,15 +9,15 @@
 
 namespace app {
 
-// The longest part of an outside text that a message echoes, in bytes.
+// The longest part of an outside text that a message echoes, in bytes once escaped.
 constexpr std::size_t kLongestEcho = 80;
 
 // `text` with every control byte (below 0x20, and 0x7F) written as \n, \t, \r or \xNN; text
 // without control bytes is left as it is, so escaping twice changes nothing.
 std::string escapedControls(std::string_view text);
 
-// `text` as echoed in a message: escaped, cut after kLongestEcho bytes (at a whole UTF-8
-// character) with "..." and its length in bytes, and in single quotes.
+// `text` as echoed in a message: escaped and cut to at most kLongestEcho bytes (at a whole UTF-8
+// character or escape) with "..." and its length in bytes, and in single quotes.
 std::string quotedForMessage(std::string_view text);
 
 }  // namespace app

@@ -71,6 +71,10 @@ Check quickCheck(sqlite3* db) {
             lines.push_back(columnText(row, 0));
             return Check{};
         })) {
+        // The first statement reads the schema: a plain error here ("unsupported file format",
+        // a schema that does not parse) comes from the file, not from the folder or the disk.
+        if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_ERROR)
+            failure->problem = Problem::Damaged;
         return failure;
     }
     if (lines.size() == 1 && lines.front() == "ok") return std::nullopt;
