@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/store/folder_lock.h"
+#include "engine/store/settings_database.h"
 #include "process_fixture.h"
 
 namespace {
@@ -115,10 +116,49 @@ TEST_F(ProcessTest, AGameInAReadOnlyFolderIsShownAndPlayedWithoutBeingKept) {
     ASSERT_EQ(errors.size(), 1u) << finished.err;
     EXPECT_NE(errors[0].find("will not be kept"), std::string::npos) << errors[0];
     EXPECT_TRUE(hasLine(finished.out, "store score 100")) << "the saved pair merged";
-    EXPECT_TRUE(hasLine(finished.out, "element Board/Cell12/LetterB shown at 0 100")) << finished.out;
+    EXPECT_TRUE(hasLine(finished.out, "element Board/Cell12/LetterB shown at 0 100"))
+        << finished.out;
     EXPECT_EQ(folderContents(dataDir()), before);
     fs::permissions(dataDir(), fs::perms(0755));
     EXPECT_EQ(storedValues(dataDir()), gameWithAPairAroundCell12()) << "kept for the next start";
+}
+
+// A value out of range is repaired from what can be trusted, with one error line (with or
+// without --trace) and the store as it was kept aside.
+TEST_F(ProcessTest, ARepairedValueKeepsTheStoreAsideAndTheGamePlays) {
+    struct Case {
+        const char* key;
+        std::int32_t value;
+        const char* mentioned;  // the preview that cannot be shown is pointed at a letter
+    };
+    for (const Case& c :
+         {Case{"teached", 2, "teached was 2"}, Case{"NumNext1", 0, "willLoadPosition1 was 0"},
+          Case{"score", -4, "score was -4"}}) {
+        for (const bool traced : {true, false}) {
+            SCOPED_TRACE(std::string(c.key) + (traced ? " traced" : ""));
+            const fs::path dir = dataDir(std::string(c.key) + (traced ? "traced" : ""));
+            Values saved = gameWithAPairAroundCell12();
+            saved[c.key] = c.value;
+            preload(dir, saved);
+            const std::string before = readFile(dir / "settings.db");
+            std::vector<std::string> arguments =
+                scriptArguments("frames 5\ntap-cell 12\nframes 30\n", dir);
+            if (!traced) std::erase(arguments, std::string("--trace"));
+            const Finished finished = run(arguments);
+            EXPECT_EQ(finished.status, 0);
+            const auto errors = linesOf(finished.err);
+            ASSERT_EQ(errors.size(), 1u) << finished.err;
+            EXPECT_NE(errors[0].find(c.mentioned), std::string::npos) << errors[0];
+            const fs::path kept = dir / ("settings.db.damaged-" + std::string(kNow));
+            EXPECT_NE(errors[0].find(kept.string()), std::string::npos) << errors[0];
+            EXPECT_EQ(engine::SettingsDatabase::readOnly(kept), saved) << "kept as it was";
+            EXPECT_NE(readFile(dir / "settings.db"), before);
+            const Values stored = storedValues(dir);
+            EXPECT_EQ(stored.at("teached"), 1);
+            EXPECT_EQ(stored.at("12"), 2) << "the saved pair merged: the game was played";
+            EXPECT_EQ(stored.at("score"), 100) << "a negative score starts again from 0";
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "board_session_fixture.h"
+#include "game/board/grid.h"
+#include "game/board/letter_images.h"
 
 namespace {
 
@@ -291,8 +293,8 @@ TEST(MayMerge, KeepsAnUnmergeableBoardOnceCanMergeIsSet) {
     }
 }
 
-// A saved game that holds values no game writes is not resumed: a new game replaces it and one
-// error line says why.
+// A saved game whose board holds a cell without a level is not resumed: a new game replaces it
+// and one error line names the cell.
 TEST(DamagedSavedGame, IsReplacedByANewDealThatKeepsTheBestScore) {
     struct Case {
         std::string key;
@@ -300,14 +302,9 @@ TEST(DamagedSavedGame, IsReplacedByANewDealThatKeepsTheBestScore) {
         std::string mentioned;
     };
     const std::vector<Case> cases{
-        {"3", 9, "cell 3 holds level 9"},
-        {"10", -2, "cell 10 holds level -2"},
-        {"24", 8, "cell 24 holds level 8"},
-        {"willLoadPosition1", 25, "willLoadPosition1 is 25"},
-        {"willLoadPosition1", -1, "willLoadPosition1 is -1"},
-        {"willLoadPosition2", 98, "willLoadPosition2 is 98"},
-        {"NumNext1", 0, "NumNext1 is 0"},
-        {"NumNext2", 8, "NumNext2 is 8"},
+        {"3", 9, "3 was 9"},
+        {"10", -2, "10 was -2"},
+        {"24", 8, "24 was 8"},
     };
     for (const Case& c : cases) {
         Stored stored = gameInProgress();
@@ -331,19 +328,66 @@ TEST(DamagedSavedGame, IsReplacedByANewDealThatKeepsTheBestScore) {
     }
 }
 
-TEST(DamagedSavedGame, OneLineNamesEveryProblemAndANegativeBestScoreBecomesZero) {
+TEST(DamagedSavedGame, OneLineNamesEveryProblemAndABestScoreBelowTheScoreRisesToIt) {
     Stored stored = gameInProgress();
     stored["4"] = 100;
-    stored["willLoadPosition2"] = 40;
     stored["bestScore"] = -7;
     auto session = startSession(stored);
     const auto errors = session->traceLines("log error ");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("cell 4 holds level 100"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("willLoadPosition2 is 40"), std::string::npos) << errors[0];
-    EXPECT_EQ(game().bestScore, 0);
-    EXPECT_EQ(textOf(game().BestScore), "0");
-    EXPECT_EQ(session->store().getInt("bestScore"), 0);
+    EXPECT_NE(errors[0].find("4 was 100"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("bestScore was -7"), std::string::npos) << errors[0];
+    EXPECT_EQ(game().bestScore, 42) << "the score of the saved game was reached";
+    EXPECT_EQ(textOf(game().BestScore), "42");
+    EXPECT_EQ(session->store().getInt("bestScore"), 42);
+}
+
+// A preview that cannot be shown as stored is dropped, and only it: the board and the scores
+// come back; a second preview takes the first one's place when the first is dropped.
+TEST(DamagedSavedGame, ABadPreviewAloneDropsOnlyThePreview) {
+    struct Case {
+        Stored changes;
+        std::string mentioned;
+        std::vector<std::pair<int, int>> shownPreviews;  // (cell, level)
+    };
+    const std::vector<Case> cases{
+        {{{"NumNext1", 0}}, "NumNext1 was 0", {{20, 1}}},
+        {{{"NumNext1", 8}}, "NumNext1 was 8", {{20, 1}}},
+        {{{"willLoadPosition1", 25}}, "willLoadPosition1 was 25", {{20, 1}}},
+        {{{"willLoadPosition1", -1}}, "willLoadPosition1 was -1", {{20, 1}}},
+        {{{"NumNext2", 8}}, "willLoadPosition2 was 20", {{5, 2}}},
+        {{{"willLoadPosition2", 98}}, "willLoadPosition2 was 98", {{5, 2}}},
+        {{{"NumNext1", 0}, {"willLoadPosition2", 99}}, "willLoadPosition1 was 5", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentioned);
+        Stored stored = gameInProgress();
+        for (const auto& [key, value] : c.changes)
+            stored[key] = value;
+        auto session = startSession(stored);
+        Game& g = game();
+        const auto errors = session->traceLines("log error ");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.mentioned), std::string::npos) << errors[0];
+        EXPECT_EQ(g.gridAll, boardIn(stored)) << "the board comes back";
+        EXPECT_EQ(g.score, 42);
+        EXPECT_EQ(textOf(g.Score), "42");
+        EXPECT_EQ(g.bestScore, 300);
+        std::vector<std::pair<int, int>> shown;
+        for (int cell = 0; cell < 25; ++cell) {
+            const Grid* grid = board::gridOf(g, cell);
+            if (g.gridAll[cell] == 0 && grid && board::shownLevel(*grid) != 0) {
+                shown.emplace_back(cell, board::shownLevel(*grid));
+            }
+        }
+        EXPECT_EQ(shown, c.shownPreviews);
+        // The repaired keys need no repair at the next start.
+        const auto& repairedStore = session->store().values();
+        const Stored repaired(repairedStore.begin(), repairedStore.end());
+        session.reset();
+        auto again = startSession(repaired);
+        EXPECT_TRUE(again->traceLines("log error ").empty());
+    }
 }
 
 TEST(DamagedSavedGame, UnusedPreviewLevelsDoNotStopTheResume) {

@@ -65,8 +65,14 @@ TEST_P(DailyVideosAtStartUp, LoadsTheStoredDayOrStartsANewOne) {
     const engine::LocalDate today = dateAt(0);
     EXPECT_EQ(play.game().iCAAdtimes, c.clearAExpected);
     EXPECT_EQ(play.game().swapAdtimes, c.swapExpected);
-    EXPECT_EQ(play.writesOf("iCAAdtimes"), c.newDay ? 1 : 0);
-    EXPECT_EQ(play.writesOf("swapAdtimes"), c.newDay ? 1 : 0);
+    // A count outside 0 to 5 is repaired at set-up: written once, within the range.
+    const auto repaired = [](std::optional<int> count) {
+        return count && (*count < 0 || *count > items::kDailyVideos);
+    };
+    EXPECT_EQ(play.writesOf("iCAAdtimes"), c.newDay || repaired(c.clearAVideos) ? 1 : 0);
+    EXPECT_EQ(play.writesOf("swapAdtimes"), c.newDay || repaired(c.swapVideos) ? 1 : 0);
+    EXPECT_EQ(play.stored("iCAAdtimes"), c.clearAExpected);
+    EXPECT_EQ(play.stored("swapAdtimes"), c.swapExpected);
     if (c.newDay) {
         EXPECT_EQ(play.stored("iCAAdtimes"), 5);
         EXPECT_EQ(play.stored("swapAdtimes"), 5);

@@ -15,6 +15,7 @@
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
 #include "game/board/stored_keys.h"
+#include "game/board/stored_state.h"
 #include "game/items/daily_videos.h"
 #include "game/screens/audio_manager.h"
 
@@ -36,6 +37,10 @@ void showNumber(engine::Text* text, int value) {
 
 bool isCell(int value) {
     return value >= 0 && value < board::kBoardCells;
+}
+
+bool isLetter(int level) {
+    return level >= board::kLetterA && level <= board::kMaxLevel;
 }
 
 int dayNumberOf(const engine::LocalDate& date) {
@@ -60,6 +65,7 @@ void Game::store(std::string_view key, std::int32_t value) const {
 
 void Game::awake() {
     _instance = this;
+    repairStoredState();
     teached = stored(keys::kTeached);
     if (teached == 0) store(keys::kTeached, 0);
     if (stored(keys::kVersion) == 0) store(keys::kVersion, version);
@@ -91,9 +97,8 @@ void Game::start() {
         store(keys::kIsGameOver, 0);
         return;
     }
-    const std::string problem = savedGameProblem();
-    if (!problem.empty()) {
-        replaceDamagedGame(problem);
+    if (savedBoardDamaged_) {
+        replaceDamagedGame();
         return;
     }
     GridLoad();
@@ -174,11 +179,12 @@ void Game::GridLoad() {
         board::placeLetterImage(*this, cell, gridAll[cell]);
         if (gridAll[cell] == 0) ++nullGrids;
     }
-    // A preview letter whose cell holds a letter is not restored; 99 stands for none.
-    if (isCell(previewCell1) && gridAll[previewCell1] == 0) {
+    // A preview letter whose cell holds a letter is not restored, nor one without a letter; 99
+    // stands for none.
+    if (isCell(previewCell1) && gridAll[previewCell1] == 0 && isLetter(previewLevel1)) {
         board::showPreview(*this, previewCell1, previewLevel1);
     }
-    if (isCell(previewCell2) && gridAll[previewCell2] == 0) {
+    if (isCell(previewCell2) && gridAll[previewCell2] == 0 && isLetter(previewLevel2)) {
         board::showPreview(*this, previewCell2, previewLevel2);
     }
 }
@@ -222,50 +228,24 @@ void Game::refreshDailyVideos() {
     if (dayNumberOf(today) > videoDate_) startVideoDay(today);
 }
 
-// What keeps the stored game from being resumed, or empty when it can be: a cell level outside
-// 0..7, a preview cell outside the board other than 99 (none), or a preview letter that would be
-// shown with a level outside 1..7.
-std::string Game::savedGameProblem() const {
-    std::vector<std::string> problems;
-    board::Board saved{};
-    for (int cell = 0; cell < board::kBoardCells; ++cell) {
-        saved[cell] = stored(board::cellKey(cell));
-        if (saved[cell] < 0 || saved[cell] > board::kMaxLevel) {
-            problems.push_back("cell " + std::to_string(cell) + " holds level " +
-                               std::to_string(saved[cell]));
-        }
-    }
-    for (int preview = 1; preview <= 2; ++preview) {
-        const std::string_view cellKey = keys::previewCellKey(preview);
-        const int cell = stored(cellKey);
-        if (cell == keys::kNoPreviewCell) continue;
-        if (!isCell(cell)) {
-            problems.push_back(std::string(cellKey) + " is " + std::to_string(cell));
-            continue;
-        }
-        const std::string_view levelKey = keys::previewLevelKey(preview);
-        const int level = stored(levelKey);
-        const bool shown = saved[cell] == 0;
-        if (shown && (level < 1 || level > board::kMaxLevel)) {
-            problems.push_back(std::string(levelKey) + " is " + std::to_string(level));
-        }
-    }
-    std::string text;
-    for (const std::string& problem : problems) {
-        text += (text.empty() ? "" : ", ") + problem;
-    }
-    return text;
+// Every stored value is checked before anything reads it; the repairs are reported once, with
+// the store as it was kept aside.
+void Game::repairStoredState() {
+    engine::Device& device = scene().device();
+    const board::StoredStateCheck check =
+        board::repairStoredState(scene().store(), engine::epochSeconds(device), device.localDate());
+    savedBoardDamaged_ = check.boardDamaged;
+    if (check.repairs.empty()) return;
+    std::string named;
+    for (const std::string& repair : check.repairs)
+        named += (named.empty() ? "" : ", ") + repair;
+    scene().store().reportRepaired(named);
 }
 
-// A stored game that cannot be resumed is replaced by a new deal, as after a finished game;
-// the best score is kept when it is a possible one.
-void Game::replaceDamagedGame(const std::string& problem) {
-    scene().log().error("Saved game cannot be resumed (" + problem + "); a new game is dealt");
+// A stored game that cannot be resumed is replaced by a new deal, as after a finished game; the
+// best score is kept.
+void Game::replaceDamagedGame() {
     bestScore = stored(keys::kBestScore);
-    if (bestScore < 0) {
-        bestScore = 0;
-        store(keys::kBestScore, 0);
-    }
     showNumber(BestScore, bestScore);
     dealNewGame();
     isGameOver = 0;

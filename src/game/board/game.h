@@ -175,6 +175,7 @@ public:
 private:
     int version = 1;
     int videoDate_ = 0;  // the local day (yyyymmdd) the video counts belong to; 0: not known yet
+    bool savedBoardDamaged_ = false;  // set-up found a cell without a level in the saved game
 
     void GridLoad();
     // The steps of the per-frame turn loop, in the order they run.
@@ -188,8 +189,8 @@ private:
     // Start-up's daily check: loads the video counts of the stored day, or starts a new day.
     void AdsTimeBack();
     void startVideoDay(const engine::LocalDate& today);
-    // Start-up's check of a stored game in progress: what keeps it from being resumed (levels or
-    // preview cells out of range), or empty; and the new deal that then replaces it.
-    std::string savedGameProblem() const;
-    void replaceDamagedGame(const std::string& problem);
+    // Set-up's check of every stored value, repaired and reported once before anything reads it.
+    void repairStoredState();
+    // A saved game whose board cannot be resumed is replaced by a new deal.
+    void replaceDamagedGame();
 };
