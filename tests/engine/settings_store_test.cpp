@@ -770,6 +770,34 @@ int failCommitsThenRecover(const fs::path& dir) {
     return kPassed;
 }
 
+// A full disk at start-up: no file may grow, so the journal's index cannot even be made.
+int openOnAFullDisk(const fs::path& dir) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
+    RecordedLog log;
+    auto store = SettingsStore::openDirectory(dir, log.log, kNow);
+    if (store->getInt("score") != 321) return 2;  // the saved game is still played
+    if (log.errors.size() != 1 || !contains(log.errors[0], "will not be kept")) return 3;
+    return 0;
+}
+
+TEST(SettingsStore, AFullDiskAtStartUpStillPlaysTheSavedGame) {
+    TempDir tmp;
+    {
+        RecordedLog log;
+        auto store = open(tmp.path(), log);
+        store->setInt("score", 321);
+        store->commit();
+    }
+    const std::string bytes = support::readFile(settingsFile(tmp.path()));
+    EXPECT_EQ(runInChild([&] { return openOnAFullDisk(tmp.path()); }), 0);
+    EXPECT_EQ(support::readFile(settingsFile(tmp.path())), bytes);
+    EXPECT_EQ(reopenValues(tmp.path()), (Values{{"score", 321}}));
+}
+
 TEST(SettingsStore, FailedCommitKeepsTheWritesAndRetries) {
     TempDir tmp;
     EXPECT_EQ(runInChild([&] { return failCommitsThenRecover(tmp.path()); }), kPassed);
