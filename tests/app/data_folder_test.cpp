@@ -129,10 +129,10 @@ TEST_F(ProcessTest, ARepairedValueKeepsTheStoreAsideAndTheGamePlays) {
     struct Case {
         const char* key;
         std::int32_t value;
-        const char* mentioned;  // the preview that cannot be shown is pointed at a letter
+        const char* mentioned;
     };
     for (const Case& c :
-         {Case{"teached", 2, "teached was 2"}, Case{"NumNext1", 0, "willLoadPosition1 was 0"},
+         {Case{"teached", 2, "teached was 2"}, Case{"NumNext1", 9, "NumNext1 was 9"},
           Case{"score", -4, "score was -4"}}) {
         for (const bool traced : {true, false}) {
             SCOPED_TRACE(std::string(c.key) + (traced ? " traced" : ""));

@@ -23,7 +23,8 @@ using backend::testing::rgbAtCanvas;
 using backend::testing::rgbOf;
 using namespace board_test;
 
-// Letters A to G in cells 0 to 6, previews of "D" in cell 12 and "G" in cell 18, the rest empty.
+// Letters A to G in cells 0 to 6 and previews in cells 12 and 18, the rest empty. New letters
+// are A to C, so the stored previews are "A" and "C"; the look test then shows "D" and "G" there.
 Stored sevenLettersAndTwoPreviews() {
     Stored stored{{"teached", 1},
                   {"version", 1},
@@ -32,9 +33,9 @@ Stored sevenLettersAndTwoPreviews() {
                   {"bestScore", 0},
                   {"willCount", 2},
                   {"willLoadPosition1", 12},
-                  {"NumNext1", 4},
+                  {"NumNext1", 1},
                   {"willLoadPosition2", 18},
-                  {"NumNext2", 7},
+                  {"NumNext2", 3},
                   {"startTime", static_cast<std::int32_t>(kNow)},
                   {"swapStartTime", static_cast<std::int32_t>(kNow)}};
     for (int level = 1; level <= 7; ++level)
@@ -49,6 +50,8 @@ class BoardLook : public ::testing::Test {
 protected:
     void SetUp() override {
         session_ = startSession(sevenLettersAndTwoPreviews());
+        board::showPreview(game(), kPreviewD, 4);
+        board::showPreview(game(), kPreviewG, 7);
         session_->frames(30);  // one second: every pop and fade of the start has ended
         engine::DrawList list;
         engine::buildDrawList(session_->scene(), list);

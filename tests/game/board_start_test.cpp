@@ -343,7 +343,7 @@ TEST(DamagedSavedGame, OneLineNamesEveryProblemAndABestScoreBelowTheScoreRisesTo
 }
 
 // A preview that cannot be shown as stored is dropped, and only it: the board and the scores
-// come back; a second preview takes the first one's place when the first is dropped.
+// come back without that preview letter.
 TEST(DamagedSavedGame, ABadPreviewAloneDropsOnlyThePreview) {
     struct Case {
         Stored changes;
@@ -351,13 +351,14 @@ TEST(DamagedSavedGame, ABadPreviewAloneDropsOnlyThePreview) {
         std::vector<std::pair<int, int>> shownPreviews;  // (cell, level)
     };
     const std::vector<Case> cases{
-        {{{"NumNext1", 0}}, "NumNext1 was 0", {{20, 1}}},
+        {{{"NumNext1", 0}}, "", {{20, 1}}},  // "none dealt": nothing to repair, nothing shown
         {{{"NumNext1", 8}}, "NumNext1 was 8", {{20, 1}}},
+        {{{"NumNext1", 5}}, "NumNext1 was 5", {{20, 1}}},  // new letters are A to C
         {{{"willLoadPosition1", 25}}, "willLoadPosition1 was 25", {{20, 1}}},
         {{{"willLoadPosition1", -1}}, "willLoadPosition1 was -1", {{20, 1}}},
-        {{{"NumNext2", 8}}, "willLoadPosition2 was 20", {{5, 2}}},
+        {{{"NumNext2", 8}}, "NumNext2 was 8", {{5, 2}}},
         {{{"willLoadPosition2", 98}}, "willLoadPosition2 was 98", {{5, 2}}},
-        {{{"NumNext1", 0}, {"willLoadPosition2", 99}}, "willLoadPosition1 was 5", {}},
+        {{{"NumNext1", 0}, {"willLoadPosition2", 99}}, "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mentioned);
@@ -367,8 +368,10 @@ TEST(DamagedSavedGame, ABadPreviewAloneDropsOnlyThePreview) {
         auto session = startSession(stored);
         Game& g = game();
         const auto errors = session->traceLines("log error ");
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(c.mentioned), std::string::npos) << errors[0];
+        ASSERT_EQ(errors.size(), c.mentioned.empty() ? 0u : 1u);
+        if (!errors.empty()) {
+            EXPECT_NE(errors[0].find(c.mentioned), std::string::npos) << errors[0];
+        }
         EXPECT_EQ(g.gridAll, boardIn(stored)) << "the board comes back";
         EXPECT_EQ(g.score, 42);
         EXPECT_EQ(textOf(g.Score), "42");

@@ -77,7 +77,9 @@ TEST(StoredState, AValidGameNeedsNoRepair) {
                                Values{{"Year", 2028}, {"Month", 2}, {"Day", 29}},
                                Values{{"Year", 0}, {"Month", 0}, {"Day", 0}},
                                Values{{"willLoadPosition2", 99}, {"NumNext2", 0}},
-                               Values{{"willLoadPosition1", 0}, {"NumNext1", 0}}}) {
+                               Values{{"willLoadPosition1", 0}, {"NumNext1", 0}},
+                               Values{{"NumNext1", 0}},  // none dealt: nothing is shown
+                               Values{{"swapTimes", 2147483647}}}) {
         Values values = validGame();
         for (const auto& [key, value] : edge)
             values[key] = value;
@@ -101,22 +103,19 @@ TEST(StoredState, EveryKeyOutOfRangeIsRepairedAndNamed) {
         {{{"bestScore", 900}}, {{"bestScore", 1200}}},
         {{{"bestScore", -5}}, {{"bestScore", 1200}}},
         {{{"willCount", 4}}, {{"willCount", 3}}},
-        {{{"willCount", -1}}, {{"willCount", 0}}},
-        {{{"NumNext1", 0}},
-         {{"NumNext1", 1}, {"willLoadPosition1", 20}, {"willLoadPosition2", 99}}},
-        {{{"NumNext1", 8}},
-         {{"NumNext1", 1}, {"willLoadPosition1", 20}, {"willLoadPosition2", 99}}},
-        {{{"willLoadPosition1", 25}},
-         {{"NumNext1", 1}, {"willLoadPosition1", 20}, {"willLoadPosition2", 99}}},
-        {{{"NumNext2", 9}}, {{"willLoadPosition2", 99}}},
-        {{{"willLoadPosition2", 98}}, {{"willLoadPosition2", 99}}},
-        {{{"willLoadPosition2", -1}}, {{"willLoadPosition2", 99}}},
+        {{{"willCount", -1}}, {{"willCount", 1}}},
+        {{{"NumNext1", 8}}, {{"NumNext1", 0}, {"willLoadPosition1", 99}}},
+        {{{"NumNext1", 4}}, {{"NumNext1", 0}, {"willLoadPosition1", 99}}},
+        {{{"willLoadPosition1", 25}}, {{"NumNext1", 0}, {"willLoadPosition1", 99}}},
+        {{{"NumNext2", 9}}, {{"NumNext2", 0}, {"willLoadPosition2", 99}}},
+        {{{"willLoadPosition2", 98}}, {{"NumNext2", 0}, {"willLoadPosition2", 99}}},
+        {{{"willLoadPosition2", -1}}, {{"NumNext2", 0}, {"willLoadPosition2", 99}}},
         {{{"startTime", -1}}, {{"startTime", 0}}},
         {{{"swapStartTime", kNow + 3601}}, {{"swapStartTime", kNow}}},
         {{{"clearATimeGo", -100}}, {{"clearATimeGo", 0}}},
         {{{"swapTimeGo", 2147483647}}, {{"swapTimeGo", kNow}}},
         {{{"clearATimes", -1}}, {{"clearATimes", 0}}},
-        {{{"swapTimes", 2147483647}}, {{"swapTimes", 1'000'000}}},
+        {{{"swapTimes", -7}}, {{"swapTimes", 0}}},
         {{{"iCACountdown", 101}}, {{"iCACountdown", 100}}},
         {{{"swapCountdown", -4}}, {{"swapCountdown", 0}}},
         {{{"iCAAdtimes", 6}}, {{"iCAAdtimes", 5}}},
@@ -124,7 +123,7 @@ TEST(StoredState, EveryKeyOutOfRangeIsRepairedAndNamed) {
         {{{"Month", 13}}, {{"Month", 1}, {"Day", 15}}},
         {{{"Day", 0}}, {{"Day", 15}}},
         {{{"Month", 2}, {"Day", 30}}, {{"Month", 1}, {"Day", 15}}},
-        {{{"Year", 1969}}, {{"Year", 2027}, {"Day", 15}}},
+        {{{"Year", -5}}, {{"Year", 2027}, {"Day", 15}}},
     };
     for (const Case& c : cases) {
         const std::string name = c.bad.begin()->first + " " + std::to_string(c.bad.begin()->second);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "engine/platform/device.h"
@@ -42,11 +45,14 @@ public:
 
     std::int32_t get(std::string_view key) const { return store_.getInt(key); }
     bool accepted(std::string_view key) const { return keys::accepts(key, get(key)); }
-    // Stores `value` under `key` when it differs, and notes the repair.
+    // Stores `value` under `key` when it differs, and notes the repair with the value as it was
+    // stored (a key repaired twice is named once).
     void set(std::string_view key, std::int32_t value) {
         const std::int32_t was = get(key);
         if (was == value) return;
-        check.repairs.push_back(std::string(key) + " was " + std::to_string(was));
+        if (repaired_.insert(std::string(key)).second) {
+            check.repairs.push_back(std::string(key) + " was " + std::to_string(was));
+        }
         store_.setInt(key, value);
     }
 
@@ -54,6 +60,7 @@ public:
 
 private:
     engine::SettingsStore& store_;
+    std::set<std::string, std::less<>> repaired_;
 };
 
 struct SavedBoard {
