@@ -102,6 +102,20 @@ TEST(Swap, MovesALetterToAnEmptyCellWhenTheFlightLands) {
     EXPECT_FALSE(ItemSwap::_instance->ActivationBack);
 }
 
+TEST(Swap, AUseCountAtTheTopIsHeldThere) {
+    Stored stored = swapBoard();
+    stored["swapTimes"] = 2147483647;
+    auto session = armedSession(stored);
+    session->tapCell(3);
+    session->frames(1);
+    session->tapCell(20);
+    session->frames(1);
+    landMove(*session);
+    EXPECT_EQ(game().gridAll[20], 3) << "the swap landed";
+    EXPECT_EQ(game().swapTimes, 2147483647);
+    EXPECT_EQ(session->store().getInt("swapTimes"), 2147483647);
+}
+
 TEST(Swap, ExchangesTwoLettersAndReplacesAPreviewForGood) {
     auto session = armedSession(swapBoard({{20, 2}}));
     Game& g = game();

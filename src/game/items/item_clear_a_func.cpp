@@ -1,6 +1,7 @@
 #include "game/items/item_clear_a_func.h"
 
 #include "engine/core/element.h"
+#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
 #include "game/CommonCode/tween.h"
@@ -77,7 +78,7 @@ void ItemClearAFunc::chargeUse(Game& game) {
     engine::setShown(controller.buttonDisabled, true);
     engine::setShown(controller.buttonUsable, false);
     controller.usableShowed = false;
-    ++game.clearATimes;
+    game.clearATimes = engine::saturatingAdd(game.clearATimes, 1);
     game.store(stored_keys::kClearATimes, game.clearATimes);
     game.startTime = engine::epochSeconds(scene().device());
     game.store(stored_keys::kStartTime, game.startTime);

@@ -133,7 +133,7 @@ void FlyHolder::completeSwap(Game& game) {
     game.selectNum1Pos = 0;
     game.selectNum2Pos = 0;
     game.selectNum = std::max(0, game.selectNum - 1);
-    ++game.swapTimes;
+    game.swapTimes = engine::saturatingAdd(game.swapTimes, 1);
     game.store(stored_keys::kSwapTimes, game.swapTimes);
 
     // The swap item is spent: its cooldown starts now.
