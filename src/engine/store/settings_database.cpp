@@ -72,9 +72,14 @@ Check quickCheck(sqlite3* db) {
             return Check{};
         })) {
         // The first statement reads the schema: a plain error here ("unsupported file format",
-        // a schema that does not parse) comes from the file, not from the folder or the disk.
-        if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_ERROR)
+        // a schema that does not parse) comes from the file, not from the folder or the disk;
+        // so does any failure after the check has already reported a problem (a damaged page
+        // can make the check itself run out of memory).
+        const bool reported = !lines.empty() && lines.front() != "ok";
+        if (reported || (sqlite3_extended_errcode(db) & 0xff) == SQLITE_ERROR) {
             failure->problem = Problem::Damaged;
+            if (reported) failure->reason = "quick_check reports " + lines.front();
+        }
         return failure;
     }
     if (lines.size() == 1 && lines.front() == "ok") return std::nullopt;
