@@ -316,6 +316,18 @@ void makeOutOfRangeValueInWal(const fs::path& file) {
     raw.keepWalOnClose();
 }
 
+// A store_fuzz input from the seed corpus as the files it stands for: two bytes of database
+// length, the database, then its -wal file (with an -shm beside, as a killed run leaves it).
+void writeFuzzInput(const char* name, const fs::path& file) {
+    const std::string input =
+        support::readFile(fs::path(LEXIFUSE_SOURCE_DIR) / "fuzz/corpus/store" / name);
+    const std::size_t length = std::size_t{static_cast<unsigned char>(input[0])} << 8 |
+                               static_cast<unsigned char>(input[1]);
+    support::writeFile(file, input.substr(2, length));
+    support::writeFile(file.string() + "-wal", input.substr(2 + length));
+    support::writeFile(file.string() + "-shm", "");
+}
+
 struct DamagedCase {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -381,16 +393,9 @@ const DamagedCase kDamagedCases[] = {
     {"value out of range in the -wal file", makeOutOfRangeValueInWal},
     {"one byte", [](const fs::path& f) { support::writeFile(f, "x"); }},
     {"a page so damaged that the check runs out of memory (found by fuzz_store)",
-     [](const fs::path& f) {
-         // The fuzz input: two bytes of database length, the database, then its -wal file.
-         const std::string input = support::readFile(
-             fs::path(LEXIFUSE_SOURCE_DIR) / "fuzz/corpus/store/check_runs_out_of_memory.bin");
-         const std::size_t length = std::size_t{static_cast<unsigned char>(input[0])} << 8 |
-                                    static_cast<unsigned char>(input[1]);
-         support::writeFile(f, input.substr(2, length));
-         support::writeFile(f.string() + "-wal", input.substr(2 + length));
-         support::writeFile(f.string() + "-shm", "");  // as a killed run leaves it
-     }},
+     [](const fs::path& f) { writeFuzzInput("check_runs_out_of_memory.bin", f); }},
+    {"a schema so damaged that reading it runs out of memory (found by fuzz_store)",
+     [](const fs::path& f) { writeFuzzInput("schema_runs_out_of_memory.bin", f); }},
     {"a schema format no SQLite knows",
      [](const fs::path& f) {
          makeTable(f, std::string(kGoodTable) + "INSERT INTO settings VALUES ('score', 5);");

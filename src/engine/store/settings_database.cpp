@@ -72,11 +72,12 @@ Check quickCheck(sqlite3* db) {
             return Check{};
         })) {
         // The first statement reads the schema: a plain error here ("unsupported file format",
-        // a schema that does not parse) comes from the file, not from the folder or the disk;
-        // so does any failure after the check has already reported a problem (a damaged page
-        // can make the check itself run out of memory).
+        // a schema that does not parse) or running out of memory (a damaged schema or page asks
+        // for absurd sizes; a store of a few hundred bytes needs none) comes from the file, not
+        // from the folder or the disk; so does any failure after the check reported a problem.
         const bool reported = !lines.empty() && lines.front() != "ok";
-        if (reported || (sqlite3_extended_errcode(db) & 0xff) == SQLITE_ERROR) {
+        const int code = sqlite3_extended_errcode(db) & 0xff;
+        if (reported || code == SQLITE_ERROR || code == SQLITE_NOMEM) {
             failure->problem = Problem::Damaged;
             if (reported) failure->reason = "quick_check reports " + lines.front();
         }
