@@ -396,6 +396,8 @@ const DamagedCase kDamagedCases[] = {
      [](const fs::path& f) { writeFuzzInput("check_runs_out_of_memory.bin", f); }},
     {"a schema so damaged that reading it runs out of memory (found by fuzz_store)",
      [](const fs::path& f) { writeFuzzInput("schema_runs_out_of_memory.bin", f); }},
+    {"a write format that SQLite opens read-only (found by fuzz_store)",
+     [](const fs::path& f) { writeFuzzInput("write_format_17.bin", f); }},
     {"a schema format no SQLite knows",
      [](const fs::path& f) {
          makeTable(f, std::string(kGoodTable) + "INSERT INTO settings VALUES ('score', 5);");

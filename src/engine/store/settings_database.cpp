@@ -1,6 +1,8 @@
 #include "engine/store/settings_database.h"
 
+#include <array>
 #include <cctype>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -214,6 +216,22 @@ Check checkLength(const std::filesystem::path& file) {
     return damaged("the file is too short to be a database (" + std::to_string(length) + " bytes)");
 }
 
+// Bytes 18 and 19 of the header name the file format for writing and reading: 1 (rollback
+// journal) or 2 (WAL). SQLite opens a file with a higher write format read-only without a word,
+// and one with a higher read format not at all: neither is a store this game wrote.
+Check checkFormatBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<char, 20> header{};
+    if (!in.read(header.data(), header.size())) return std::nullopt;
+    if (std::string_view(header.data(), 16) != std::string_view("SQLite format 3\0", 16)) {
+        return std::nullopt;  // not SQLite at all: the first statement says so
+    }
+    const auto known = [](char format) { return format == 1 || format == 2; };
+    if (known(header[18]) && known(header[19])) return std::nullopt;
+    return damaged("the file format is " + std::to_string(int{header[18]}) + "/" +
+                   std::to_string(int{header[19]}) + ", not one this game writes");
+}
+
 // A file: URI for `file` with every byte outside the unreserved set percent-encoded, so that no
 // character of the path can act as a URI parameter.
 std::string fileUri(const std::filesystem::path& file, std::string_view parameters) {
@@ -276,6 +294,7 @@ SettingsDatabase::OpenResult SettingsDatabase::open(const std::filesystem::path&
     };
 
     if (Check failure = checkLength(file)) return fail(std::move(*failure));
+    if (Check failure = checkFormatBytes(file)) return fail(std::move(*failure));
     sqlite3* raw = nullptr;
     const int opened =
         sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
