@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -147,14 +148,13 @@ TEST_F(ProcessTest, KilledAtRandomInstantsTheStoreHoldsAWholeFrameAndResumes) {
     for (unsigned long run = 0; run < kills; ++run) {
         const fs::path dir = dataDir("killed" + std::to_string(run));
         freshCopy(dir);
-        const support::Started child = startScript(script, dir);
-        ASSERT_GE(child.pid, 0);
+        const Running child = startScript(script, dir);
+        ASSERT_TRUE(child.child->started());
         std::uniform_int_distribution<long long> instant(0, span.count());
         sleepFor(std::chrono::nanoseconds(instant(random)));
-        kill(child.pid, SIGKILL);
-        int status = 0;
-        waitpid(child.pid, &status, 0);
-        if (WIFSIGNALED(status)) {
+        child.child->signal(SIGKILL);
+        const std::optional<int> status = child.child->waitFor(std::chrono::minutes(1));
+        if (status && WIFSIGNALED(*status)) {
             ++killed;
         } else {
             span = span * 9 / 10;
