@@ -17,6 +17,7 @@
 #include "engine/render/draw_builder.h"
 #include "engine/ui/contrast.h"
 #include "engine/ui/markup.h"
+#include "game/board/letter_images.h"
 #include "game/texts/text_table.h"
 #include "item_session_fixture.h"
 #include "scene/service_panels_scene.h"
@@ -278,10 +279,13 @@ TEST(TextContrast, TheTutorialFromItsFirstLessonToItsClosingPanel) {
 }
 
 TEST(TextContrast, APreviewLetterReadsOnItsEmptyCell) {
-    // Previews of every letter on an otherwise empty board.
+    // Previews of every letter on an otherwise empty board. Deals store only "A" to "C" as
+    // previews (the start-up drops any other), so the later letters are shown directly.
     for (int level = 1; level <= 7; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        item_test::Play play(play_test::storedBoard({{0, 1}}, {{12, level}, {18, level}}));
+        item_test::Play play(play_test::storedBoard({{0, 1}}, {{12, 1}, {18, 1}}));
+        board::showPreview(play.game(), 12, level);
+        board::showPreview(play.game(), 18, level);
         play.s.wait(1);
         engine::DrawList list;
         engine::buildDrawList(play.s.scene(), list);
