@@ -237,32 +237,37 @@ private:
     Display* display_;
 };
 
-// Both items 10 s from the end of their cooldown at the start. Unfocused for 5 s in between,
-// they end 10 s after the start: 5 s if the time away counted twice, 15 s if not at all.
+// Both items 20 s from the end of their cooldown at the start, unfocused for 10 s in between.
+// Counted once they end 20 s after the game read its clock; counted twice, 10 s after; not at
+// all, 30 s after. The game reads its clock between `spawned` and `running`, so the bounds
+// below keep several seconds of margin for a slow start on a loaded machine.
 TEST_F(WindowRun, TimeUnfocusedCountsOnceTowardsTheCooldowns) {
     constexpr std::int32_t kNow = 1'800'000'000;
     {
         engine::Log log;
         auto store = engine::SettingsStore::openDirectory(dataDir(), log, 0);
-        for (const auto& [key, value] : support::gameWithItemsCoolingDown(kNow - 890))
+        for (const auto& [key, value] : support::gameWithItemsCoolingDown(kNow - 880))
             store->setInt(key, value);
         store->commit();
     }
-    const auto started = Clock::now();
+    const auto spawned = Clock::now();
     auto game = startGame();
     ASSERT_TRUE(game->started());
     ASSERT_TRUE(framesRunning()) << readFile(err());
+    const auto running = Clock::now();
     FocusMover focus(display_->name());
     ASSERT_TRUE(focus.moveAway());
     ASSERT_TRUE(waitForLine(out(), "store clearATimeGo ", std::chrono::seconds(5), false))
         << "the window pauses the game when it loses the focus\n"
         << readFile(out());
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::this_thread::sleep_for(std::chrono::seconds(10));
     ASSERT_TRUE(focus.giveBack());
-    ASSERT_TRUE(waitForLine(out(), "cue itemOk", std::chrono::seconds(20))) << readFile(out());
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    EXPECT_GT(seconds, 8.0);
-    EXPECT_LT(seconds, 13.0);
+    ASSERT_TRUE(waitForLine(out(), "cue itemOk", std::chrono::seconds(40))) << readFile(out());
+    const auto ended = Clock::now();
+    EXPECT_GT(std::chrono::duration<double>(ended - running).count(), 14.0)
+        << "the time away counted twice";
+    EXPECT_LT(std::chrono::duration<double>(ended - spawned).count(), 26.0)
+        << "the time away did not count";
     game->signal(SIGTERM);
     expectNormalEnd(*game);
 }
