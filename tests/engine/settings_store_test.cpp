@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -738,6 +739,95 @@ TEST(SettingsStore, KilledProcessKeepsExactlyTheCommittedFrames) {
     });
     ASSERT_EQ(result, -SIGKILL);
     EXPECT_EQ(reopenValues(tmp.path()), (Values{{"score", 20}, {"0", 3}, {"1", 4}}));
+}
+
+// What a frame of a long session writes: the score and one cell, all with the frame's number, so
+// that a stored state shows whether its frame was stored whole.
+void writeSessionFrame(SettingsStore& store, std::int32_t frame) {
+    store.setInt("score", frame);
+    store.setInt(std::to_string(frame % 25), frame);
+    store.setInt("frame", frame);
+    store.commit();
+}
+
+// The -wal file's size, 0 when it is not there.
+std::uintmax_t walSize(const fs::path& dir) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(dir / "settings.db-wal", error);
+    return error ? 0 : size;
+}
+
+// A few pages' worth: the -wal's header and eight frames of 4 KB pages with their headers. Left
+// to SQLite's defaults, 150 frames grow it to more than half a megabyte.
+constexpr std::uintmax_t kSmallWal = 32 + 8 * (24 + 4096);
+
+TEST(SettingsStore, JournalStaysWithinAFewPagesOverALongSession) {
+    TempDir tmp;
+    constexpr std::int32_t kFrames = 150;
+    std::uintmax_t largest = 0;
+    {
+        RecordedLog log;
+        auto store = open(tmp.path(), log);
+        ASSERT_TRUE(store->isPersistent());
+        for (std::int32_t frame = 1; frame <= kFrames; ++frame) {
+            writeSessionFrame(*store, frame);
+            largest = std::max(largest, walSize(tmp.path()));
+        }
+        EXPECT_TRUE(log.errors.empty());
+    }
+    EXPECT_LE(largest, kSmallWal);
+    const Values stored = reopenValues(tmp.path());
+    EXPECT_EQ(stored.at("score"), kFrames);
+    EXPECT_EQ(stored.size(), 27u);  // every cell, the score and the frame
+    RawDatabase raw(settingsFile(tmp.path()));
+    EXPECT_EQ(raw.text("PRAGMA journal_mode;"), "wal");
+}
+
+// A child that stores frame after frame and reports each committed one on `reportFd`, until it
+// is killed.
+[[noreturn]] void storeFramesUntilKilled(const fs::path& dir, int reportFd) {
+    engine::Log log;
+    auto store = SettingsStore::openDirectory(dir, log, kNow);
+    if (!store->isPersistent()) _exit(1);
+    for (std::int32_t frame = 1;; ++frame) {
+        writeSessionFrame(*store, frame);
+        if (write(reportFd, &frame, sizeof frame) != static_cast<ssize_t>(sizeof frame)) _exit(2);
+    }
+}
+
+// Killed at an arbitrary moment of a long session (during a commit or a checkpoint as it
+// happens), the store comes back with every frame it reported committed and with no frame in
+// part; its journal stays small all the while.
+TEST(SettingsStore, KilledLongSessionKeepsWholeFramesAndASmallJournal) {
+    for (const std::int32_t killAfter : {3, 17, 64, 151}) {
+        SCOPED_TRACE("killed after frame " + std::to_string(killAfter));
+        TempDir tmp;
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(report[0]);
+            storeFramesUntilKilled(tmp.path(), report[1]);
+        }
+        close(report[1]);
+        std::int32_t reported = 0;
+        while (reported < killAfter && read(report[0], &reported, sizeof reported) ==
+                                           static_cast<ssize_t>(sizeof reported)) {
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(report[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << WEXITSTATUS(status);
+        ASSERT_EQ(reported, killAfter);
+
+        EXPECT_LE(walSize(tmp.path()), kSmallWal);
+        const Values stored = reopenValues(tmp.path());
+        const std::int32_t frame = stored.at("frame");
+        EXPECT_GE(frame, killAfter);
+        EXPECT_EQ(stored.at("score"), frame);
+        EXPECT_EQ(stored.at(std::to_string(frame % 25)), frame);
+    }
 }
 
 // Error codes of the failing-disk child, one per check, so a failure names its check.

@@ -190,11 +190,22 @@ Check enableWal(sqlite3* db) {
     return Failure{Problem::Unusable, "cannot use a WAL journal (journal mode is " + mode + ")"};
 }
 
-// Journal mode, durability and the table; the empty write transaction at the end makes sure
-// the folder and file really take writes before the store calls itself persistent.
+// A store of a few pages commits a page or two a frame. SQLite's own defaults checkpoint only
+// after 1000 pages and never shrink the -wal, which then stays at 4 MB beside a database of
+// 8 KB; checkpointing after a few pages and cutting the -wal back to its limit when it starts
+// over keeps it within a few pages' worth. A checkpoint only copies committed pages into the
+// database, so a process killed at any moment still finds every committed frame.
+constexpr const char* kEarlyCheckpoint = "PRAGMA wal_autocheckpoint=4;";
+constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=32768;";  // 8 pages of 4 KB
+
+// Journal mode, durability, the journal's size and the table; the empty write transaction at
+// the end makes sure the folder and file really take writes before the store calls itself
+// persistent.
 Check prepareForWriting(sqlite3* db) {
     if (Check failure = enableWal(db)) return failure;
     if (Check failure = execute(db, "PRAGMA synchronous=FULL;")) return failure;
+    if (Check failure = execute(db, kEarlyCheckpoint)) return failure;
+    if (Check failure = execute(db, kJournalLimit)) return failure;
     if (Check failure = execute(db, kCreateTable)) return failure;
     if (Check failure = execute(db, "BEGIN IMMEDIATE;")) return failure;
     return execute(db, "COMMIT;");
