@@ -355,6 +355,34 @@ TEST_F(WindowRun, WithoutASoundDeviceOneLineSaysSoundIsOff) {
     EXPECT_LE(soundLines, 1);
 }
 
+// The libraries of OpenGL that a process has loaded (its /proc maps), one name each.
+std::vector<std::string> openGlLibraries(pid_t pid) {
+    std::vector<std::string> found;
+    std::istringstream maps(readFile("/proc/" + std::to_string(pid) + "/maps"));
+    for (std::string line; std::getline(maps, line);) {
+        const std::string name = line.substr(line.rfind('/') + 1);
+        const bool openGl = name.starts_with("libGL") || name.starts_with("libEGL") ||
+                            name.starts_with("libOpenGL") || name.starts_with("libgallium") ||
+                            name.find("_dri.so") != std::string::npos;
+        if (openGl && std::find(found.begin(), found.end(), name) == found.end()) {
+            found.push_back(name);
+        }
+    }
+    return found;
+}
+
+// The default window draws in software: it never loads OpenGL, which costs tens of megabytes
+// and start-up time for nothing.
+TEST_F(WindowRun, TheDefaultWindowLoadsNoOpenGl) {
+    auto game = startGame();
+    ASSERT_TRUE(game->started());
+    ASSERT_TRUE(framesRunning()) << readFile(err());
+    const std::vector<std::string> loaded = openGlLibraries(game->pid());
+    EXPECT_TRUE(loaded.empty()) << "loaded " << loaded.front();
+    game->signal(SIGTERM);
+    expectNormalEnd(*game);
+}
+
 TEST(WindowWithoutDisplay, SaysSoInOneLineAndTouchesNothing) {
     TempDir folder{"lexifuse_window."};
     const fs::path data = folder.path() / "data";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "engine/core/scene.h"
@@ -62,23 +61,6 @@ std::optional<engine::Key> sceneKey(const SDL_Keysym& keysym, bool repeat) {
     }
 }
 
-// Whether an accelerated renderer's OpenGL is a software rasteriser after all.
-bool drawsInSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
-    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    if (!name) return false;
-    const std::string_view glRenderer(reinterpret_cast<const char*>(name));
-    for (const std::string_view software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-        if (glRenderer.find(software) != std::string_view::npos) return true;
-    }
-    return false;
-}
-
 // SDL's drivers that show nothing; a window on them is no window to play in.
 bool isInvisibleDriver(const char* driver) {
     const std::string_view name = driver ? driver : "";
@@ -99,9 +81,7 @@ bool displayNamed(const char* display, const char* waylandDisplay, const char* v
 
 RendererChoice rendererChoiceFrom(const char* rendererVariable) {
     const std::string_view value = rendererVariable ? rendererVariable : "";
-    if (value == "software") return RendererChoice::Software;
-    if (value == "accelerated") return RendererChoice::Accelerated;
-    return RendererChoice::Automatic;
+    return value == "accelerated" ? RendererChoice::Accelerated : RendererChoice::Software;
 }
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* error) {
@@ -111,6 +91,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
     // Touches are handled as touches; SDL's mouse copies of them would tap twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // The window's own pixels, never an OpenGL texture standing in for them: SDL would load
+    // OpenGL for that (tens of megabytes) and gain nothing for a software picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     if (!displayNamed(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                       std::getenv("SDL_VIDEODRIVER"))) {
@@ -134,9 +117,19 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     int width = std::max(options.width, kMinimumWidth);
     int height = std::max(options.height, kMinimumHeight);
     fitToScreen(width, height);
-    window->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, width, height,
-                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    // A window made for OpenGL from the start: SDL would otherwise destroy and make it again
+    // (mapped twice) when the accelerated renderer comes.
+    const bool accelerated = options.renderer == RendererChoice::Accelerated;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (accelerated) {
+        window->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                               SDL_WINDOWPOS_CENTERED, width, height,
+                                               flags | SDL_WINDOW_OPENGL));
+    }
+    if (!window->window_) {
+        window->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                               SDL_WINDOWPOS_CENTERED, width, height, flags));
+    }
     if (!window->window_) {
         if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -148,27 +141,25 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
 }
 
 Window::~Window() {
-    // The canvas renderer goes before the SDL renderer it draws with.
+    // The canvas renderer and the kept picture go before the SDL renderer they draw with.
     canvas_.reset();
+    picture_.reset();
     renderer_.reset();
 }
 
 bool Window::createRenderer(RendererChoice choice, std::string* error) {
-    if (choice != RendererChoice::Software) {
+    if (choice == RendererChoice::Accelerated) {
         // No vsync: frames are paced by the loop, and most frames draw nothing.
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-        if (renderer_ && choice == RendererChoice::Automatic && drawsInSoftware(renderer_.get())) {
-            renderer_.reset();
-        }
         if (renderer_) {
             software_ = false;
             canvas_ = std::make_unique<CanvasRenderer>(renderer_.get(), language_, fontErrorSink());
+            picture_ = std::make_unique<KeptPicture>(renderer_.get());
             return true;
         }
     }
     // The software path draws straight into the window's own pixels.
     software_ = true;
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     surfaceStale_ = true;
     return prepareSoftwareCanvas(error);
 }
@@ -311,6 +302,7 @@ void Window::handle(const SDL_Event& event) {
             if (!software_ && renderer_) {
                 canvas_ =
                     std::make_unique<CanvasRenderer>(renderer_.get(), language_, fontErrorSink());
+                if (picture_) picture_->reset();
             }
             redrawNeeded_ = true;
             break;
@@ -487,9 +479,7 @@ bool Window::present(const engine::DrawList& list, const Redraw& redraw) {
     if (software_) {
         if (!presentSoftware(list, redraw)) return false;
     } else {
-        // The window's renderer keeps no picture between presents: always all of it.
-        canvas_->draw(list);
-        SDL_RenderPresent(renderer_.get());
+        presentAccelerated(list, redraw);
     }
     redrawNeeded_ = false;
     ++framesPresented_;
@@ -507,18 +497,39 @@ bool Window::presentSoftware(const engine::DrawList& list, const Redraw& redraw)
     }
     // Only the changed regions are painted right and sent to the screen; the window's pixels
     // elsewhere are left as they were on screen (an expose redraws everything).
-    const Viewport viewport = canvas_->viewport();
-    const TextBounds bounds = textBounds();
+    paintRegions(list, redraw);
     updatedRects_.clear();
-    for (const PixelRect& region : redraw.regions) {
-        commandsTouching(list, region, viewport, partial_, bounds);
-        canvas_->drawRegion(partial_, region);
+    for (const PixelRect& region : redraw.regions)
         updatedRects_.push_back({region.x, region.y, region.w, region.h});
-    }
     SDL_RenderFlush(renderer_.get());
     SDL_UpdateWindowSurfaceRects(window_.get(), updatedRects_.data(),
                                  static_cast<int>(updatedRects_.size()));
     return true;
+}
+
+void Window::presentAccelerated(const engine::DrawList& list, const Redraw& redraw) {
+    bool fresh = false;
+    if (!picture_ || !picture_->bind(fresh)) {
+        // No picture to keep: the output holds nothing between presents, so all of it.
+        canvas_->draw(list);
+        SDL_RenderPresent(renderer_.get());
+        return;
+    }
+    if (fresh || redraw.everything) {
+        canvas_->draw(list);
+    } else {
+        paintRegions(list, redraw);
+    }
+    picture_->present();
+}
+
+void Window::paintRegions(const engine::DrawList& list, const Redraw& redraw) {
+    const Viewport viewport = canvas_->viewport();
+    const TextBounds bounds = textBounds();
+    for (const PixelRect& region : redraw.regions) {
+        commandsTouching(list, region, viewport, partial_, bounds);
+        canvas_->drawRegion(partial_, region);
+    }
 }
 
 }  // namespace backend

@@ -23,6 +23,7 @@
 #include "backend/render/sdl_context.h"
 #include "backend/render/sdl_handles.h"
 #include "backend/running_game.h"
+#include "backend/sdl/kept_picture.h"
 #include "backend/sdl/redraw_region.h"
 #include "backend/sdl/screen_overlay.h"
 #include "backend/sdl/window_input.h"
@@ -30,16 +31,16 @@
 
 namespace backend {
 
-// Which renderer draws the window. Automatic takes the accelerated one unless its OpenGL is
-// itself a software rasteriser (llvmpipe under Xvfb, say), which is slower than the window's
-// own software drawing; Accelerated takes it regardless.
-enum class RendererChoice { Automatic, Accelerated, Software };
+// Which renderer draws the window. Software, the default, draws into the window's own pixels
+// and loads no OpenGL at all: a full board frame costs a few milliseconds and a change a few
+// microseconds. Accelerated draws with SDL's accelerated renderer into a kept picture.
+enum class RendererChoice { Software, Accelerated };
 
 // Whether the environment names a display to open a window on: DISPLAY (X11), WAYLAND_DISPLAY,
 // or a video driver chosen outright with SDL_VIDEODRIVER.
 bool displayNamed(const char* display, const char* waylandDisplay, const char* videoDriver);
 
-// The choice that LEXIFUSE_RENDERER's value names ("software", "accelerated"); Automatic for
+// The choice that LEXIFUSE_RENDERER's value names: Accelerated for "accelerated", Software for
 // anything else or when it is unset.
 RendererChoice rendererChoiceFrom(const char* rendererVariable);
 
@@ -47,15 +48,16 @@ struct WindowOptions {
     std::string title = "Lexifuse";
     int width = 540;  // window coordinates; shrunk to fit a smaller screen
     int height = 960;
-    RendererChoice renderer = RendererChoice::Automatic;
+    RendererChoice renderer = RendererChoice::Software;
     engine::Language language = engine::Language::English;
     ErrorSink onFontError;  // hears each distinct font problem once
 };
 
 class Window {
 public:
-    // Opens the window and its renderer (accelerated without vsync, else software). Returns
-    // null and sets `error` when there is no display or no renderer at all.
+    // Opens the window, mapped once, and its renderer (the accelerated one without vsync when
+    // chosen and available, else software). Returns null and sets `error` when there is no
+    // display or no renderer at all.
     static std::unique_ptr<Window> open(const WindowOptions& options, std::string* error);
     ~Window();
     Window(const Window&) = delete;
@@ -115,6 +117,9 @@ private:
     // False when nothing could be drawn (tried again next frame).
     bool present(const engine::DrawList& list, const Redraw& redraw);
     bool presentSoftware(const engine::DrawList& list, const Redraw& redraw);
+    void presentAccelerated(const engine::DrawList& list, const Redraw& redraw);
+    // Paints the changed regions of `list` (every pixel inside them as a full redraw would).
+    void paintRegions(const engine::DrawList& list, const Redraw& redraw);
     TextBounds textBounds();
     WindowGeometry geometry() const;
 
@@ -125,6 +130,7 @@ private:
     RendererPtr renderer_;  // the window's renderer, or the software one on its surface
     SDL_Surface* windowSurface_ = nullptr;  // software: owned by the window
     std::unique_ptr<CanvasRenderer> canvas_;
+    std::unique_ptr<KeptPicture> picture_;  // accelerated: the picture between presents
     engine::Language language_ = engine::Language::English;
     ErrorSink onFontError_;
     std::set<std::string> fontErrorsShown_;
@@ -141,7 +147,7 @@ private:
 
     engine::DrawList composing_;
     engine::DrawList shown_;
-    engine::DrawList partial_;  // the commands that paint a changed region (software)
+    engine::DrawList partial_;  // the commands that paint a changed region
     std::vector<SDL_Rect> updatedRects_;
     bool redrawNeeded_ = true;
     bool surfaceStale_ = true;
