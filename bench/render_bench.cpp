@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/render/screenshot.h"
 #include "backend/sdl/redraw_region.h"
@@ -128,10 +129,10 @@ void BM_ButtonRegion(benchmark::State& state) {
     };
     // The middle button: 280 x 120 units centred at (0, -760), half a pixel per unit.
     const backend::PixelRect region{270 - 76, 480 + 380 - 36, 152, 72};
-    engine::DrawList part;
+    std::vector<std::size_t> part;
     for (auto _ : state) {
         backend::commandsTouching(list, region, renderer.viewport(), part, bounds);
-        canvas->drawRegion(part, region);
+        renderer.drawRegion(list, region, part);
         benchmark::ClobberMemory();
     }
 }

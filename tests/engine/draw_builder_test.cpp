@@ -185,4 +185,60 @@ TEST_F(DrawBuilderTest, RebuildingClearsTheList) {
     EXPECT_EQ(list.commands.size(), 1u);
 }
 
+// Every field of a command, to compare two lists whole.
+std::string describe(const engine::DrawCommand& command) {
+    auto vec = [](engine::Vec2 v) { return std::to_string(v.x) + "," + std::to_string(v.y); };
+    auto colour = [](engine::Color c) {
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+               std::to_string(c.a);
+    };
+    if (const auto* img = std::get_if<engine::DrawImage>(&command)) {
+        return "image " + img->sprite->name + " " + vec(img->centre) + " " + vec(img->size) + " " +
+               std::to_string(img->rotationDeg) + " " + colour(img->tint);
+    }
+    const auto& text = std::get<engine::DrawText>(command);
+    return "text " + text.text + " " + vec(text.centre) + " " + vec(text.size) + " " +
+           std::to_string(text.fontSize) + " " + std::to_string(text.scale) + " " +
+           colour(text.color) + " " + std::to_string(static_cast<int>(text.align)) +
+           (text.wrap ? " wrap" : "") + (text.bold ? " bold" : "");
+}
+
+std::vector<std::string> describe(const engine::DrawList& list) {
+    std::vector<std::string> out;
+    for (const auto& command : list.commands)
+        out.push_back(describe(command));
+    return out;
+}
+
+// A list built over the commands of an earlier frame (texts where images were, fewer commands,
+// a long text grown shorter) is the list a fresh build makes, field for field.
+TEST_F(DrawBuilderTest, BuildingOverAnEarlierFrameGivesAFreshList) {
+    engine::Image& first = image("First");
+    engine::Text& label = first.element().addComponent<engine::Text>();
+    label.setText("a label long enough to live outside the string itself");
+    label.align = engine::TextAlign::Left;
+    label.bold = true;
+    label.wrap = false;
+    engine::Image& second = image("Second");
+    second.element().localScale = {2, 2, 1};
+    engine::Image& third = image("Third");
+    engine::Text& other = third.element().addComponent<engine::Text>();
+    other.setText("3");
+    image("Fourth");
+    engine::DrawList reused;
+    engine::buildDrawList(scene_, reused);
+    ASSERT_EQ(reused.commands.size(), 6u);
+
+    // Now: the label where an image was, the other text where the label was, the fourth image
+    // where the second was.
+    first.setEnabled(false);
+    label.setText("short");
+    second.element().setActive(false);
+    third.setEnabled(false);
+    other.setText("another long text, longer than the one it replaces here");
+    engine::buildDrawList(scene_, reused);
+    EXPECT_EQ(describe(reused), describe(build()));
+    EXPECT_EQ(reused.commands.size(), 3u);
+}
+
 }  // namespace

@@ -55,7 +55,7 @@ int segmentsPerQuarter(float radiusPx) {
     return std::clamp(static_cast<int>(std::ceil(std::sqrt(radiusPx) * 1.5f)), 2, 24);
 }
 
-Outline roundedRectOutline(Vec2 centre, Vec2 halfSize, float radius, float offset) {
+void roundedRectOutline(Vec2 centre, Vec2 halfSize, float radius, float offset, Outline& out) {
     radius = std::clamp(radius, 0.0f, std::min(halfSize.x, halfSize.y));
     const int segments = segmentsPerQuarter(radius);
     const Vec2 grown{std::max(halfSize.x + offset, 0.0f), std::max(halfSize.y + offset, 0.0f)};
@@ -64,41 +64,43 @@ Outline roundedRectOutline(Vec2 centre, Vec2 halfSize, float radius, float offse
     const Vec2 inner{grown.x - grownRadius, grown.y - grownRadius};
     const Vec2 corners[4] = {
         {inner.x, inner.y}, {-inner.x, inner.y}, {-inner.x, -inner.y}, {inner.x, -inner.y}};
-    Outline outline;
-    outline.reserve(4 * (segments + 1));
+    out.clear();
     const float quarter = std::numbers::pi_v<float> / 2;
     for (int corner = 0; corner < 4; ++corner) {
         for (int step = 0; step <= segments; ++step) {
             const float angle = quarter * (corner + static_cast<float>(step) / segments);
-            outline.push_back(centre + corners[corner] +
-                              Vec2{std::cos(angle), std::sin(angle)} * grownRadius);
+            out.push_back(centre + corners[corner] +
+                          Vec2{std::cos(angle), std::sin(angle)} * grownRadius);
         }
     }
+}
+
+Outline roundedRectOutline(Vec2 centre, Vec2 halfSize, float radius, float offset) {
+    Outline outline;
+    roundedRectOutline(centre, halfSize, radius, offset, outline);
     return outline;
 }
 
-Outline ellipseOutline(Vec2 centre, Vec2 radii, float offset) {
+void ellipseOutline(Vec2 centre, Vec2 radii, float offset, Outline& out) {
     const int segments = 4 * segmentsPerQuarter(std::max(radii.x, radii.y) * 2);
     const Vec2 grown{std::max(radii.x + offset, 0.0f), std::max(radii.y + offset, 0.0f)};
-    Outline outline;
-    outline.reserve(segments);
+    out.clear();
     for (int step = 0; step < segments; ++step) {
         const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(step) / segments;
-        outline.push_back(centre + Vec2{std::cos(angle) * grown.x, std::sin(angle) * grown.y});
+        out.push_back(centre + Vec2{std::cos(angle) * grown.x, std::sin(angle) * grown.y});
     }
-    return outline;
 }
 
-Outline offsetPolygon(const std::vector<Vec2>& points, float offset) {
-    Outline ordered = points;
-    if (signedArea(ordered) < 0) std::reverse(ordered.begin(), ordered.end());
-    const std::size_t count = ordered.size();
-    Outline result;
-    result.reserve(count);
+void offsetPolygon(const std::vector<Vec2>& points, float offset, Outline& result) {
+    // Walked backwards when the points turn clockwise.
+    const bool reversed = signedArea(points) < 0;
+    const std::size_t count = points.size();
+    auto ordered = [&](std::size_t i) { return points[reversed ? count - 1 - i : i]; };
+    result.clear();
     for (std::size_t i = 0; i < count; ++i) {
-        const Vec2 previous = ordered[(i + count - 1) % count];
-        const Vec2 current = ordered[i];
-        const Vec2 next = ordered[(i + 1) % count];
+        const Vec2 previous = ordered((i + count - 1) % count);
+        const Vec2 current = ordered(i);
+        const Vec2 next = ordered((i + 1) % count);
         const Vec2 n1 = outwardNormal(previous, current);
         const Vec2 n2 = outwardNormal(current, next);
         Vec2 miter = n1 + n2;
@@ -111,7 +113,6 @@ Outline offsetPolygon(const std::vector<Vec2>& points, float offset) {
         const float cosine = std::max(miter.x * n1.x + miter.y * n1.y, 0.25f);  // caps spikes
         result.push_back(current + miter * (offset / cosine));
     }
-    return result;
 }
 
 void Mesh::clear() {

@@ -26,12 +26,18 @@ struct LocalToOutput {
 // number of points, in the same order, so that rims can join them point by point.
 using Outline = std::vector<engine::Vec2>;
 
-// A rounded rectangle grown by `offset` pixels (negative shrinks it).
+// A rounded rectangle grown by `offset` pixels (negative shrinks it), written into `out` (its
+// storage is reused, so drawing frame after frame allocates nothing).
+void roundedRectOutline(engine::Vec2 centre, engine::Vec2 halfSize, float radius, float offset,
+                        Outline& out);
+// An ellipse grown by `offset` pixels, into `out`.
+void ellipseOutline(engine::Vec2 centre, engine::Vec2 radii, float offset, Outline& out);
+// A polygon's points (any winding) moved `offset` pixels outwards along mitred normals, into
+// `out` (counter-clockwise).
+void offsetPolygon(const std::vector<engine::Vec2>& points, float offset, Outline& out);
+
+// The same, returning a new outline.
 Outline roundedRectOutline(engine::Vec2 centre, engine::Vec2 halfSize, float radius, float offset);
-// An ellipse grown by `offset` pixels.
-Outline ellipseOutline(engine::Vec2 centre, engine::Vec2 radii, float offset);
-// A polygon's points (any winding) moved `offset` pixels outwards along mitred normals.
-Outline offsetPolygon(const std::vector<engine::Vec2>& points, float offset);
 
 // Convex polygons with a colour per corner, in output pixels. A window's renderer draws them as
 // triangle fans; the software path scan-converts them itself (see polygon_fill.h).

@@ -1,6 +1,7 @@
 #include "backend/render/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -106,14 +107,20 @@ Viewport CanvasRenderer::viewport() const {
 }
 
 void CanvasRenderer::draw(const engine::DrawList& list) {
-    drawWithin(list, nullptr);
+    drawWithin(list, nullptr, nullptr);
 }
 
 void CanvasRenderer::drawRegion(const engine::DrawList& list, const PixelRect& region) {
-    drawWithin(list, &region);
+    drawWithin(list, &region, nullptr);
 }
 
-void CanvasRenderer::drawWithin(const engine::DrawList& list, const PixelRect* region) {
+void CanvasRenderer::drawRegion(const engine::DrawList& list, const PixelRect& region,
+                                std::span<const std::size_t> only) {
+    drawWithin(list, &region, &only);
+}
+
+void CanvasRenderer::drawWithin(const engine::DrawList& list, const PixelRect* region,
+                                const std::span<const std::size_t>* only) {
     const Viewport view = viewport();
     texts_.trim();
     glyphs_.trim();
@@ -121,16 +128,24 @@ void CanvasRenderer::drawWithin(const engine::DrawList& list, const PixelRect* r
 
     fillBackground(view, list.background, region);
     SDL_RenderSetClipRect(target_, &clip_);
-
-    for (const engine::DrawCommand& command : list.commands) {
-        if (const auto* image = std::get_if<engine::DrawImage>(&command)) {
-            drawImage(*image, view);
-        } else if (const auto* text = std::get_if<engine::DrawText>(&command)) {
-            drawText(*text, view);
+    if (only) {
+        for (const std::size_t index : *only) {
+            if (index < list.commands.size()) drawCommand(list.commands[index], view);
         }
+    } else {
+        for (const engine::DrawCommand& command : list.commands)
+            drawCommand(command, view);
     }
     flushMesh();
     SDL_RenderSetClipRect(target_, nullptr);
+}
+
+void CanvasRenderer::drawCommand(const engine::DrawCommand& command, const Viewport& viewport) {
+    if (const auto* image = std::get_if<engine::DrawImage>(&command)) {
+        drawImage(*image, viewport);
+    } else if (const auto* text = std::get_if<engine::DrawText>(&command)) {
+        drawText(*text, viewport);
+    }
 }
 
 // The canvas in the background colour, and bars in a darker shade on the sides it leaves;
@@ -239,17 +254,18 @@ void CanvasRenderer::drawPart(const SpritePart& part, const engine::DrawImage& i
 namespace {
 
 // A band `width` pixels wide just inside a shape's edge, feathered on both sides. `outline`
-// makes the shape grown by a given number of pixels.
+// makes the shape grown by a given number of pixels into the outline it is given.
 template <typename MakeOutline>
-void strokeFeathered(Mesh& mesh, float width, SDL_Color color, const LocalToOutput& transform,
-                     MakeOutline outline) {
+void strokeFeathered(Mesh& mesh, std::array<Outline, 4>& outlines, float width, SDL_Color color,
+                     const LocalToOutput& transform, MakeOutline outline) {
     SDL_Color clear = color;
     clear.a = 0;
     width = std::max(width, 1.0f);
-    const Outline outside = outline(0.5f);
-    const Outline edge = outline(-0.5f);
-    const Outline innerEdge = outline(0.5f - width);
-    const Outline inside = outline(-0.5f - width);
+    auto& [outside, edge, innerEdge, inside] = outlines;
+    outline(0.5f, outside);
+    outline(-0.5f, edge);
+    outline(0.5f - width, innerEdge);
+    outline(-0.5f - width, inside);
     mesh.band(outside, edge, clear, color, transform);
     mesh.band(edge, innerEdge, color, color, transform);
     mesh.band(innerEdge, inside, color, clear, transform);
@@ -257,44 +273,51 @@ void strokeFeathered(Mesh& mesh, float width, SDL_Color color, const LocalToOutp
 
 }  // namespace
 
+template <typename MakeOutline>
+void CanvasRenderer::drawShape(const SpritePart& part, Vec2 half, SDL_Color color,
+                               const LocalToOutput& transform, MakeOutline outline) {
+    const float minSide = 2 * std::min(half.x, half.y);
+    if (part.stroke > 0) {
+        strokeFeathered(mesh_, outlines_, std::min(part.stroke * minSide, minSide / 2), color,
+                        transform, outline);
+    } else {
+        outline(-0.5f, outlines_[0]);
+        outline(0.5f, outlines_[1]);
+        mesh_.fillFeathered(outlines_[0], outlines_[1], color, transform);
+    }
+}
+
 void CanvasRenderer::drawRoundedRect(const SpritePart& part, Vec2 centre, Vec2 half,
                                      SDL_Color color, const LocalToOutput& transform) {
-    const float minSide = 2 * std::min(half.x, half.y);
-    const float radius = part.cornerRadius * minSide;
-    auto outline = [&](float offset) { return roundedRectOutline(centre, half, radius, offset); };
-    if (part.stroke > 0) {
-        strokeFeathered(mesh_, std::min(part.stroke * minSide, minSide / 2), color, transform,
-                        outline);
-    } else {
-        mesh_.fillFeathered(outline(-0.5f), outline(0.5f), color, transform);
-    }
+    const float radius = part.cornerRadius * 2 * std::min(half.x, half.y);
+    drawShape(part, half, color, transform, [&](float offset, Outline& out) {
+        roundedRectOutline(centre, half, radius, offset, out);
+    });
 }
 
 void CanvasRenderer::drawEllipse(const SpritePart& part, Vec2 centre, Vec2 half, SDL_Color color,
                                  const LocalToOutput& transform) {
-    const float minSide = 2 * std::min(half.x, half.y);
-    auto outline = [&](float offset) { return ellipseOutline(centre, half, offset); };
-    if (part.stroke > 0) {
-        strokeFeathered(mesh_, std::min(part.stroke * minSide, minSide / 2), color, transform,
-                        outline);
-    } else {
-        mesh_.fillFeathered(outline(-0.5f), outline(0.5f), color, transform);
-    }
+    drawShape(part, half, color, transform,
+              [&](float offset, Outline& out) { ellipseOutline(centre, half, offset, out); });
 }
 
 void CanvasRenderer::drawPolygon(const SpritePart& part, Vec2 sizePx, SDL_Color color,
                                  const LocalToOutput& transform) {
     if (part.points.size() < 3) return;
-    std::vector<Vec2> points;
-    points.reserve(part.points.size());
+    points_.clear();
     for (Vec2 point : part.points)
-        points.push_back({point.x * sizePx.x, point.y * sizePx.y});
-    mesh_.fillFeathered(offsetPolygon(points, -0.5f), offsetPolygon(points, 0.5f), color,
-                        transform);
+        points_.push_back({point.x * sizePx.x, point.y * sizePx.y});
+    offsetPolygon(points_, -0.5f, outlines_[0]);
+    offsetPolygon(points_, 0.5f, outlines_[1]);
+    mesh_.fillFeathered(outlines_[0], outlines_[1], color, transform);
 }
 
 const CachedTexture* CanvasRenderer::glyphTexture(const std::string& text, int pixels, bool bold) {
-    GlyphKey key{text, pixels, bold, language_};
+    GlyphKey& key = glyphLookup_;
+    key.text = text;
+    key.pixels = pixels;
+    key.bold = bold;
+    key.language = language_;
     if (const CachedTexture* cached = glyphs_.find(key)) return cached;
     CachedTexture entry;
     // Measured first: it may set the shared face to another size.
@@ -401,11 +424,17 @@ const CachedTexture* CanvasRenderer::textTexture(const engine::DrawText& text,
     Color ink = text.color;
     ink.a = 1;
     const SDL_Color inkBytes = toSdl(ink);
-    TextKey key{text.text,     (Uint32{inkBytes.r} << 16) | (Uint32{inkBytes.g} << 8) | inkBytes.b,
-                text.fontSize, scaleQ,
-                wrapWidth,     text.align,
-                text.bold,     text.balance,
-                language_};
+    // The key is filled in place: its text keeps its storage from one lookup to the next.
+    TextKey& key = textLookup_;
+    key.text = text.text;
+    key.rgb = (Uint32{inkBytes.r} << 16) | (Uint32{inkBytes.g} << 8) | inkBytes.b;
+    key.fontSize = text.fontSize;
+    key.pixelsPerUnitQ = scaleQ;
+    key.wrapWidth = wrapWidth;
+    key.align = text.align;
+    key.bold = text.bold;
+    key.balance = text.balance;
+    key.language = language_;
     if (const CachedTexture* cached = texts_.find(key)) return cached;
 
     // Runs keep their own alpha; the text's alpha (and its canvas groups') is applied when

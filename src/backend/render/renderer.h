@@ -7,9 +7,11 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,9 @@ public:
     // for a window whose picture changed in one place. `list` needs only the commands that
     // can paint there.
     void drawRegion(const engine::DrawList& list, const PixelRect& region);
+    // The same with only the commands at positions `only` (in order) of `list`.
+    void drawRegion(const engine::DrawList& list, const PixelRect& region,
+                    std::span<const std::size_t> only);
 
     // The canvas placement on the target's current output size.
     Viewport viewport() const;
@@ -90,6 +95,10 @@ private:
     void drawImage(const engine::DrawImage& image, const Viewport& viewport);
     void drawPart(const engine::SpritePart& part, const engine::DrawImage& image,
                   engine::Vec2 sizePx, const LocalToOutput& transform);
+    // A filled or stroked shape whose outline, grown by an offset, `outline` makes.
+    template <typename MakeOutline>
+    void drawShape(const engine::SpritePart& part, engine::Vec2 half, SDL_Color color,
+                   const LocalToOutput& transform, MakeOutline outline);
     void drawRoundedRect(const engine::SpritePart& part, engine::Vec2 centre, engine::Vec2 half,
                          SDL_Color color, const LocalToOutput& transform);
     void drawEllipse(const engine::SpritePart& part, engine::Vec2 centre, engine::Vec2 half,
@@ -110,7 +119,9 @@ private:
     TexturePtr makeTexture(SDL_Surface* surface);
     void flushMesh();
 
-    void drawWithin(const engine::DrawList& list, const PixelRect* region);
+    void drawWithin(const engine::DrawList& list, const PixelRect* region,
+                    const std::span<const std::size_t>* only);
+    void drawCommand(const engine::DrawCommand& command, const Viewport& viewport);
     void fillBackground(const Viewport& viewport, engine::Color background,
                         const PixelRect* region);
     // An opaque rectangle inside the output.
@@ -123,9 +134,13 @@ private:
     engine::Language language_;
     FontLibrary fonts_;
     Mesh mesh_;
+    std::array<Outline, 4> outlines_;  // scratch of the shapes, reused frame after frame
+    Outline points_;
     std::vector<SDL_Rect> rects_;
     TextureCache<TextKey, TextKeyHash> texts_;
     TextureCache<GlyphKey, GlyphKeyHash> glyphs_;
+    TextKey textLookup_{};  // the keys of the last lookups, filled in place
+    GlyphKey glyphLookup_{};
     std::size_t texturesMade_ = 0;
 };
 

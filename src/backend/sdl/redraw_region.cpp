@@ -189,15 +189,16 @@ PixelBox paintedBounds(const engine::DrawImage& image, const Viewport& viewport)
     return box;
 }
 
-Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
-                     const Viewport& viewport, const TextBounds& textBounds) {
-    Redraw everything;
-    everything.everything = true;
+void redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
+                   const Viewport& viewport, const TextBounds& textBounds, Redraw& out) {
+    out.regions.clear();
+    out.boxes.clear();
+    out.everything = true;
     if (!(before.background == after.background) ||
         before.commands.size() != after.commands.size()) {
-        return everything;
+        return;
     }
-    std::vector<PixelBox> changed;
+    std::vector<PixelBox>& changed = out.boxes;
     for (std::size_t i = 0; i < after.commands.size(); ++i) {
         const auto* oldImage = std::get_if<engine::DrawImage>(&before.commands[i]);
         const auto* newImage = std::get_if<engine::DrawImage>(&after.commands[i]);
@@ -209,42 +210,59 @@ Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& aft
         } else {
             const auto* oldText = std::get_if<engine::DrawText>(&before.commands[i]);
             const auto* newText = std::get_if<engine::DrawText>(&after.commands[i]);
-            if (!oldText || !newText) return everything;
+            if (!oldText || !newText) return;
             if (looksTheSame(*oldText, *newText, viewport.scale())) continue;
-            if (!textBounds) return everything;
+            if (!textBounds) return;
             box = textBounds(*oldText);
             box.unite(textBounds(*newText));
         }
         addChange(changed, box);
     }
+    out.everything = false;
     if (changed.size() > Redraw::kMaxRegions) {
         PixelBox all;
         for (const PixelBox& box : changed)
             all.unite(box);
         changed.assign(1, all);
     }
-    Redraw redraw;
     for (const PixelBox& box : changed) {
         const PixelRect rect = wholePixels(box, viewport);
-        if (rect.w > 0 && rect.h > 0) redraw.regions.push_back(rect);
+        if (rect.w > 0 && rect.h > 0) out.regions.push_back(rect);
     }
+}
+
+Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
+                     const Viewport& viewport, const TextBounds& textBounds) {
+    Redraw redraw;
+    redrawBetween(before, after, viewport, textBounds, redraw);
     return redraw;
 }
 
 void commandsTouching(const engine::DrawList& list, const PixelRect& region,
-                      const Viewport& viewport, engine::DrawList& out,
+                      const Viewport& viewport, std::vector<std::size_t>& out,
                       const TextBounds& textBounds) {
-    out.background = list.background;
-    out.commands.clear();
+    out.clear();
     const PixelBox area = pixelBox(region);
-    for (const engine::DrawCommand& command : list.commands) {
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        const engine::DrawCommand& command = list.commands[i];
         if (const auto* image = std::get_if<engine::DrawImage>(&command)) {
             if (!paintedBounds(*image, viewport).intersects(area)) continue;
         } else if (const auto* text = std::get_if<engine::DrawText>(&command); text && textBounds) {
             if (!textBounds(*text).intersects(area)) continue;
         }
-        out.commands.push_back(command);
+        out.push_back(i);
     }
+}
+
+void commandsTouching(const engine::DrawList& list, const PixelRect& region,
+                      const Viewport& viewport, engine::DrawList& out,
+                      const TextBounds& textBounds) {
+    std::vector<std::size_t> touching;
+    commandsTouching(list, region, viewport, touching, textBounds);
+    out.background = list.background;
+    out.commands.clear();
+    for (const std::size_t index : touching)
+        out.commands.push_back(list.commands[index]);
 }
 
 }  // namespace backend

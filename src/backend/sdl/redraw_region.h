@@ -40,6 +40,8 @@ struct Redraw {
     bool everything = false;
     // When not everything: apart from each other, whole pixels, inside the output.
     std::vector<PixelRect> regions;
+    // The changed boxes as the comparison joins them; kept to reuse their storage.
+    std::vector<PixelBox> boxes;
     bool nothing() const { return !everything && regions.empty(); }
 };
 
@@ -49,12 +51,20 @@ using TextBounds = std::function<PixelBox(const engine::DrawText&)>;
 // What changes on screen when `after` replaces `before`. Changes too small to see (under a
 // quarter of a pixel, a tenth of a degree or one colour step) count as none, so a slow
 // animation is drawn when it has moved far enough. Without `textBounds` any changed text means
-// everything.
+// everything. The answer goes into `out`, whose storage is reused: a window that compares
+// frame after frame allocates nothing.
+void redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
+                   const Viewport& viewport, const TextBounds& textBounds, Redraw& out);
 Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
                      const Viewport& viewport, const TextBounds& textBounds = {});
 
+// The positions in `list` of the commands that can paint `region`, in order, into `out` (every
+// text, without `textBounds`); the background always paints it.
+void commandsTouching(const engine::DrawList& list, const PixelRect& region,
+                      const Viewport& viewport, std::vector<std::size_t>& out,
+                      const TextBounds& textBounds = {});
 // Copies into `out` what paints `region`: the background and the commands that can touch it,
-// in order (every text, without `textBounds`).
+// in order.
 void commandsTouching(const engine::DrawList& list, const PixelRect& region,
                       const Viewport& viewport, engine::DrawList& out,
                       const TextBounds& textBounds = {});

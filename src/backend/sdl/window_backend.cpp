@@ -252,6 +252,15 @@ void Window::run(RunningGame& game) {
     game_ = nullptr;
 }
 
+void Window::runOnce(engine::Scene& scene, const std::function<void(float)>& frame, float seconds) {
+    scene_ = &scene;
+    SDL_Event event;
+    while (!quit_ && SDL_PollEvent(&event))
+        handle(event);
+    runFrame(seconds, frame);
+    scene_ = nullptr;
+}
+
 void Window::waitForEvents(double seconds) {
     const int milliseconds = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
     SDL_Event event;
@@ -441,15 +450,15 @@ void Window::redraw() {
         return;
     }
     compose(composing_);
-    Redraw redraw;
-    redraw.everything = true;
     if (!redrawNeeded_ && framesPresented_ > 0 && canvas_) {
         // Compared command by command with the picture on screen. Unchanged, or moved by less
         // than can be seen: the picture stays, and the next frame is compared with it again.
-        redraw = redrawBetween(shown_, composing_, canvas_->viewport(), textBounds());
-        if (redraw.nothing()) return;
+        redrawBetween(shown_, composing_, canvas_->viewport(), textBounds(), redraw_);
+        if (redraw_.nothing()) return;
+    } else {
+        redraw_.everything = true;
     }
-    if (!present(composing_, redraw)) return;  // tried again next frame
+    if (!present(composing_, redraw_)) return;  // tried again next frame
     // The list on screen is kept; the old one's storage is reused for the next frame.
     std::swap(composing_, shown_);
 }
@@ -527,8 +536,8 @@ void Window::paintRegions(const engine::DrawList& list, const Redraw& redraw) {
     const Viewport viewport = canvas_->viewport();
     const TextBounds bounds = textBounds();
     for (const PixelRect& region : redraw.regions) {
-        commandsTouching(list, region, viewport, partial_, bounds);
-        canvas_->drawRegion(partial_, region);
+        commandsTouching(list, region, viewport, touching_, bounds);
+        canvas_->drawRegion(list, region, touching_);
     }
 }
 

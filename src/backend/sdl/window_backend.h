@@ -81,6 +81,10 @@ public:
     // the game is paused it steps nothing and sleeps until an event comes.
     void run(RunningGame& game);
 
+    // One frame as run() makes it, `seconds` long, after taking in the input that came (for
+    // benchmarks and tests that drive the window frame by frame).
+    void runOnce(RunningGame& game, float seconds);
+
     // The last picture on screen (the scene with the overlay).
     const engine::DrawList& lastShown() const { return shown_; }
     long framesRun() const { return framesRun_; }
@@ -147,7 +151,8 @@ private:
 
     engine::DrawList composing_;
     engine::DrawList shown_;
-    engine::DrawList partial_;  // the commands that paint a changed region
+    Redraw redraw_;                      // what the frame redraws; its storage is reused
+    std::vector<std::size_t> touching_;  // the commands that paint a changed region
     std::vector<SDL_Rect> updatedRects_;
     bool redrawNeeded_ = true;
     bool surfaceStale_ = true;

@@ -42,7 +42,22 @@ struct Riders {
     }
 };
 
-void addElement(const Element& element, float alpha, const Riders& riders, DrawList& out,
+// The list being built: commands are written over the ones of the list's last build, so that a
+// text keeps its storage and a frame like the last allocates nothing.
+struct ListWriter {
+    DrawList& list;
+    std::size_t used = 0;
+
+    template <class Command>
+    Command& next() {
+        if (used == list.commands.size()) list.commands.emplace_back(Command{});
+        DrawCommand& slot = list.commands[used++];
+        if (Command* same = std::get_if<Command>(&slot)) return *same;
+        return slot.emplace<Command>();
+    }
+};
+
+void addElement(const Element& element, float alpha, const Riders& riders, ListWriter& out,
                 bool asRider = false) {
     if (!element.activeSelf() || element.isDestroyed()) return;
     // A rider is drawn after its host instead.
@@ -57,12 +72,15 @@ void addElement(const Element& element, float alpha, const Riders& riders, DrawL
         if (!component->enabled()) continue;
         if (const auto* image = dynamic_cast<const Image*>(component.get())) {
             if (!image->sprite) continue;
-            out.commands.emplace_back(DrawImage{image->sprite, position.xy(), size,
-                                                element.worldRotation(),
-                                                withAlpha(image->color(), alpha)});
+            DrawImage& command = out.next<DrawImage>();
+            command.sprite = image->sprite;
+            command.centre = position.xy();
+            command.size = size;
+            command.rotationDeg = element.worldRotation();
+            command.tint = withAlpha(image->color(), alpha);
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
             if (text->text().empty()) continue;
-            DrawText command;
+            DrawText& command = out.next<DrawText>();
             command.text = text->text();
             command.centre = position.xy();
             command.size = size;
@@ -73,7 +91,6 @@ void addElement(const Element& element, float alpha, const Riders& riders, DrawL
             command.wrap = text->wrap;
             command.bold = text->bold;
             command.balance = text->balance;
-            out.commands.emplace_back(std::move(command));
         }
     }
     for (const auto& child : element.children())
@@ -86,9 +103,10 @@ void addElement(const Element& element, float alpha, const Riders& riders, DrawL
 }  // namespace
 
 void buildDrawList(const Scene& scene, DrawList& out) {
-    out.commands.clear();
     const Riders riders(scene);
-    addElement(scene.root(), 1.0f, riders, out);
+    ListWriter writer{out};
+    addElement(scene.root(), 1.0f, riders, writer);
+    out.commands.resize(writer.used);
 }
 
 }  // namespace engine

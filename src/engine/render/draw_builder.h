@@ -8,7 +8,8 @@ namespace engine {
 
 class Scene;
 
-// Clears `out` and fills it; reuses its capacity.
+// Fills `out` anew with the scene's commands, written over the ones it held (their storage,
+// texts included, is reused: a frame like the last allocates nothing).
 void buildDrawList(const Scene& scene, DrawList& out);
 
 }  // namespace engine

@@ -1,0 +1,115 @@
+// The desktop window's whole frame, as the program runs it: the input, the sponsor overlay, the
+// session's frame (scene, store commit, the idle sound device), the draw list, its comparison
+// with the picture on screen and the partial redraw. It runs on SDL's offscreen video driver
+// (no display needed) with the default software renderer at the window's default size. Target:
+// a frame at rest allocates nothing; a frame of a merge in flight allocates nothing either
+// except for the game's own work in the frames where the merge starts and lands.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "allocation_counter.h"
+#include "backend/sdl/audio_mixer.h"
+#include "backend/sdl/sponsor_videos.h"
+#include "backend/sdl/window_backend.h"
+#include "board_fixture.h"
+
+namespace {
+
+using namespace bench_support;
+
+constexpr float kFrame = app::GameSession::kFrameTime;
+
+// The window with the session on it, wired as the program wires them.
+struct WindowedGame {
+    explicit WindowedGame(bool cooldownsCounting = true) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        window = backend::Window::open(backend::WindowOptions{}, &error);
+        if (!window) return;
+        Stored stored = boardStore();
+        if (!cooldownsCounting) stored["clearATimes"] = stored["swapTimes"] = 0;
+        game = session(std::move(stored));
+        window->setOverlay(&sponsor);
+    }
+    explicit operator bool() const { return window != nullptr; }
+
+    // One frame; returns the heap allocations it made.
+    long frame() {
+        const long before = allocationCount();
+        window->runOnce(game->scene(), onFrame, kFrame);
+        return allocationCount() - before;
+    }
+
+    backend::AudioMixer mixer{true};
+    backend::SponsorVideos sponsor{false};
+    std::unique_ptr<backend::Window> window;
+    std::unique_ptr<app::GameSession> game;
+    std::function<void(float)> onFrame = [this](float seconds) {
+        game->frame(seconds);
+        mixer.closeIdleDevice();
+    };
+};
+
+// The idle prompt has had its time and the buttons breathe; with the argument 1 both item
+// cooldowns count on screen too (their texts change once a second and are drawn anew then).
+void WindowFrameAtRest(benchmark::State& state) {
+    WindowedGame windowed(state.range(0) != 0);
+    state.SetLabel(state.range(0) != 0 ? "cooldowns counting" : "nothing counting");
+    if (!windowed) {
+        state.SkipWithError("no window on SDL's offscreen driver");
+        return;
+    }
+    for (int i = 0; i < 150; ++i)
+        windowed.frame();
+    long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        allocations += windowed.frame();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(WindowFrameAtRest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A merge flies, lands and is put back, again and again. Frames that start or land the merge
+// count apart from the frames in between.
+void WindowFrameWithAMergeInFlight(benchmark::State& state) {
+    WindowedGame windowed;
+    if (!windowed) {
+        state.SkipWithError("no window on SDL's offscreen driver");
+        return;
+    }
+    Grid& tapped = *board::gridOf(*Game::_instance, 12);
+    for (int i = 0; i < 150; ++i)
+        windowed.frame();
+    long flying = 0, flyingFrames = 0, ends = 0, endFrames = 0;
+    for (auto _ : state) {
+        if (!inFlight()) {
+            state.PauseTiming();
+            restoreBoard(*windowed.game);
+            tapped.Merge();
+            state.ResumeTiming();
+        }
+        const long made = windowed.frame();
+        if (inFlight()) {
+            flying += made;
+            ++flyingFrames;
+        } else {
+            ends += made;
+            ++endFrames;
+        }
+    }
+    state.counters["allocations_per_flying_frame"] =
+        flyingFrames ? static_cast<double>(flying) / static_cast<double>(flyingFrames) : 0;
+    state.counters["allocations_per_landing_frame"] =
+        endFrames ? static_cast<double>(ends) / static_cast<double>(endFrames) : 0;
+}
+BENCHMARK(WindowFrameWithAMergeInFlight)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
