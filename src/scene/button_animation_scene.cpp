@@ -94,6 +94,7 @@ public:
         if (!breathe_) {
             breathe_ = &addRelativeScale(holder(), 1.0f, kBreathSize, kBreathSeconds);
             breathe_->_tweenType = Tween::eTweenType::PingPong;
+            breathe_->restsWhenIdle = true;  // still once nobody has tapped for a while
         }
         return *breathe_;
     }

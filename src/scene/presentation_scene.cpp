@@ -116,6 +116,7 @@ engine::Template handPointerTemplate() {
                                 addImage(hand, sprite);
                                 auto& bob = hand.addComponent<CommonCode::TweenPos>();
                                 bob._tweenType = CommonCode::Tween::eTweenType::PingPong;
+                                bob.restsWhenIdle = true;
                                 bob._duration = 0.45f;
                                 bob._from = {0, 16, 0};
                                 bob._to = {0, -8, 0};

@@ -77,6 +77,7 @@ void addSparkle(engine::Scene& scene, Element& share) {
     flipBook.FPS = 8;
     flipBook.AutoPlay = true;
     flipBook.Loop = true;
+    flipBook.restsWhenIdle = true;
 }
 
 // The board part leaves a hidden placeholder named "Share" that the game shows once the

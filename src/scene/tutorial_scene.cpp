@@ -108,6 +108,7 @@ void addPulse(Element& element) {
     pulse._to = {1.06f, 1.06f, 1};
     pulse._duration = 0.6f;
     pulse._tweenType = CommonCode::Tween::eTweenType::PingPong;
+    pulse.restsWhenIdle = true;
 }
 
 // One lesson board: its panel and its cells by pos.

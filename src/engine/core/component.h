@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,13 +31,24 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
+    // No change is coming: only input (or another component) can make one.
+    static constexpr float kNoChange = std::numeric_limits<float>::infinity();
+
     virtual void awake() {}
     virtual void start() {}
-    virtual void update() {}
+    // The base per-frame step does nothing; the scene notes the components that keep it, which
+    // never need a frame to run.
+    virtual void update() { stepless_ = true; }
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
     // A callback called by name (for example by the movement service). Unknown names are ignored.
     virtual void onMessage(std::string_view /*name*/, const MessageArg& /*arg*/) {}
+    // Seconds of game time its per-frame steps can run without changing anything that shows or
+    // that is heard, stored or traced (0: the next frame may; kNoChange: no frame will, only
+    // input can start a change). Frames between now and then still run, back to back, so that
+    // counters of frame time count as they always do; a window uses the soonest of these to
+    // sleep until then instead of waking for every frame. The default, 0, is always right.
+    virtual float secondsUntilChange() const { return 0; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
@@ -59,8 +71,9 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool dead_ = false;
-    int order_ = 0;      // from the scene's execution-order table
-    long sequence_ = 0;  // creation order, breaks ties
+    bool stepless_ = false;  // its per-frame step is the base's (does nothing)
+    int order_ = 0;          // from the scene's execution-order table
+    long sequence_ = 0;      // creation order, breaks ties
 };
 
 }  // namespace engine

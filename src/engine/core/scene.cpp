@@ -149,9 +149,11 @@ void Scene::deliverInput() {
         switch (event.kind) {
             case InputEvent::Kind::Tap:
                 ++pointerTapsDelivered_;
+                ++inputsDelivered_;
                 deliverTap(*this, event.point);
                 break;
             case InputEvent::Kind::Key:
+                ++inputsDelivered_;
                 deliverKey(event.key);
                 break;
             case InputEvent::Kind::Pause:
@@ -196,6 +198,22 @@ void Scene::runUpdatePhase() {
         Component* component = started_[i];
         if (component->started_ && component->isActiveAndEnabled()) component->update();
     }
+}
+
+float Scene::secondsUntilChange() const {
+    if (!input_.empty() || !doomed_.empty() || motion_->activeCount() > 0) return 0;
+    for (const Component* component : unstarted_) {
+        if (component->awoken_ && component->isActiveAndEnabled()) return 0;  // a start is due
+    }
+    float soonest = Component::kNoChange;
+    for (const Task& task : tasks_)
+        soonest = std::min(soonest, std::max(task.remaining, 0.0f));
+    for (const Component* component : started_) {
+        if (soonest <= 0) return 0;
+        if (component->stepless_ || !component->isActiveAndEnabled()) continue;
+        soonest = std::min(soonest, component->secondsUntilChange());
+    }
+    return std::max(soonest, 0.0f);
 }
 
 void Scene::addTask(Component& owner, float seconds, std::function<void()> run) {

@@ -126,6 +126,16 @@ public:
     // delivers the application's pauses this way, between frames, in order with its commands.
     void notifyPause(bool paused);
 
+    // Seconds of game time until the scene can next look or sound different (0: the next frame
+    // may; Component::kNoChange: only input can change it): the soonest of a start step due, a
+    // tap or destruction pending, a move under way, a delayed task's time and every stepping
+    // component's secondsUntilChange(). The frames in between must still run (one backend may
+    // run them back to back after a sleep); they change nothing visible.
+    float secondsUntilChange() const;
+    // How many taps and key presses the scene has delivered since it began (a looping animation
+    // that rests while nobody plays starts again at the next one).
+    long inputsDelivered() const { return inputsDelivered_; }
+
     FrameClock& clock() { return clock_; }
     const FrameClock& clock() const { return clock_; }
     Random& random() { return random_; }
@@ -189,6 +199,7 @@ private:
     long pointerTapsDelivered_ = 0;
     int buildDepth_ = 0;
     long nextSequence_ = 0;
+    long inputsDelivered_ = 0;
 };
 
 }  // namespace engine

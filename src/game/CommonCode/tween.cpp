@@ -77,7 +77,15 @@ void Tween::replay() {
     setEnabled(true);
     _delayStamp = 0;
     _timeStamp = 0;
+    rest_.restart();
     if (_preUpdate) onUpdate();
+}
+
+float Tween::secondsUntilChange() const {
+    if (rest_.resting()) return kNoChange;
+    // The frame in which the delay runs out only counts it.
+    if (_delayStamp < _delay) return _delay - _delayStamp;
+    return 0;
 }
 
 float Tween::curvePercent() const {
@@ -112,22 +120,41 @@ void Tween::update() {
             _timeStamp += dt;
             break;
         case eTweenType::Loop:
-            _timeStamp += dt;
-            if (_timeStamp > _duration) {
-                _timeStamp -= _duration;
-                _onEnd.invoke();
-            }
-            break;
         case eTweenType::PingPong:
-            // The backward leg runs through negative positions; one end event per full cycle.
-            _timeStamp += dt;
-            if (_timeStamp > _duration) {
-                _timeStamp -= 2 * _duration;
-                _onEnd.invoke();
-            }
+            if (!loop(dt)) return;
             break;
     }
     onUpdate();
+}
+
+bool Tween::loop(float dt) {
+    if (restsWhenIdle && rest_.holding(scene())) return false;
+    const float before = _timeStamp;
+    _timeStamp += dt;
+    bool cycleDone = false;
+    if (_tweenType == eTweenType::Loop) {
+        if (_timeStamp > _duration) {
+            _timeStamp -= _duration;
+            _onEnd.invoke();
+            cycleDone = true;
+        }
+    } else {
+        // The backward leg runs through negative positions; one end event per full cycle, when
+        // the forward leg ends. The cycle is back at its start when the position reaches 0.
+        cycleDone = before < 0 && _timeStamp >= 0;
+        if (_timeStamp > _duration) {
+            _timeStamp -= 2 * _duration;
+            _onEnd.invoke();
+        }
+    }
+    if (!restsWhenIdle) return true;
+    rest_.looped(dt);
+    if (cycleDone && rest_.restsNow()) {
+        _timeStamp = 0;  // rests showing its start value
+        onUpdate();
+        return false;
+    }
+    return true;
 }
 
 void Tween::copyTo(Tween* rawTarget) {
@@ -139,6 +166,7 @@ void Tween::copyTo(Tween* rawTarget) {
     rawTarget->_useTimeScale = _useTimeScale;
     rawTarget->_randStartDelay = _randStartDelay;
     rawTarget->_randStartTime = _randStartTime;
+    rawTarget->restsWhenIdle = restsWhenIdle;
     rawTarget->_onEnd.removeAllListeners();
     rawTarget->setUp();
 }

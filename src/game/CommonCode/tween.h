@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/element.h"
 #include "engine/core/math.h"
+#include "game/CommonCode/idle_rest.h"
 
 namespace engine {
 class CanvasGroup;
@@ -70,6 +71,9 @@ public:
     float _delayStamp = 0;
     float _timeStamp = 0;
     float _mulFactor = 0;
+    // The project's own, set by the scene and carried by copyTo: a Loop or PingPong tween that
+    // rests at its start value after looping a while with no tap (see IdleRest).
+    bool restsWhenIdle = false;
 
     // Restarts from the beginning: enables, zeroes both stamps, applies the start value when
     // _preUpdate is set.
@@ -81,12 +85,21 @@ public:
 
     void awake() override;
     void update() override;
+    // While waiting: the delay left; while running: the next frame; resting: no change.
+    float secondsUntilChange() const override;
+    bool resting() const { return rest_.resting(); }
 
 protected:
     virtual void onAwake() = 0;
     virtual void onUpdate() = 0;
     // The set-up steps (multiplier, random start points, onAwake), also run on copy targets.
     void setUp();
+
+private:
+    // Advances a Loop or PingPong tween by `dt`; false when it comes to rest instead.
+    bool loop(float dt);
+
+    IdleRest rest_;
 };
 
 class TweenAlpha_uGui : public Tween {

@@ -1,5 +1,7 @@
 #include "game/CommonCode/ugui_sprite_animation.h"
 
+#include <algorithm>
+
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
@@ -7,6 +9,7 @@
 namespace CommonCode {
 
 void UGUISpriteAnimation::Play() {
+    rest_.restart();
     IsPlaying = true;
     Foward = true;
 }
@@ -50,14 +53,20 @@ void UGUISpriteAnimation::start() {
 
 void UGUISpriteAnimation::update() {
     if (!IsPlaying || FrameCount() == 0) return;
-    mDelta += scene().clock().deltaTime();
+    const bool resting = restsWhenIdle && Loop && rest_.holding(scene());
+    if (resting) return;
+    const float dt = scene().clock().deltaTime();
+    if (restsWhenIdle && Loop) rest_.looped(dt);
+    mDelta += dt;
     if (mDelta <= 1 / FPS) return;
     // The excess is dropped: at most one frame change per rendered frame.
     mDelta = 0;
     mCurFrame += Foward ? 1 : -1;
     if (mCurFrame >= FrameCount()) {
         if (Loop) {
+            // Back at the first frame: a cycle is done, and a loop left alone rests here.
             mCurFrame = 0;
+            if (restsWhenIdle) rest_.restsNow();
         } else {
             IsPlaying = false;
             return;
@@ -76,6 +85,11 @@ void UGUISpriteAnimation::update() {
 void UGUISpriteAnimation::SetSprite(int index) {
     if (!ImageSource || index < 0 || index >= FrameCount()) return;
     ImageSource->setSprite(SpriteFrames[static_cast<std::size_t>(index)]);
+}
+
+float UGUISpriteAnimation::secondsUntilChange() const {
+    if (!IsPlaying || FrameCount() == 0 || rest_.resting()) return kNoChange;
+    return std::max(0.0f, 1 / FPS - mDelta);
 }
 
 }  // namespace CommonCode

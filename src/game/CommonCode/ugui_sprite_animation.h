@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/render/draw_list.h"
+#include "game/CommonCode/idle_rest.h"
 
 namespace engine {
 class Image;
@@ -24,6 +25,9 @@ public:
     bool Foward = true;
     bool AutoPlay = false;
     bool Loop = false;
+    // The project's own, set by the scene: a looping flip-book that rests on its first frame
+    // after looping a while with no tap (see IdleRest).
+    bool restsWhenIdle = false;
 
     int FrameCount() const { return static_cast<int>(SpriteFrames.size()); }
 
@@ -37,9 +41,13 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    // Until the next frame change while playing; no change while stopped or resting.
+    float secondsUntilChange() const override;
 
 private:
     void SetSprite(int index);
+
+    IdleRest rest_;
 };
 
 }  // namespace CommonCode

@@ -166,6 +166,9 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    // The soonest of the turn loop's clocks (tap lock, idle prompt, stray-A images) and of a
+    // game over or a granted video waiting for this frame.
+    float secondsUntilChange() const override;
     void onDestroy() override;
 
     // Stored state helpers: the store of the scene this controller runs in.
@@ -182,6 +185,8 @@ private:
     void endGameWhenFull();
     void runPanelClocks(float dt);
     void runTapLock(float dt);
+    // Whether the idle prompt counts its seconds now.
+    bool idlePromptCounting() const;
     void runIdlePrompt();
     void pointAtNextButton();
     void removeStrayAImages(float dt);

@@ -1,6 +1,8 @@
 // The board controller's per-frame step: the end of the game, the short timers (tap lock,
 // stray-A images, game-over and share clocks), the idle prompt for a stuck player, and the
 // grant of an item paid with a video of the second service.
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
 #include "game/board/board_rules.h"
@@ -110,9 +112,13 @@ void Game::runTapLock(float dt) {
 
 // 5. The idle prompt: some idle seconds after a step, a stuck player is pointed at the
 // next-step button, or shown the item tip when no two empty cells touch.
-void Game::runIdlePrompt() {
+bool Game::idlePromptCounting() const {
     const bool merging = FlyHolder::_instance && FlyHolder::_instance->isMerge;
-    if (!isOverStep || reminded || mayMerge || merging || teached != 1) return;
+    return isOverStep && !reminded && !mayMerge && !merging && teached == 1;
+}
+
+void Game::runIdlePrompt() {
+    if (!idlePromptCounting()) return;
     stepTime += scene().clock().smoothDeltaTime();
     if (stepTime < kIdleSeconds) return;
     PromptNext();
@@ -161,6 +167,18 @@ void Game::grantSecondServiceVideo() {
         items::grantClearAVideo(*this, *clearA);
         clearA->isClearA = false;
     }
+}
+
+float Game::secondsUntilChange() const {
+    if (nullGrids == 0 && gameOver && !gameOver->activeSelf()) return 0;
+    if (AdMobMediation::_instance && AdMobMediation::_instance->isRewarded) return 0;
+    float soonest = kNoChange;
+    if (dontClick) soonest = std::min(soonest, dontClickTime);
+    if (idlePromptCounting()) soonest = std::min(soonest, kIdleSeconds - stepTime);
+    if (haveFlyA) soonest = std::min(soonest, kStrayASeconds - flyATime);
+    // The game-over and share clocks matter only to the components that read them, which run
+    // every frame while they show.
+    return std::max(soonest, 0.0f);
 }
 
 void Game::PromptNext() {

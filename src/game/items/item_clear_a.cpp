@@ -73,6 +73,19 @@ void ItemClearA::update() {
     items::hideSpentOffer(game, clearNow, game.iCAAdtimes);
 }
 
+float ItemClearA::secondsUntilChange() const {
+    if (!Game::_instance) return kNoChange;
+    const Game& game = *Game::_instance;
+    const float y = buttonClearA ? buttonClearA->localPosition.y : 0;
+    const bool layoutDue = buttonClearA && ((game.teached == 0 && y == kSceneRowY) ||
+                                            (game.teached == 1 && y == kTutorialRowY));
+    if (layoutDue || (game.clearATimes == 0 && !engine::isShown(buttonUsable))) return 0;
+    return items::secondsUntilCooldownChange(
+        {itemTime, iCACountdown, game.clearATimes, game.clearATime, game.clearAGoTime,
+         game.iCAAdsIsOK, game.iCAAdtimes},
+        buttonDisabled, buttonUsable, clearNow);
+}
+
 void ItemClearA::onDestroy() {
     if (_instance == this) _instance = nullptr;
 }

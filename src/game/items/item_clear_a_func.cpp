@@ -117,6 +117,13 @@ void ItemClearAFunc::update() {
     if (_tweenScale) _tweenScale->replay();
 }
 
+float ItemClearAFunc::secondsUntilChange() const {
+    const ItemClearA* controller = ItemClearA::_instance;
+    const bool due =
+        usableType == 1 && controller && engine::isShown(me) && !controller->usableShowed;
+    return due ? 0 : kNoChange;
+}
+
 void ItemClearAFunc::refuse() {
     if (_tweenPos) _tweenPos->replay();
 }

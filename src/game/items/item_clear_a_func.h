@@ -31,6 +31,8 @@ public:
     void OkFunc();
     void SkipFunc();
     void update() override;
+    // The next frame while the usable face waits for its pop-in; otherwise no change.
+    float secondsUntilChange() const override;
 
 private:
     void useItem(Game& game);

@@ -1,5 +1,6 @@
 #include "game/items/item_cooldown.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -106,6 +107,24 @@ void hideSpentOffer(Game& game, engine::Element* offer, const int& videosLeft) {
     if (!engine::isShown(offer) || videosLeft >= 1) return;
     game.refreshDailyVideos();
     if (videosLeft < 1) engine::setShown(offer, false);
+}
+
+float secondsUntilCooldownChange(const CooldownState& state, const engine::Element* disabled,
+                                 const engine::Element* usable, const engine::Element* offer) {
+    const bool usableShown = engine::isShown(usable);
+    const bool offerShown = engine::isShown(offer);
+    if (state.countdown == 0 && !usableShown && !offerShown &&
+        (state.remaining % 60 == 0 || (state.adsIsOK && state.videosLeft >= 1))) {
+        return 0;  // the whole-minute poll or the cell-tap offer applies
+    }
+    if (usableShown && offerShown) return 0;
+    if (offerShown && state.videosLeft < 1) return 0;
+    if (!engine::isShown(disabled) || state.level < 1) return engine::Component::kNoChange;
+    // The text shows whole seconds: it changes when the time left drops below them.
+    const float left = static_cast<float>(cooldownLength(state.level)) -
+                       (state.running + static_cast<float>(state.away));
+    if (left <= 0) return 0;
+    return std::max(left - std::floor(left), 0.0f);
 }
 
 }  // namespace items

@@ -67,4 +67,21 @@ void offerAfterCellTap(Game& game, bool adsIsOK, const engine::Element* usable,
 // shown) goes before it is drawn, until the local date moves on.
 void hideSpentOffer(Game& game, engine::Element* offer, const int& videosLeft);
 
+// What a controller's per-frame step reads of its item, to tell when it next changes anything.
+struct CooldownState {
+    int remaining;   // itemTime
+    int countdown;   // steps before the offer may show again; negative: the offer's rules wait
+    int level;       // clearATimes, swapTimes
+    float running;   // the running clock
+    int away;        // the away time
+    bool adsIsOK;    // the cell-tap flag
+    int videosLeft;  // today's videos for the item
+};
+
+// Seconds until the cooldown controller's per-frame step next changes anything: 0 when one of
+// the offer's rules applies now; while the disabled face shows, until the remaining time shown
+// next changes (or the cooldown ends); otherwise no change.
+float secondsUntilCooldownChange(const CooldownState& state, const engine::Element* disabled,
+                                 const engine::Element* usable, const engine::Element* offer);
+
 }  // namespace items

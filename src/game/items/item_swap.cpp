@@ -63,6 +63,21 @@ void ItemSwap::update() {
     items::hideSpentOffer(game, swapNow, game.swapAdtimes);
 }
 
+float ItemSwap::secondsUntilChange() const {
+    if (!Game::_instance) return kNoChange;
+    const Game& game = *Game::_instance;
+    if (game.swapTimes == 0 && !engine::isShown(buttonUsable) &&
+        !engine::isShown(buttonActivation)) {
+        return 0;
+    }
+    // While the item is activated the offer's rules wait; only the count-down goes on.
+    const bool offerRules = !ActivationBack;
+    return items::secondsUntilCooldownChange(
+        {itemTime, offerRules ? swapCountdown : -1, game.swapTimes, game.swapTime, game.swapGoTime,
+         offerRules && game.swapAdsIsOK, game.swapAdtimes},
+        buttonDisabled, buttonUsable, swapNow);
+}
+
 void ItemSwap::onDestroy() {
     if (_instance == this) _instance = nullptr;
 }

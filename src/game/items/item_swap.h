@@ -33,6 +33,8 @@ public:
     void start() override;
     void onApplicationPause(bool paused) override;
     void update() override;
+    // Until the remaining time next changes, or the next frame when a rule applies now.
+    float secondsUntilChange() const override;
     void onDestroy() override;
     // The item was used: a pause under way counts towards the new cooldown from now on.
     void cooldownStarted();

@@ -100,6 +100,13 @@ void ItemSwapFunc::update() {
     if (_tweenScale) _tweenScale->replay();
 }
 
+float ItemSwapFunc::secondsUntilChange() const {
+    const ItemSwap* controller = ItemSwap::_instance;
+    const bool due = usableType == 1 && controller && engine::isShown(me) &&
+                     !controller->usableShowed && !controller->ActivationBack;
+    return due ? 0 : kNoChange;
+}
+
 void ItemSwapFunc::refuse() {
     if (_tweenPos) _tweenPos->replay();
 }

@@ -92,6 +92,10 @@ void FlyHolder::update() {
     mergeStep(*game);
 }
 
+float FlyHolder::secondsUntilChange() const {
+    return isMerge || swapIsMove ? 0 : kNoChange;
+}
+
 void FlyHolder::swapStep(Game& game) {
     if (!swapIsMove) return;
     tempTime -= scene().clock().deltaTime();

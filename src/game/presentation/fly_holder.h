@@ -43,6 +43,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    // Every frame while a move flies; otherwise no change.
+    float secondsUntilChange() const override;
     void onDestroy() override;
 
 private:

@@ -22,6 +22,10 @@ void AudioManager::update() {
     play(&AudioManager::itemOk);
 }
 
+float AudioManager::secondsUntilChange() const {
+    return itemIsOk ? 0 : kNoChange;
+}
+
 void AudioManager::onDestroy() {
     if (_instance == this) _instance = nullptr;
 }

@@ -21,5 +21,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    // The next frame while the itemOk cue waits; otherwise no change.
+    float secondsUntilChange() const override;
     void onDestroy() override;
 };

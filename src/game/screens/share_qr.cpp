@@ -27,6 +27,13 @@ void ShareQR::update() {
     engine::setShown(shareMe, false);
 }
 
+float ShareQR::secondsUntilChange() const {
+    const Game* game = Game::_instance;
+    if (!game) return kNoChange;
+    if (game->QRTime >= kQRDelay) return 0;
+    return game->shareBtnCliked ? kQRDelay - game->QRTime : kNoChange;
+}
+
 void QR::onclicked() {
     AudioManager::play(&AudioManager::button);
     engine::setShown(me, false);

@@ -27,6 +27,8 @@ public:
     void onclicked();
     void start() override;
     void update() override;
+    // Until the QR panel is due after a tap; otherwise no change.
+    float secondsUntilChange() const override;
 };
 
 // On the QR panel.
