@@ -189,6 +189,45 @@ TEST_F(TweenTest, PingPongRunsTheBackwardLegThroughNegativeTime) {
     }
 }
 
+// A looping tween that rests when idle: after looping a while with no tap it stops at its start
+// value (still enabled, so a group still sees it running) at the end of a cycle, tells that no
+// change is coming, and goes on at the next tap; without the flag it loops on.
+TEST_F(TweenTest, IdleLoopsRestAtTheirStartAndGoOnAtTheNextTap) {
+    for (const Type type : {Type::Loop, Type::PingPong}) {
+        for (const bool rests : {true, false}) {
+            SCOPED_TRACE(std::string(type == Type::Loop ? "Loop" : "PingPong") +
+                         (rests ? ", rests when idle" : ", loops on"));
+            engine::Element& target = element();
+            auto& tween = addTween<TweenPos>(target, [&](TweenPos& t) {
+                t._isRelative = false;
+                t._tweenType = type;
+                t._duration = 0.5f;
+                t._to = {100, 0, 0};
+                t.restsWhenIdle = rests;
+            });
+            for (int frame = 0; frame < 300; ++frame)  // 10 s
+                scene_.tick(1.0f / 30);
+            EXPECT_EQ(tween.resting(), rests);
+            EXPECT_TRUE(tween.enabled());
+            if (rests) {
+                EXPECT_FLOAT_EQ(target.localPosition.x, 0) << "rests at its start value";
+                EXPECT_EQ(tween.secondsUntilChange(), engine::Component::kNoChange);
+                scene_.tick(1.0f / 30);
+                EXPECT_FLOAT_EQ(target.localPosition.x, 0) << "holds still";
+            } else {
+                EXPECT_EQ(tween.secondsUntilChange(), 0);
+            }
+            scene_.queueTap({5000, 5000});  // a tap anywhere, here on nothing
+            scene_.tick(1.0f / 30);
+            scene_.tick(1.0f / 30);
+            EXPECT_FALSE(tween.resting());
+            EXPECT_GT(target.localPosition.x, 0) << "moves again";
+            scene_.destroy(target);
+            scene_.tick(1.0f / 30);
+        }
+    }
+}
+
 // Random start points are drawn once at set-up, from the scene's random source, in the order
 // delay then time; replay() restarts from zero with the full delay and draws nothing.
 TEST_F(TweenTest, ReplayOfARunningTweenRestartsWithoutNewRandomStarts) {
