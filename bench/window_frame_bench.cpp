@@ -1,5 +1,5 @@
 // The desktop window's whole frame, as the program runs it: the input, the sponsor overlay, the
-// session's frame (scene, store commit, the idle sound device), the draw list, its comparison
+// session's frame (its services' pump, the scene, the store commit), the draw list, its comparison
 // with the picture on screen and the partial redraw. It runs on SDL's offscreen video driver
 // (no display needed) with the default software renderer at the window's default size. Target:
 // a frame at rest allocates nothing; a frame of a merge in flight allocates nothing either
@@ -11,7 +11,6 @@
 #include <string>
 
 #include "allocation_counter.h"
-#include "backend/sdl/audio_mixer.h"
 #include "backend/sdl/sponsor_videos.h"
 #include "backend/sdl/window_backend.h"
 #include "board_fixture.h"
@@ -40,18 +39,13 @@ struct WindowedGame {
     // One frame; returns the heap allocations it made.
     long frame() {
         const long before = allocationCount();
-        window->runOnce(game->scene(), onFrame, kFrame);
+        window->runOnce(*game, kFrame);
         return allocationCount() - before;
     }
 
-    backend::AudioMixer mixer{true};
     backend::SponsorVideos sponsor{false};
     std::unique_ptr<backend::Window> window;
     std::unique_ptr<app::GameSession> game;
-    std::function<void(float)> onFrame = [this](float seconds) {
-        game->frame(seconds);
-        mixer.closeIdleDevice();
-    };
 };
 
 // The idle prompt has had its time and the buttons breathe; with the argument 1 both item

@@ -21,6 +21,12 @@
 //      c. Present: draw engine::buildDrawList(scene()) when the picture may have changed; a
 //         backend may keep drawing while paused. The target frame rate is
 //         scene().clock().targetFrameRate().
+//      d. Rest: secondsUntilChange() tells when the game can next look, sound or store anything
+//         different. Until then a backend may skip its frames (sleep, or do no work in
+//         requestAnimationFrame) and wake only for input or at that time; the frames of that
+//         time are still owed when it is finite: run them then, back to back with frame() of
+//         1/30 s each, and present only the last. When it is infinite, no frame is owed: the
+//         next frame after the wait counts one frame's time.
 //   3. End. A normal end tears the scene down and commits the store (app::ProgramRun::end
 //      does it with the --screenshot and the exit status); a kill skips it.
 #pragma once
@@ -52,6 +58,9 @@ public:
     virtual bool paused() const = 0;
     // One frame of `seconds` real time (see above), followed by the store's commit.
     virtual void frame(float seconds) = 0;
+    // Seconds of real time until the game can next change (0: the next frame may; infinity:
+    // only input can change it, and always while paused). See 2d above.
+    virtual double secondsUntilChange() const = 0;
     // The scene to draw.
     virtual engine::Scene& scene() = 0;
 };

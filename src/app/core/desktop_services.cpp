@@ -22,6 +22,11 @@ SessionServices DesktopServices::services() {
                     gameService_.pump();
                     mixer_.closeIdleDevice();
                 },
+            .secondsUntilDue =
+                [this] {
+                    if (sponsor_.hasPending() || gameService_.hasPending()) return 0.0;
+                    return mixer_.secondsUntilIdleClose();
+                },
             // No frame runs while paused to close the sound device once it is idle.
             .onPause =
                 [this](bool paused) {

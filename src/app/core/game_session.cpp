@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "game/board/game.h"
@@ -63,6 +64,7 @@ void GameSession::start(SessionOptions options, const SessionServices& services)
     audio_ = std::make_unique<TraceAudio>(*this, services.audio);
     gameService_ = &services.gameService;
     pump_ = services.pump;
+    servicesDue_ = services.secondsUntilDue;
     onPause_ = services.onPause;
 
     engine::SceneServices sceneServices{log_, *store_, *device_, *audio_, options.seed};
@@ -112,6 +114,12 @@ void GameSession::frame(float seconds) {
     if (clockFollowsFrames_) device_->advance(seconds);
     store_->commit();
     lastFrameEnd_ = device_->utcNow();
+}
+
+double GameSession::secondsUntilChange() const {
+    if (paused_) return std::numeric_limits<double>::infinity();
+    const double scene = scene_->secondsUntilChange();
+    return servicesDue_ ? std::min(scene, servicesDue_()) : scene;
 }
 
 void GameSession::pauseOverGap(float seconds) {

@@ -65,6 +65,9 @@ public:
     void frames(int count);
     // One frame of `seconds` (a backend's real frame time), followed by the store's commit.
     void frame(float seconds) override;
+    // The soonest of the scene's next change (Scene::secondsUntilChange) and of the services'
+    // (answers waiting for the pump, an idle sound device to close); infinity while paused.
+    double secondsUntilChange() const override;
     // Runs frames until `seconds` of frame time have passed.
     void wait(float seconds);
     // Queues a tap at the centre of the element at `path`; false when there is no such element.
@@ -122,6 +125,7 @@ private:
     std::unique_ptr<TraceAudio> audio_;
     backend::LocalGameService* gameService_ = nullptr;
     std::function<void()> pump_;
+    std::function<double()> servicesDue_;
     std::function<void(bool)> onPause_;
     std::unique_ptr<engine::Scene> scene_;
     std::vector<std::string> trace_;

@@ -1,5 +1,7 @@
 #include "app/core/session_services.h"
 
+#include <limits>
+
 #include "app/core/game_session.h"
 
 namespace app {
@@ -34,6 +36,12 @@ SessionServices HeadlessServices::services() {
                     firstVideo_.pump();
                     secondVideo_.pump();
                     gameService_.pump();
+                },
+            .secondsUntilDue =
+                [this] {
+                    const bool waiting = firstVideo_.hasPending() || secondVideo_.hasPending() ||
+                                         gameService_.hasPending();
+                    return waiting ? 0.0 : std::numeric_limits<double>::infinity();
                 },
             .clockFollowsFrames = true,
             .onPause = {}};

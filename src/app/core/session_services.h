@@ -29,6 +29,9 @@ struct SessionServices {
     // Runs at the start of every stepped frame, before the scene: the services deliver the
     // answers that are due.
     std::function<void()> pump;
+    // Seconds until the services next need a frame (answers waiting for the pump, an idle
+    // sound device to close); unset: only the scene's changes count.
+    std::function<double()> secondsUntilDue;
     // Headless: the wall clock moves only with frame time and clock steps.
     bool clockFollowsFrames = false;
     // Hears the application's pause (true) and resume (false), after the scene.

@@ -24,7 +24,8 @@ public:
     void show(std::string_view placement,
               std::function<void(engine::VideoResult)> onResult) override;
     void pump();
-    int shownCount() const { return shown_; }  // videos actually played
+    bool hasPending() const { return !pending_.empty(); }  // answers wait for the next pump
+    int shownCount() const { return shown_; }              // videos actually played
     const std::string& lastPlacement() const { return lastPlacement_; }
 
 private:
@@ -57,6 +58,7 @@ public:
     bool isLoaded() const override { return loaded_; }
     void show() override;
     void pump();
+    bool hasPending() const { return !pending_.empty(); }  // answers wait for the next pump
 
     int loadCount() const { return loads_; }
     int shownCount() const { return shown_; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace backend {
 namespace {
@@ -173,6 +174,13 @@ void AudioMixer::closeIdleDevice() {
         return;
     }
     if (now - lastSound_ >= idleBeforeClose_) closeDevice();
+}
+
+double AudioMixer::secondsUntilIdleClose() const {
+    if (device_ == 0) return std::numeric_limits<double>::infinity();
+    if (activeVoices() > 0) return 0;
+    const std::chrono::duration<double> left = idleBeforeClose_ - (Clock::now() - lastSound_);
+    return std::max(left.count(), 0.0);
 }
 
 bool AudioMixer::deviceRunning() const {

@@ -87,6 +87,9 @@ public:
     // Closes the device at once (the game is paused and steps no frames to close it later).
     // Voices still sounding go on when the next play() opens it again.
     void suspend() { closeDevice(); }
+    // Seconds until closeIdleDevice() would close the open device (0 while voices play,
+    // infinity with no device open): a frame loop that sleeps wakes for it then.
+    double secondsUntilIdleClose() const;
 
     // Whether sound goes to a device: one could be opened when the mixer was made.
     bool hasDevice() const { return available_; }

@@ -52,6 +52,8 @@ public:
     // Delivers the results and events that are due, in the order they happened. Events that a
     // handler causes (the next load) wait for the next pump.
     void pump();
+    // Whether results or events wait for the next pump.
+    bool hasPending() const { return !pending_.empty(); }
 
     // ScreenOverlay: the panel.
     bool isOpen() const override { return open_; }

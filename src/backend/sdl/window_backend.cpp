@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "engine/core/scene.h"
@@ -213,22 +214,36 @@ WindowGeometry Window::geometry() const {
     return geometry;
 }
 
+namespace {
+
+// A sleep through a known time owes the game at most this much of its frames; a longer gap (a
+// suspended machine, a stalled process) starts afresh.
+constexpr double kMostOwedSeconds = 10.0;
+
+}  // namespace
+
 void Window::run(RunningGame& game) {
     game_ = &game;
     quit_ = false;
     double last = secondsNow();
     double due = last;
+    // How the loop slept since the last frame: through frames it owes (a known next change) or
+    // through nothing (only input could change the game).
+    enum class Sleep { None, Owing, Still } slept = Sleep::None;
     bool waited = false;
     while (!quit_) {
         if (game.paused()) {
             // No game time passes while paused: the window sleeps until something happens,
             // and the first frame after the resume counts from the resume.
-            if (waitWhilePaused()) last = due = secondsNow();
+            if (waitWhilePaused()) {
+                last = due = secondsNow();
+                slept = Sleep::None;
+            }
             continue;
         }
         const double now = secondsNow();
         if (now < due) {
-            waitForEvents(due - now);
+            if (waitForEvents(due - now)) due = secondsNow();
             waited = true;
             continue;
         }
@@ -242,32 +257,61 @@ void Window::run(RunningGame& game) {
         }
         waited = false;
         const int rate = std::clamp(game.scene().clock().targetFrameRate(), 1, 240);
-        due += 1.0 / rate;
-        // After a stall (a dragged window, a busy machine) the loop starts afresh rather than
-        // running the missed frames back to back.
-        if (due <= now) due = now + 1.0 / rate;
-        runFrame(static_cast<float>(now - last));
+        const double period = 1.0 / rate;
+        double elapsed = now - last;
+        if (slept == Sleep::Still) {
+            elapsed = period;  // nothing could change meanwhile: no time is owed
+        } else if (slept == Sleep::Owing && elapsed <= kMostOwedSeconds) {
+            // The frames of the sleep run now, as they would have, and only the last is drawn.
+            for (; elapsed > 1.5 * period && !game.paused(); elapsed -= period)
+                game.frame(static_cast<float>(period));
+        }
+        runFrame(static_cast<float>(elapsed));
         last = now;
+        const double next = secondsUntilNextChange();
+        if (next < 1.5 * period) {
+            slept = Sleep::None;
+            due += period;
+            // After a stall (a dragged window, a busy machine) the loop starts afresh rather
+            // than running the missed frames back to back.
+            if (due <= now) due = now + period;
+        } else if (std::isinf(next)) {
+            slept = Sleep::Still;
+            due = next;
+        } else {
+            slept = Sleep::Owing;
+            due = now + next;
+        }
     }
     game_ = nullptr;
 }
 
-void Window::runOnce(engine::Scene& scene, const std::function<void(float)>& frame, float seconds) {
-    scene_ = &scene;
+void Window::runOnce(RunningGame& game, float seconds) {
+    game_ = &game;
     SDL_Event event;
     while (!quit_ && SDL_PollEvent(&event))
         handle(event);
-    runFrame(seconds, frame);
-    scene_ = nullptr;
+    runFrame(seconds);
+    game_ = nullptr;
 }
 
-void Window::waitForEvents(double seconds) {
-    const int milliseconds = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
+double Window::secondsUntilNextChange() const {
+    // A picture still to draw, or a panel on top, needs the next frame.
+    if (redrawNeeded_ || (overlay_ && overlay_->isOpen()) || !game_) return 0;
+    return game_->secondsUntilChange();
+}
+
+bool Window::waitForEvents(double seconds) {
+    // Whole milliseconds, at least one; SDL waits for ever on -1.
+    const int milliseconds =
+        std::isinf(seconds) ? -1
+                            : static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 3.6e6));
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return;
-    handle(event);
+    if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return false;
+    bool woken = handle(event);
     while (!quit_ && SDL_PollEvent(&event))
-        handle(event);
+        woken = handle(event) || woken;
+    return woken || quit_;
 }
 
 bool Window::waitWhilePaused() {
@@ -295,8 +339,11 @@ bool Window::tellPauseChange() {
     return !*paused;
 }
 
-void Window::handle(const SDL_Event& event) {
+bool Window::handle(const SDL_Event& event) {
     switch (event.type) {
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERMOTION:
+            return false;
         case SDL_QUIT:
             quit_ = true;
             break;
@@ -350,6 +397,7 @@ void Window::handle(const SDL_Event& event) {
         default:
             break;
     }
+    return true;
 }
 
 void Window::handleWindowEvent(const SDL_WindowEvent& event) {

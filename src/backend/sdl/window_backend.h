@@ -77,8 +77,11 @@ public:
     // Runs until the window is closed, Ctrl+Q is pressed or the process is asked to end
     // (SIGINT, SIGTERM). Each frame: the input that came, a pause or resume at once, the
     // overlay's time and the game's frame with the real frame time (not while paused), then a
-    // redraw if the picture changed. Between frames it sleeps in SDL_WaitEventTimeout; while
-    // the game is paused it steps nothing and sleeps until an event comes.
+    // redraw if the picture changed. Between frames it sleeps in SDL_WaitEventTimeout: until the
+    // next frame while something changes, else until the game's next change (its
+    // secondsUntilChange()) or until input comes; after a sleep through a known time it runs
+    // the frames the game is owed, back to back, and draws the last. While the game is paused
+    // it steps nothing and sleeps until an event comes.
     void run(RunningGame& game);
 
     // One frame as run() makes it, `seconds` long, after taking in the input that came (for
@@ -100,14 +103,19 @@ private:
     bool prepareSoftwareCanvas(std::string* error);
     ErrorSink fontErrorSink();
 
-    void waitForEvents(double seconds);
+    // Seconds until the next frame can differ from the last (see run()).
+    double secondsUntilNextChange() const;
+    // Sleeps until input that matters comes or `seconds` pass (infinity: until input); true when
+    // input came.
+    bool waitForEvents(double seconds);
     // Sleeps until events come, handles them and tells the game of a pause change; true when
     // the game resumed.
     bool waitWhilePaused();
     // Tells the game of a change of the window's activity since the last time; true on a
     // resume.
     bool tellPauseChange();
-    void handle(const SDL_Event& event);
+    // Handles one event; true when it may change the game or the picture (a mouse move does not).
+    bool handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event);
     void pointerDown(std::optional<engine::Vec2> canvasPoint);

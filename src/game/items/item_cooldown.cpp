@@ -121,10 +121,9 @@ float secondsUntilCooldownChange(const CooldownState& state, const engine::Eleme
     if (offerShown && state.videosLeft < 1) return 0;
     if (!engine::isShown(disabled) || state.level < 1) return engine::Component::kNoChange;
     // The text shows whole seconds: it changes when the time left drops below them.
-    const float left = static_cast<float>(cooldownLength(state.level)) -
-                       (state.running + static_cast<float>(state.away));
+    const double left = cooldownLength(state.level) - (state.running + state.away);
     if (left <= 0) return 0;
-    return std::max(left - std::floor(left), 0.0f);
+    return static_cast<float>(std::max(left - std::floor(left), 0.0));
 }
 
 }  // namespace items

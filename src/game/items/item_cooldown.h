@@ -72,7 +72,7 @@ struct CooldownState {
     int remaining;   // itemTime
     int countdown;   // steps before the offer may show again; negative: the offer's rules wait
     int level;       // clearATimes, swapTimes
-    float running;   // the running clock
+    double running;  // the running clock
     int away;        // the away time
     bool adsIsOK;    // the cell-tap flag
     int videosLeft;  // today's videos for the item
