@@ -5,15 +5,18 @@
 //     under 1 % of a core; /proc/PID/stat utime + stime), and its peak memory (VmHWM; target
 //     with the software renderer: under 60 MB).
 // Each runs with the default renderer choice, the software one and the accelerated one
-// (LEXIFUSE_RENDERER); the rest also with the sound muted. Needs DISPLAY; skipped without it.
+// (LEXIFUSE_RENDERER); the rest also with the sound muted. And side by side with the desktop's
+// own puzzle (SideBySideWithPeer, see there). Needs DISPLAY; skipped without it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -36,13 +39,17 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// The game, started without a shell and with its output thrown away.
+// The game (or another program), started without a shell and with its output thrown away.
 class Game {
 public:
     Game(const std::vector<std::string>& arguments, const std::string& renderer)
-        : process_(LEXIFUSE_BINARY, arguments,
-                   support::environmentWithout({"LEXIFUSE_RENDERER"}, rendererSetting(renderer)),
-                   "/dev/null", "/dev/null") {}
+        : Game(LEXIFUSE_BINARY, arguments, rendererSetting(renderer)) {}
+    // Any program (another game to compare with), with `environment` added to this one's.
+    Game(const std::string& program, const std::vector<std::string>& arguments,
+         const std::vector<std::string>& environment = {})
+        : process_(program, arguments,
+                   support::environmentWithout({"LEXIFUSE_RENDERER"}, environment), "/dev/null",
+                   "/dev/null") {}
     // Asked to quit as a desktop session would; killed if it has not after 10 s.
     ~Game() {
         process_.signal(SIGTERM);
@@ -138,8 +145,9 @@ private:
     Display* display_;
 };
 
-// A game in progress whose clear-A item cools down for 15 minutes: its timer counts on screen.
-bool prepareStore(const fs::path& data) {
+// A game in progress; with `cooling`, its clear-A item cools down for 15 minutes and its timer
+// counts on screen.
+bool prepareStore(const fs::path& data, bool cooling = true) {
     const fs::path script = data.parent_path() / "deal.txt";
     std::ofstream(script) << "frames 2\n";
     {
@@ -157,6 +165,7 @@ bool prepareStore(const fs::path& data) {
         {"--headless", "--data-dir", data.string(), "--seed", "3", "--script", script.string()},
         std::nullopt, data.parent_path());
     if (dealt.status != 0) return false;
+    if (!cooling) return true;
     engine::Log log;
     auto store = engine::SettingsStore::openDirectory(data, log, 0);
     const auto now = static_cast<std::int32_t>(std::time(nullptr));
@@ -266,6 +275,130 @@ void WindowAtRest(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
 }
 
+// System calls that `pid` makes over `seconds`, counted by strace -c (threads included); -1
+// without strace.
+long systemCallsDuring(pid_t pid, double seconds, const fs::path& report) {
+    if (access("/usr/bin/strace", X_OK) != 0) return -1;
+    support::ChildProcess strace("/usr/bin/strace",
+                                 {"-c", "-f", "-p", std::to_string(pid), "-o", report.string()},
+                                 std::nullopt, "/dev/null", "/dev/null");
+    if (!strace.started()) return -1;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    strace.signal(SIGINT);
+    strace.waitFor(std::chrono::seconds(10));
+    // The summary's last line: "100.00 SECONDS USECS/CALL CALLS [ERRORS] total"; none when no
+    // call was made at all.
+    std::ifstream in(report);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;)
+            words.push_back(word);
+        if (words.size() >= 5 && words.back() == "total") return std::stol(words[3]);
+    }
+    return 0;
+}
+
+// One program's figures in one round of the side-by-side measure.
+struct Figures {
+    double firstFrameMs = -1;
+    double peakMb = -1;
+    double cpuPercent = -1;
+    long systemCalls = -1;
+};
+
+// Starts `program`, waits for its window `title` to show a lit centre (the first drawn frame),
+// lets it settle, then measures 10 s at rest: CPU and system calls together (a process at rest
+// makes next to no calls, so strace costs it nothing).
+Figures measureAtRest(DisplayProbe& screen, const std::string& program,
+                      const std::vector<std::string>& arguments, const char* title,
+                      const fs::path& report) {
+    Figures figures;
+    const auto start = Clock::now();
+    Game process(program, arguments);
+    if (process.pid() <= 0) return figures;
+    while (!screen.windowDrawn(title) && Clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    figures.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    // Past the start-up and the entrance animations; the looping ones rest after 8 s.
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const long before = process.cpuTicks();
+    const auto from = Clock::now();
+    figures.systemCalls = systemCallsDuring(process.pid(), 10, report);
+    const long after = process.cpuTicks();
+    const double wall = std::chrono::duration<double>(Clock::now() - from).count();
+    figures.cpuPercent = 100.0 * static_cast<double>(after - before) /
+                         static_cast<double>(sysconf(_SC_CLK_TCK)) / wall;
+    figures.peakMb = static_cast<double>(process.peakMemoryKb()) / 1024.0;
+    return figures;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Lexifuse beside the desktop's own puzzle (WINDOW_BENCH_PEER, default Debian's gnome-2048, its
+// window titled WINDOW_BENCH_PEER_TITLE), alternating in each round, default settings: first
+// drawn frame, peak memory, and over 10 s at rest the CPU and the system calls, for Lexifuse
+// with nothing counting and with a cooldown on screen. The counters are medians over the rounds
+// (bench/side_by_side.sh runs it).
+void SideBySideWithPeer(benchmark::State& state) {
+    const char* peerVariable = std::getenv("WINDOW_BENCH_PEER");
+    const char* titleVariable = std::getenv("WINDOW_BENCH_PEER_TITLE");
+    const std::string peer = peerVariable ? peerVariable : "/usr/games/gnome-2048";
+    const char* peerTitle = titleVariable ? titleVariable : "GNOME 2048";
+    if (access(peer.c_str(), X_OK) != 0) {
+        state.SkipWithError(("no " + peer + " to compare with").c_str());
+        return;
+    }
+    DisplayProbe screen;
+    support::TempDir folder{"lexifuse_window."};
+    const fs::path still = folder.path() / "still";
+    const fs::path cooling = folder.path() / "cooling";
+    if (!screen.open() || !prepareStore(still, false) || !prepareStore(cooling, true)) {
+        state.SkipWithError("no X display or no store (run bench/window_bench.sh)");
+        return;
+    }
+    const fs::path report = folder.path() / "strace.txt";
+    std::vector<Figures> ours, oursCooling, theirs;
+    for (auto _ : state) {
+        ours.push_back(
+            measureAtRest(screen, LEXIFUSE_BINARY, gameArguments(still), "Lexifuse", report));
+        theirs.push_back(measureAtRest(screen, peer, {}, peerTitle, report));
+        oursCooling.push_back(
+            measureAtRest(screen, LEXIFUSE_BINARY, gameArguments(cooling), "Lexifuse", report));
+        state.SetIterationTime(1);
+    }
+    auto medianOf = [](const std::vector<Figures>& runs, double Figures::*field) {
+        std::vector<double> values;
+        for (const Figures& run : runs)
+            values.push_back(run.*field);
+        return median(values);
+    };
+    auto callsOf = [](const std::vector<Figures>& runs) {
+        std::vector<double> values;
+        for (const Figures& run : runs)
+            values.push_back(static_cast<double>(run.systemCalls));
+        return median(values);
+    };
+    auto& counters = state.counters;
+    counters["first_frame_ms"] = medianOf(ours, &Figures::firstFrameMs);
+    counters["peer_first_frame_ms"] = medianOf(theirs, &Figures::firstFrameMs);
+    counters["first_frame_ratio"] = counters["first_frame_ms"] / counters["peer_first_frame_ms"];
+    counters["peak_MB"] = medianOf(ours, &Figures::peakMb);
+    counters["peer_peak_MB"] = medianOf(theirs, &Figures::peakMb);
+    counters["peak_ratio"] = counters["peak_MB"] / counters["peer_peak_MB"];
+    counters["cpu_percent_still"] = medianOf(ours, &Figures::cpuPercent);
+    counters["cpu_percent_cooldown"] = medianOf(oursCooling, &Figures::cpuPercent);
+    counters["peer_cpu_percent"] = medianOf(theirs, &Figures::cpuPercent);
+    counters["syscalls_still"] = callsOf(ours);
+    counters["syscalls_cooldown"] = callsOf(oursCooling);
+    counters["peer_syscalls"] = callsOf(theirs);
+}
+
 BENCHMARK(WindowStartToFirstFrame)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
@@ -280,6 +413,9 @@ BENCHMARK(WindowAtRest)
     ->Unit(benchmark::kSecond)
     ->UseManualTime()
     ->Iterations(1);
+
+// Five rounds, each about 75 s.
+BENCHMARK(SideBySideWithPeer)->UseManualTime()->Iterations(5)->Unit(benchmark::kSecond);
 
 }  // namespace
 
