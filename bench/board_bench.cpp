@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -42,18 +43,21 @@ BENCHMARK(PureMergeDecision);
 void MergeOnASession(benchmark::State& state) {
     auto s = session(boardStore());
     Grid& tapped = *board::gridOf(*Game::_instance, 12);
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        // Timed by hand around the merge alone: PauseTiming would add a microsecond of its own.
+        const Clock::time_point start = Clock::now();
         tapped.Merge();
-        state.PauseTiming();
+        const Clock::duration took = Clock::now() - start;
         if (!inFlight()) {
             state.SkipWithError("the prepared tap did not merge");
             return;
         }
         restoreBoard(*s);
-        state.ResumeTiming();
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
     }
 }
-BENCHMARK(MergeOnASession);
+BENCHMARK(MergeOnASession)->UseManualTime();
 
 // One frame of the whole scene while a merge flies (its landing frame included).
 void FrameWithAMergeInFlight(benchmark::State& state) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/core/element_dump.h"
 #include "board_play_fixture.h"
+#include "engine/render/draw_builder.h"
+#include "game/CommonCode/tween.h"
 #include "game/items/item_clear_a.h"
 #include "game/items/item_swap.h"
 #include "game/presentation/add_score.h"
@@ -139,6 +143,55 @@ const std::vector<ScoreRow> kScores{
     {"four F clear", {6, 6, 6, 6}, 0, 40000, "<color=#000000FF><size=111>40000</size></color>"},
     {"four G clear", {7, 7, 7, 7}, 0, 40000, "<color=#FFBF4DFF><size=81>40000</size></color>"},
 };
+
+// The dump of the whole scene and every drawn command's geometry, one string per frame.
+std::string sceneNow(app::GameSession& session) {
+    std::ostringstream out;
+    app::dumpElements(session.scene().root(), out);
+    engine::DrawList list;
+    engine::buildDrawList(session.scene(), list);
+    for (const engine::DrawCommand& command : list.commands) {
+        if (const auto* image = std::get_if<engine::DrawImage>(&command)) {
+            out << image->sprite->name << ' ' << image->centre.x << ' ' << image->centre.y << ' '
+                << image->size.x << ' ' << image->size.y << ' ' << image->tint.a << '\n';
+        }
+    }
+    return out.str();
+}
+
+// The letters that fly show and draw the same, frame by frame, whether a letter at rest in its
+// cell flies itself or, while it was still popping, a new image from its template flies.
+TEST(MergeFlight, FlyingLettersLookTheSameWhetherTheyFlyThemselvesOrAreMadeAnew) {
+    std::vector<std::vector<std::string>> runs;
+    for (const bool popping : {false, true}) {
+        SCOPED_TRACE(popping ? "the left letter pops" : "both letters at rest");
+        auto session = startSession(storedBoard(aroundCentre(2, 2, 0, 0)));
+        session->frames(1);
+        Grid& left = gridAt(11);
+        const engine::Element* shown = left.numImage.get();
+        ASSERT_NE(shown, nullptr);
+        auto* pop = shown->getComponent<ImageNum>()->_tweenScale;
+        ASSERT_NE(pop, nullptr);
+        if (popping) pop->replay();
+        session->tapCell(12);
+        std::vector<std::string> frames;
+        do {
+            session->frames(1);
+            frames.push_back(sceneNow(*session));
+        } while (moveInFlight());
+        session->frames(2);
+        frames.push_back(sceneNow(*session));
+        EXPECT_EQ(shownAt(12), 3);
+        runs.push_back(std::move(frames));
+    }
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (std::size_t frame = 0; frame < runs[0].size(); ++frame) {
+        // The popping letter's own scale shows only until it is replaced, in the tap frame.
+        if (frame == 0) continue;
+        EXPECT_EQ(runs[0][frame], runs[1][frame]) << "frame " << frame;
+    }
+    EXPECT_NE(runs[0][1].find("LetterB"), std::string::npos);
+}
 
 TEST(MergeScore, PointsAndPopupFollowTheScoreAndMarkUpTables) {
     for (const ScoreRow& row : kScores) {

@@ -46,13 +46,11 @@ void Grid::Merge() {
         *records[slot].cell = cell;
         Grid* source = board::gridOf(*game, cell);
         if (!source) continue;
-        scene().destroy(source->numImage);
         game->gridAll[cell] = 0;
         source->gridValue = 0;
         ++game->nullGrids;
         engine::Element& image =
-            scene().instantiate(game->numImage[level], holder->slotHolder(slot + 1));
-        source->numImage = image;
+            board::takeForFlight(*game, *source, level, holder->slotHolder(slot + 1));
         image.setWorldPosition(board::atDepthOne(source->element()));
         scene().motion().moveTo(image, target, board::kFlightSeconds);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/graphics.h"
+#include "game/CommonCode/tween.h"
 #include "game/board/board_rules.h"
 #include "game/board/game.h"
 #include "game/board/grid.h"
@@ -33,6 +34,35 @@ engine::Element* placeLetterImage(Game& game, int cell, int level) {
     grid->numImage = image;
     image.setWorldPosition(atDepthOne(cellElement));
     return &image;
+}
+
+namespace {
+
+// Whether `image` looks and behaves as a new instance of letter template `level` would.
+bool restingLetter(const engine::Element& image, int level) {
+    if (image.isDestroyed() || !image.activeSelf()) return false;
+    const auto* num = image.getComponent<ImageNum>();
+    if (!num || num->num != level || (num->_tweenScale && num->_tweenScale->enabled())) {
+        return false;
+    }
+    const auto* picture = image.getComponent<engine::Image>();
+    return picture && picture->color().a >= 1 && image.localScale == engine::Vec3{1, 1, 1} &&
+           image.localEulerAngles == engine::Vec3{};
+}
+
+}  // namespace
+
+engine::Element& takeForFlight(Game& game, Grid& source, int level, engine::Element* flightHolder) {
+    engine::Element* shown = source.numImage.get();
+    if (shown && restingLetter(*shown, level)) {
+        shown->setParent(flightHolder);
+        return *shown;
+    }
+    engine::Scene& scene = source.element().scene();
+    scene.destroy(source.numImage);
+    engine::Element& image = scene.instantiate(game.numImage[level], flightHolder);
+    source.numImage = image;
+    return image;
 }
 
 engine::Element* showPreview(Game& game, int cell, int level) {

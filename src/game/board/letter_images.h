@@ -30,6 +30,13 @@ engine::Vec3 atDepthOne(const engine::Element& spot);
 // new image, or null (and changes nothing) for a level or cell outside the board.
 engine::Element* placeLetterImage(Game& game, int cell, int level);
 
+// The image that flies from `source` under `flightHolder`, as the cell's
+// numImage: the letter image the cell shows, moved over, when it is one of `level` at rest (what
+// a new image from the template would be: unscaled, unturned, its pop not playing); otherwise
+// that image goes and a new one is made from the template. Moving the shown image costs a
+// fraction of making one.
+engine::Element& takeForFlight(Game& game, Grid& source, int level, engine::Element* flightHolder);
+
 // Showing a preview letter: placeLetterImage, then the image drawn white at kPreviewAlpha.
 // The board array, gridValue and nullGrids are not touched.
 engine::Element* showPreview(Game& game, int cell, int level);
