@@ -90,6 +90,19 @@ TEST(NextChange, ABoardLeftAloneComesToRestAndATapWakesItsLoops) {
     EXPECT_FALSE(samePicture(picture(play.s), still)) << "the buttons breathe again";
 }
 
+TEST(NextChange, TheGameOverPanelComesToRestOnceItHasComeIn) {
+    Play play(support::gameWithOneCellLeft(24));
+    play.tap("Buttons/Next");
+    play.s.wait(1);
+    ASSERT_TRUE(play.shown("GameOver"));
+    EXPECT_EQ(play.s.scene().secondsUntilChange(), 0) << "the panel comes in";
+    play.s.wait(20);
+    EXPECT_EQ(play.s.scene().secondsUntilChange(), kNever);
+    const auto still = picture(play.s);
+    play.s.wait(3);
+    EXPECT_TRUE(samePicture(picture(play.s), still));
+}
+
 TEST(NextChange, ACooldownOnScreenChangesOnceASecond) {
     Play play(support::gameWithItemsCoolingDown(kNow));
     play.s.wait(20);

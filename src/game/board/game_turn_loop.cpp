@@ -174,7 +174,10 @@ float Game::secondsUntilChange() const {
     if (AdMobMediation::_instance && AdMobMediation::_instance->isRewarded) return 0;
     float soonest = kNoChange;
     if (dontClick) soonest = std::min(soonest, dontClickTime);
-    if (idlePromptCounting()) soonest = std::min(soonest, kIdleSeconds - stepTime);
+    // Over a game-over panel the prompt finds nothing to point at, and a restart starts it anew.
+    if (idlePromptCounting() && !engine::isShown(gameOver)) {
+        soonest = std::min(soonest, kIdleSeconds - stepTime);
+    }
     if (haveFlyA) soonest = std::min(soonest, kStrayASeconds - flyATime);
     // The game-over and share clocks matter only to the components that read them, which run
     // every frame while they show.

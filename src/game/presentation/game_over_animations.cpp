@@ -19,6 +19,13 @@ bool firstFrameShown(const engine::Element* panel, bool Game::*flag) {
     return true;
 }
 
+// Whether the panel is up and this animation waits for its start.
+float untilFirstFrameShown(const engine::Element* panel, bool Game::*flag) {
+    const Game* game = Game::_instance;
+    const bool due = game && panel && panel->activeInHierarchy() && !(game->*flag);
+    return due ? 0 : engine::Component::kNoChange;
+}
+
 }  // namespace
 
 void GameOverText::update() {
@@ -42,4 +49,20 @@ void BestScoreAni::update() {
 void GameOverBGAni::update() {
     if (!firstFrameShown(gameOverPanel, &Game::gameOverBG)) return;
     replay(_tweenAlpha);
+}
+
+float GameOverText::secondsUntilChange() const {
+    return untilFirstFrameShown(gameOverPanel, &Game::gameOverTextCome);
+}
+
+float NowScoreAni::secondsUntilChange() const {
+    return untilFirstFrameShown(gameOverPanel, &Game::nowSocreCome);
+}
+
+float BestScoreAni::secondsUntilChange() const {
+    return untilFirstFrameShown(gameOverPanel, &Game::bestCome);
+}
+
+float GameOverBGAni::secondsUntilChange() const {
+    return untilFirstFrameShown(gameOverPanel, &Game::gameOverBG);
 }

@@ -19,6 +19,8 @@ public:
     CommonCode::Tween* _tweenPos = nullptr;
     CommonCode::Tween* _tweenAlpha = nullptr;
     void update() override;
+    // The next frame while the panel shows and its animation has not started; else no change.
+    float secondsUntilChange() const override;
 };
 
 // The current-score display.
@@ -28,6 +30,8 @@ public:
     CommonCode::Tween* _tweenPos = nullptr;
     CommonCode::Tween* _tweenAlpha = nullptr;
     void update() override;
+    // The next frame while the panel shows and its animation has not started; else no change.
+    float secondsUntilChange() const override;
 };
 
 // The best-score display.
@@ -37,6 +41,8 @@ public:
     CommonCode::Tween* _tweenPos = nullptr;
     CommonCode::Tween* _tweenAlpha = nullptr;
     void update() override;
+    // The next frame while the panel shows and its animation has not started; else no change.
+    float secondsUntilChange() const override;
 };
 
 // The panel's background.
@@ -45,4 +51,6 @@ public:
     engine::Element* gameOverPanel = nullptr;
     CommonCode::Tween* _tweenAlpha = nullptr;
     void update() override;
+    // The next frame while the panel shows and its animation has not started; else no change.
+    float secondsUntilChange() const override;
 };

@@ -22,3 +22,11 @@ void GameOverScores::update() {
     showNumber(nowScore, game->score, shownNow_);
     showNumber(bestScore, game->bestScore, shownBest_);
 }
+
+float GameOverScores::secondsUntilChange() const {
+    const Game* game = Game::_instance;
+    if (!game) return kNoChange;
+    const bool due =
+        (nowScore && game->score != shownNow_) || (bestScore && game->bestScore != shownBest_);
+    return due ? 0 : kNoChange;
+}

@@ -14,6 +14,8 @@ public:
     engine::Text* bestScore = nullptr;
 
     void update() override;
+    // The next frame when a score differs from the number shown; else no change.
+    float secondsUntilChange() const override;
 
 private:
     int shownNow_ = -1;

@@ -15,4 +15,9 @@ public:
     engine::Text* text = nullptr;
 
     void update() override;
+    // The next frame when the backdrop's state and the text disagree; else no change.
+    float secondsUntilChange() const override;
+
+private:
+    bool readable() const;
 };

@@ -14,3 +14,11 @@ void slideGameOverButton(const engine::Element* gameOverPanel, bool& came, Commo
     }
     if (button && game->overTime >= 1 && game->overTime < 2) button->localPosition = place;
 }
+
+float secondsUntilSlideChange(const engine::Element* gameOverPanel, bool came) {
+    const Game* game = Game::_instance;
+    if (!game || !gameOverPanel || !gameOverPanel->activeInHierarchy()) {
+        return engine::Component::kNoChange;
+    }
+    return !came || game->overTime < 2 ? 0 : engine::Component::kNoChange;
+}

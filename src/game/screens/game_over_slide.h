@@ -15,3 +15,6 @@ class Tween;
 // this game over) and holds it at `place` while 1 <= overTime < 2.
 void slideGameOverButton(const engine::Element* gameOverPanel, bool& came, CommonCode::Tween* fade,
                          engine::Element* button, engine::Vec3 place);
+// When slideGameOverButton next changes anything: every frame from the panel's showing until
+// overTime reaches 2, then no more.
+float secondsUntilSlideChange(const engine::Element* gameOverPanel, bool came);

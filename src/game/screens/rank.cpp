@@ -23,3 +23,8 @@ void RankAni::update() {
     slideGameOverButton(gameOverPanel, game->rankCome, _tweenAlpha, game->buttonRank,
                         {-100, -801, 0});
 }
+
+float RankAni::secondsUntilChange() const {
+    const Game* game = Game::_instance;
+    return game ? secondsUntilSlideChange(gameOverPanel, game->rankCome) : kNoChange;
+}

@@ -26,3 +26,8 @@ void RateAni::update() {
     slideGameOverButton(gameOverPanel, game->rateCome, _tweenAlpha, game->buttonRate,
                         {100, -801, 0});
 }
+
+float RateAni::secondsUntilChange() const {
+    const Game* game = Game::_instance;
+    return game ? secondsUntilSlideChange(gameOverPanel, game->rateCome) : kNoChange;
+}

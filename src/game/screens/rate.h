@@ -32,4 +32,6 @@ public:
 
     void onclicked();
     void update() override;
+    // While its slide runs (see secondsUntilSlideChange).
+    float secondsUntilChange() const override;
 };

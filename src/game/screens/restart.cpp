@@ -56,6 +56,11 @@ void Restart::update() {
     }
 }
 
+float Restart::secondsUntilChange() const {
+    const bool panelShown = gameOverPanel && gameOverPanel->activeInHierarchy();
+    return panelShown != isCome ? 0 : kNoChange;
+}
+
 void Restart::onclicked() {
     Game* game = Game::_instance;
     // No restart while a move is landing: the landing would write into the new board.

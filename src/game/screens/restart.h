@@ -29,6 +29,8 @@ public:
 
     void start() override;
     void update() override;
+    // The next frame when the panel's showing and isCome disagree; else no change.
+    float secondsUntilChange() const override;
     void onclicked();
     // The first video service's callbacks for the restart video: it grants nothing.
     void OkFunc() {}

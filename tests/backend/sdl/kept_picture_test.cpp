@@ -15,30 +15,13 @@
 #include "backend/render/sdl_context.h"
 #include "backend/render/sdl_handles.h"
 #include "backend/sdl/redraw_region.h"
+#include "support/render_test_support.h"
 
 namespace backend {
 namespace {
 
 constexpr int kWidth = 270;
 constexpr int kHeight = 480;
-
-engine::SpritePtr tile(engine::Color color) {
-    engine::SpritePart part;
-    part.kind = engine::SpritePart::Kind::RoundedRect;
-    part.cornerRadius = 0.2f;
-    part.color = color;
-    return std::make_shared<const engine::Sprite>(engine::Sprite{"tile", {part}});
-}
-
-engine::DrawText label(std::string text, engine::Vec2 centre) {
-    engine::DrawText command;
-    command.text = std::move(text);
-    command.centre = centre;
-    command.size = {500, 100};
-    command.fontSize = 60;
-    command.color = engine::Color::hex(0x202020);
-    return command;
-}
 
 // An output in memory drawn through a renderer that, like a window's, is told to forget its
 // pixels after every present.
@@ -119,12 +102,14 @@ private:
 TEST(KeptPicture, PartialRedrawsShowWhatAFullRedrawShows) {
     ForgetfulOutput partial, direct;
     ASSERT_TRUE(partial.ready() && direct.ready()) << SDL_GetError();
-    const engine::SpritePtr red = tile(engine::Color::hex(0xC04030));
-    const engine::SpritePtr blue = tile(engine::Color::hex(0x3050C0));
+    using namespace backend::testing;
+    const engine::SpritePtr red = spriteOf({roundedRect(engine::Color::hex(0xC04030))});
+    const engine::SpritePtr blue = spriteOf({roundedRect(engine::Color::hex(0x3050C0))});
     engine::DrawList before;
-    before.commands.emplace_back(engine::DrawImage{red, {-250, 500}, {300, 300}, 0, {}});
-    before.commands.emplace_back(engine::DrawImage{blue, {250, -500}, {300, 300}, 0, {}});
-    before.commands.emplace_back(label("12", {0, 0}));
+    before.commands.emplace_back(imageAt(red, {-250, 500}, {300, 300}));
+    before.commands.emplace_back(imageAt(blue, {250, -500}, {300, 300}));
+    before.commands.emplace_back(
+        textAt("12", {0, 0}, {500, 100}, 60, engine::Color::hex(0x202020)));
     engine::DrawList after = before;
     std::get<engine::DrawImage>(after.commands[0]).centre = {-200, 550};  // moved
     std::get<engine::DrawImage>(after.commands[1]).rotationDeg = 20;      // turned
