@@ -117,8 +117,12 @@ void GameSession::frame(float seconds) {
 }
 
 double GameSession::secondsUntilChange() const {
-    if (paused_) return std::numeric_limits<double>::infinity();
-    const double scene = scene_->secondsUntilChange();
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (paused_) return kNever;
+    // The scene counts game time, which runs at the clock's time scale.
+    const double timeScale = scene_->clock().timeScale();
+    const double inGame = scene_->secondsUntilChange();
+    const double scene = inGame <= 0 ? 0 : timeScale > 0 ? inGame / timeScale : kNever;
     return servicesDue_ ? std::min(scene, servicesDue_()) : scene;
 }
 
