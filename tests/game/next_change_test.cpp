@@ -103,6 +103,19 @@ TEST(NextChange, TheGameOverPanelComesToRestOnceItHasComeIn) {
     EXPECT_TRUE(samePicture(picture(play.s), still));
 }
 
+TEST(NextChange, ATutorialLessonLeftAloneComesToRest) {
+    Play play(Stored{});  // a first start: lesson 1 points at its cell
+    play.s.wait(20);
+    // What still counts is the item cooldowns' clock, once a second, not the lesson.
+    const float next = play.s.scene().secondsUntilChange();
+    EXPECT_GT(next, 10 * kFrame);
+    const auto still = picture(play.s);
+    for (float elapsed = 0; elapsed + kFrame < next - 1e-4f; elapsed += kFrame) {
+        play.s.frames(1);
+        ASSERT_TRUE(samePicture(picture(play.s), still)) << elapsed << " s";
+    }
+}
+
 TEST(NextChange, ACooldownOnScreenChangesOnceASecond) {
     Play play(support::gameWithItemsCoolingDown(kNow));
     play.s.wait(20);

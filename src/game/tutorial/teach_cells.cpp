@@ -66,6 +66,14 @@ void LessonCell::update() {
     }
 }
 
+float LessonCell::secondsUntilChange() const {
+    if (isMove) return 0;
+    const Teach* teach = Teach::_instance;
+    const bool pointerDue = !isMerge && !isMoved && teach && teach->clickHere &&
+                            pointerAnchor() != nullptr && !boardHasTakenTap();
+    return pointerDue ? 0 : kNoChange;
+}
+
 engine::Vec3 LessonCell::pointerPosition(const engine::Element& anchor) const {
     return board::atDepthOne(anchor);
 }

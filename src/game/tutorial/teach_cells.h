@@ -35,6 +35,9 @@ public:
     void onclicked();
     // Finishes the merge of a tapped cell and places the lesson's pointer.
     void update() override;
+    // Every frame of its letters' flight, and the next frame while its pointer is due; else no
+    // change.
+    float secondsUntilChange() const override;
 
 protected:
     enum class TapAnswer { Accept, Refuse, Ignore };
