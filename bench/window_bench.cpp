@@ -255,8 +255,8 @@ void WindowAtRest(benchmark::State& state) {
         const auto start = Clock::now();
         while (!screen.windowDrawn("Lexifuse") && Clock::now() - start < std::chrono::seconds(20))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        // Past the start-up and the entrance animations.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        // Past the start-up and the entrance animations; the looping ones rest after 8 s.
+        std::this_thread::sleep_for(std::chrono::seconds(10));
         const long before = game.cpuTicks();
         const auto from = Clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(kSeconds));
