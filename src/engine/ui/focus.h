@@ -66,6 +66,9 @@ public:
 
     void start() override;
     void update() override;
+    // No change while the ring is hidden (a key refreshes the focus before it moves it); every
+    // frame while it is shown, so that it follows what it is on.
+    float secondsUntilChange() const override { return shown_ ? 0 : kNoChange; }
     void onKey(Key key) override;
 
     // The element focus is on (null when nothing can be focused).

@@ -1,5 +1,7 @@
 #include "game/items/items_hint.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "engine/core/element.h"
@@ -22,6 +24,12 @@ bool ItemsHint::gameOnScreen() const {
     const bool board = game->grid[0] && game->grid[0]->activeInHierarchy();
     const bool items = itemButton && itemButton->activeInHierarchy();
     return board && items && !gameOver && !tipShown;
+}
+
+float ItemsHint::secondsUntilChange() const {
+    if (!hint) return kNoChange;
+    if (showing_) return gameOnScreen() ? std::max(seconds - shownFor_, 0.0f) : 0;
+    return done_ || !gameOnScreen() ? kNoChange : 0;
 }
 
 void ItemsHint::update() {

@@ -20,6 +20,9 @@ public:
 
     void start() override;
     void update() override;
+    // While the hint shows, until its time is up; the next frame when it is due to show or to
+    // close; else no change.
+    float secondsUntilChange() const override;
 
 private:
     bool gameOnScreen() const;

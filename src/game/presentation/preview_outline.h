@@ -16,4 +16,6 @@ public:
 
     void start() override { update(); }
     void update() override;
+    // The next frame when the outline's state and the letter's fading disagree; else no change.
+    float secondsUntilChange() const override;
 };
