@@ -154,7 +154,10 @@ bool prepareStore(const fs::path& data, bool cooling = true) {
         engine::Log log;
         auto store = engine::SettingsStore::openDirectory(data, log, 0);
         for (const auto& [key, value] :
-             {std::pair<const char*, int>{"teached", 1}, {"isGameOver", 1}, {"version", 1}}) {
+             {std::pair<const char*, int>{"teached", 1},
+              {"isGameOver", 1},
+              {"version", 1},
+              {"itemsHint", 1}}) {  // a player past the first game: the hint has been seen
             store->setInt(key, value);
         }
         store->commit();
