@@ -7,6 +7,7 @@
 #include "game/items/item_swap.h"
 #include "game/screens/audio_manager.h"
 #include "scene/scene_parts.h"
+#include "scene/settings_scene.h"
 
 namespace scene {
 namespace {
@@ -31,6 +32,7 @@ void buildScene(engine::Scene& scene, const SceneOptions& options) {
     parts.canvas = &scene.root();
     buildBoardPart(parts);
     buildPresentationPart(parts);
+    buildRecordsPart(parts);
     buildItemsPart(parts);
     buildScreensPart(parts);
     // The game-over panel covers the item bar too: it is drawn (and takes taps) above it.

@@ -72,6 +72,17 @@ inline constexpr std::string_view kMonth = "Month";
 inline constexpr std::string_view kDay = "Day";
 // The one-time explanation of the items.
 inline constexpr std::string_view kItemsHint = "itemsHint";
+// The player's settings and records (the game's own, beside the board's keys).
+inline constexpr std::string_view kSoundOn = "soundOn";
+inline constexpr std::string_view kTheme = "theme";
+inline constexpr std::string_view kCalmMotion = "calmMotion";
+inline constexpr std::string_view kGamesPlayed = "gamesPlayed";
+inline constexpr std::string_view kBestLevel = "bestLevel";
+
+// The values of "theme".
+inline constexpr std::int32_t kThemeSystem = 0;
+inline constexpr std::int32_t kThemeLight = 1;
+inline constexpr std::int32_t kThemeDark = 2;
 
 // The level of each cell is stored under its index in decimal.
 inline constexpr std::array<std::string_view, board::kBoardCells> kCellKeys{
@@ -141,6 +152,11 @@ inline constexpr std::array kNamedKeys{
     KeyRange{kMonth, 1, 12, kNoDate, "local month (1..12) of that day"},
     KeyRange{kDay, 1, 31, kNoDate, "local day of the month (1..31) of that day"},
     KeyRange{kItemsHint, 0, 1, {}, "1 once the hint that explains the two items has been shown"},
+    KeyRange{kSoundOn, 0, 1, {}, "0: the player turned the sound off; absent or 1: on"},
+    KeyRange{kTheme, kThemeSystem, kThemeDark, {}, "0: the system's colours, 1: light, 2: dark"},
+    KeyRange{kCalmMotion, 0, 1, {}, "1: calm motion (no idle loops, shakes or slides)"},
+    KeyRange{kGamesPlayed, 0, kMaxInt, {}, "games played to their end"},
+    KeyRange{kBestLevel, 0, board::kMaxLevel, {}, "best letter ever reached: 1 \"A\" ... 7 \"G\""},
 };
 
 constexpr auto makeTable() {

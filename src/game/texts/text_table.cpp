@@ -95,6 +95,54 @@ constexpr std::array<Row, kTextCount> kRows{{
     {TextId::NoAchievements, "achievements entry",
      {"No achievements yet", "暂无成就", "暫無成就", "実績はまだありません"}},
     {TextId::CloseHint, "panel hint", {"Tap to close", "点击关闭", "點擊關閉", "タップして閉じる"}},
+
+    {TextId::NewBest, "new best", {"New best!", "新纪录！", "新紀錄！", "新記録！"}},
+    {TextId::GamesPlayedCaption, "games played caption",
+     {"Games played", "已玩局数", "已玩局數", "プレイ回数"}},
+    {TextId::BestLetterCaption, "best letter caption",
+     {"Best letter", "最佳字母", "最佳字母", "最高の文字"}},
+
+    {TextId::SettingsTitle, "settings title", {"Settings", "设置", "設定", "設定"}},
+    {TextId::SoundRow, "sound row", {"Sound", "声音", "聲音", "サウンド"}},
+    {TextId::ThemeRow, "theme row", {"Theme", "主题", "主題", "テーマ"}},
+    {TextId::MotionRow, "motion row", {"Calm motion", "减少动画", "減少動畫", "動きを控えめに"}},
+    {TextId::HelpRow, "help row", {"How to play", "玩法说明", "玩法說明", "遊び方"}},
+    {TextId::FullScreenRow, "full screen row", {"Full screen", "全屏", "全螢幕", "全画面"}},
+    {TextId::CloseButton, "close button", {"Close", "关闭", "關閉", "閉じる"}},
+    {TextId::SwitchOn, "switch on", {"On", "开", "開", "オン"}},
+    {TextId::SwitchOff, "switch off", {"Off", "关", "關", "オフ"}},
+    {TextId::ThemeSystem, "system theme", {"System", "跟随系统", "跟隨系統", "システム"}},
+    {TextId::ThemeLight, "light theme", {"Light", "浅色", "淺色", "ライト"}},
+    {TextId::ThemeDark, "dark theme", {"Dark", "深色", "深色", "ダーク"}},
+
+    {TextId::HelpMerge, "help on merging",
+     {"Tap an empty cell: the nearest equal letters in its row and column fly in and merge. "
+      "Two make the next letter, three score double, four jump two letters.",
+      "点击空格：同一行和同一列中最近的相同字母会飞过来合并。"
+      "两个升一级，三个得双倍分数，四个直接升两级。",
+      "點擊空格：同一行和同一列中最近的相同字母會飛過來合併。"
+      "兩個升一級，三個得雙倍分數，四個直接升兩級。",
+      "空いたマスをタップすると、同じ行と列で一番近い同じ文字が飛んできて合体します。"
+      "2つで次の文字、3つで得点が2倍、4つで2つ先の文字になります。"}},
+    {TextId::HelpPreview, "help on preview letters",
+     {"Faded letters show where the next letters will land.",
+      "半透明的字母表示下一步新字母出现的位置。",
+      "半透明的字母表示下一步新字母出現的位置。",
+      "うすい文字は、次の文字が現れる場所です。"}},
+    {TextId::HelpItems, "help on items",
+     {"Two items help: one clears every \"A\", the other moves or swaps letters. "
+      "After each use an item rests for longer: 15, 30, then 60 minutes.",
+      "两个道具：一个清除所有 A，另一个移动或交换字母。"
+      "每用一次，冷却更久：15、30、60 分钟。",
+      "兩個道具：一個清除所有 A，另一個移動或交換字母。"
+      "每用一次，冷卻更久：15、30、60 分鐘。",
+      "アイテムは2つ：1つはすべての「A」を消し、もう1つは文字を移動・交換します。"
+      "使うたびに待ち時間が長くなります：15分、30分、60分。"}},
+    {TextId::HelpNext, "help on the next step",
+     {"Stuck? The next step places the faded letters without a merge.",
+      "无法合并时，“下一步”会直接放下半透明的字母。",
+      "無法合併時，「下一步」會直接放下半透明的字母。",
+      "動けないときは「次に」で、うすい文字をそのまま置けます。"}},
 }};
 // clang-format on
 

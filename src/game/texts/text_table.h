@@ -47,6 +47,28 @@ enum class TextId {
     AchievementsTitle,
     NoAchievements,
     CloseHint,
+    // The records.
+    NewBest,             // on the game-over panel when the game raised the best score
+    GamesPlayedCaption,  // followed by the number of games played
+    BestLetterCaption,   // followed by the best letter ever reached
+    // The settings panel.
+    SettingsTitle,
+    SoundRow,
+    ThemeRow,
+    MotionRow,
+    HelpRow,
+    FullScreenRow,
+    CloseButton,
+    SwitchOn,
+    SwitchOff,
+    ThemeSystem,
+    ThemeLight,
+    ThemeDark,
+    // The how-to-play panel.
+    HelpMerge,    // two, three and four letters
+    HelpPreview,  // the faded preview letters
+    HelpItems,    // both items and their cooldowns
+    HelpNext,     // the next step
 
     Count  // not a text: the number of texts
 };

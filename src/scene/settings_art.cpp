@@ -1,0 +1,124 @@
+#include "scene/settings_art.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "scene/art.h"
+
+namespace scene::art {
+namespace {
+
+using engine::Color;
+using engine::SpritePart;
+using engine::Vec2;
+using shapes::bar;
+using shapes::ellipse;
+using shapes::glyph;
+using shapes::makeSprite;
+using shapes::polygon;
+using shapes::roundedRect;
+
+// A small tile of the examples, `side` wide in the sprite's unit box (the box is `aspect`
+// times wider than high), faded to `alpha`.
+void addTile(std::vector<SpritePart>& parts, Vec2 centre, float side, float aspect, int level,
+             float alpha = 1) {
+    const Vec2 size{side / aspect, side};
+    Color fill = level > 0 ? levelColour(level) : palette::kEmptyTile;
+    fill.a *= alpha;
+    parts.push_back(roundedRect(centre, size, 0.2f, fill));
+    if (level > 0) {
+        Color ink = glyphColour(level);
+        ink.a *= alpha;
+        parts.push_back(glyph(letterGlyph(level), centre, 0.5f * side, ink));
+    }
+}
+
+// An arrow from `from` to `to` (unit box coordinates).
+void addArrow(std::vector<SpritePart>& parts, Vec2 from, Vec2 to, Color colour) {
+    parts.push_back(bar(from, to, 0.05f, colour));
+    const float dx = to.x - from.x;
+    const float dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const Vec2 along{dx / length, dy / length};
+    const Vec2 across{-along.y, along.x};
+    const float head = 0.08f;
+    parts.push_back(polygon({to,
+                             {to.x - along.x * head + across.x * head * 0.6f,
+                              to.y - along.y * head + across.y * head * 0.6f},
+                             {to.x - along.x * head - across.x * head * 0.6f,
+                              to.y - along.y * head - across.y * head * 0.6f}},
+                            colour));
+}
+
+}  // namespace
+
+engine::SpritePtr bestLetterMark() {
+    return makeSprite("best-letter-mark",
+                      {roundedRect({0, 0}, {1, 1}, 0.26f, palette::kGold, 0.1f)});
+}
+
+engine::SpritePtr gearButton() {
+    std::vector<SpritePart> parts;
+    shapes::addRaisedFace(parts, {1, 1}, 0.3f, palette::kButton);
+    // Eight teeth around a ring with a hole.
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        const float angle = static_cast<float>(tooth) * std::numbers::pi_v<float> / 4;
+        const Vec2 inner{0.16f * std::cos(angle), 0.02f + 0.16f * std::sin(angle)};
+        const Vec2 outer{0.3f * std::cos(angle), 0.02f + 0.3f * std::sin(angle)};
+        parts.push_back(bar(inner, outer, 0.11f, palette::kInkLight));
+    }
+    parts.push_back(ellipse({0, 0.02f}, {0.42f, 0.42f}, palette::kInkLight));
+    parts.push_back(ellipse({0, 0.02f}, {0.16f, 0.16f}, palette::kButton));
+    return makeSprite("gear-button", std::move(parts));
+}
+
+engine::SpritePtr settingsRow() {
+    std::vector<SpritePart> parts;
+    shapes::addRaisedFace(parts, {1, 1}, 0.3f, palette::kEmptyTile);
+    return makeSprite("settings-row", std::move(parts));
+}
+
+engine::SpritePtr mergeExample(int count, int level, int result) {
+    // Five cells in a row (3.5 : 1): the letters on both sides, the empty cell in the middle,
+    // then an arrow and the result.
+    constexpr float kAspect = 3.5f;
+    constexpr float kSide = 0.5f;
+    std::vector<SpritePart> parts;
+    const float step = 0.16f;
+    const float middle = -0.18f;
+    const float xs[4] = {middle - step, middle + step, middle - 2 * step, middle + 2 * step};
+    addTile(parts, {middle, 0.18f}, kSide, kAspect, 0);
+    for (int i = 0; i < count && i < 4; ++i) {
+        const float y = i < 2 ? 0.18f : -0.28f;
+        addTile(parts, {xs[i], y}, kSide * 0.8f, kAspect, level);
+    }
+    addArrow(parts, {0.2f, 0}, {0.3f, 0}, palette::kInkSoft);
+    addTile(parts, {0.4f, 0}, kSide * 1.1f, kAspect, result);
+    return makeSprite("merge-example", std::move(parts));
+}
+
+engine::SpritePtr previewExample() {
+    constexpr float kAspect = 3.5f;
+    std::vector<SpritePart> parts;
+    addTile(parts, {-0.12f, 0}, 0.7f, kAspect, 1);
+    addTile(parts, {0.12f, 0}, 0.7f, kAspect, 2, 0.25f);
+    return makeSprite("preview-example", std::move(parts));
+}
+
+engine::SpritePtr itemsExample() {
+    constexpr float kAspect = 3.5f;
+    std::vector<SpritePart> parts;
+    // The clear-A item: an "A" with a stroke through it.
+    addTile(parts, {-0.2f, 0}, 0.7f, kAspect, 1);
+    parts.push_back(bar({-0.26f, -0.25f}, {-0.14f, 0.25f}, 0.06f, palette::kAccent));
+    // The swap item: two letters with arrows both ways.
+    addTile(parts, {0.06f, 0}, 0.6f, kAspect, 2);
+    addTile(parts, {0.3f, 0}, 0.6f, kAspect, 3);
+    addArrow(parts, {0.12f, 0.36f}, {0.24f, 0.36f}, palette::kHighlight);
+    addArrow(parts, {0.24f, -0.36f}, {0.12f, -0.36f}, palette::kHighlight);
+    return makeSprite("items-example", std::move(parts));
+}
+
+}  // namespace scene::art
