@@ -39,6 +39,7 @@ void buildScene(engine::Scene& scene, const SceneOptions& options) {
     if (parts.gameOverPanel) parts.gameOverPanel->setParent(parts.gameOverPanel->parent());
     buildSharePart(parts);
     buildTutorialPart(parts);
+    buildSettingsPart(parts);
     buildButtonAnimationPart(parts);
     buildKeyboardPart(parts);
     scene.endBuild();

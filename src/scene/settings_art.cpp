@@ -81,21 +81,22 @@ engine::SpritePtr settingsRow() {
 }
 
 engine::SpritePtr mergeExample(int count, int level, int result) {
-    // Five cells in a row (3.5 : 1): the letters on both sides, the empty cell in the middle,
-    // then an arrow and the result.
+    // An empty cell with its nearest letters around it (left, right, above, below), an arrow
+    // and the letter they make, in a box 3.5 times wider than high.
     constexpr float kAspect = 3.5f;
-    constexpr float kSide = 0.5f;
+    constexpr float kSide = 0.3f;
+    constexpr float kStep = 0.34f;
+    const Vec2 empty{-0.2f, 0};
+    const Vec2 around[4] = {{empty.x - kStep / kAspect, 0},
+                            {empty.x + kStep / kAspect, 0},
+                            {empty.x, kStep},
+                            {empty.x, -kStep}};
     std::vector<SpritePart> parts;
-    const float step = 0.16f;
-    const float middle = -0.18f;
-    const float xs[4] = {middle - step, middle + step, middle - 2 * step, middle + 2 * step};
-    addTile(parts, {middle, 0.18f}, kSide, kAspect, 0);
-    for (int i = 0; i < count && i < 4; ++i) {
-        const float y = i < 2 ? 0.18f : -0.28f;
-        addTile(parts, {xs[i], y}, kSide * 0.8f, kAspect, level);
-    }
-    addArrow(parts, {0.2f, 0}, {0.3f, 0}, palette::kInkSoft);
-    addTile(parts, {0.4f, 0}, kSide * 1.1f, kAspect, result);
+    addTile(parts, empty, kSide, kAspect, 0);
+    for (int i = 0; i < count && i < 4; ++i)
+        addTile(parts, around[i], kSide, kAspect, level);
+    addArrow(parts, {0.0f, 0}, {0.14f, 0}, palette::kInkSoft);
+    addTile(parts, {0.28f, 0}, 0.6f, kAspect, result);
     return makeSprite("merge-example", std::move(parts));
 }
 
@@ -119,6 +120,27 @@ engine::SpritePtr itemsExample() {
     addArrow(parts, {0.12f, 0.36f}, {0.24f, 0.36f}, palette::kHighlight);
     addArrow(parts, {0.24f, -0.36f}, {0.12f, -0.36f}, palette::kHighlight);
     return makeSprite("items-example", std::move(parts));
+}
+
+std::shared_ptr<const engine::ColourScheme> darkColours() {
+    using Swap = engine::ColourScheme::Swap;
+    // Each light surface becomes a dark one of the same role; raised faces keep their lip
+    // 20 % darker than the face, as in the light palette.
+    const std::vector<Swap> surfaces{
+        {palette::kBackground, palette::kDarkBackground},
+        {palette::kBoard, palette::kDarkBoard},
+        {palette::kEmptyTile, palette::kDarkEmptyTile},
+        {shade(palette::kEmptyTile, 0.8f), shade(palette::kDarkEmptyTile, 0.8f)},
+        {palette::kPanel, palette::kDarkPanel},
+        {shade(palette::kPanel, 0.8f), shade(palette::kDarkPanel, 0.8f)},
+        {palette::kCard, palette::kDarkCard},
+        {palette::kBackdrop, Color::hex(0x000000)},
+    };
+    const std::vector<Swap> inks{
+        {palette::kInk, palette::kDarkInk},
+        {palette::kInkSoft, palette::kDarkInkSoft},
+    };
+    return std::make_shared<engine::ColourScheme>(palette::kDarkBackground, surfaces, inks);
 }
 
 }  // namespace scene::art

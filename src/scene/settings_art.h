@@ -3,9 +3,27 @@
 // of the rules, each in its element's unit box.
 #pragma once
 
+#include <memory>
+
+#include "engine/render/colour_scheme.h"
 #include "engine/render/draw_list.h"
 
 namespace scene::art {
+
+// The dark theme's colours: the canvas, the board, the tiles, panels and cards dark; the ink
+// of texts light. Letter tiles and the accent colours stay as they are.
+namespace palette {
+inline constexpr engine::Color kDarkBackground = engine::Color::hex(0x1C1A17);
+inline constexpr engine::Color kDarkBoard = engine::Color::hex(0x3A342D);
+inline constexpr engine::Color kDarkEmptyTile = engine::Color::hex(0x4A433B);
+inline constexpr engine::Color kDarkPanel = engine::Color::hex(0x5C4E42);
+inline constexpr engine::Color kDarkCard = engine::Color::hex(0x2A2622);
+inline constexpr engine::Color kDarkInk = engine::Color::hex(0xEDE4D8);
+inline constexpr engine::Color kDarkInkSoft = engine::Color::hex(0xB5A999);
+}  // namespace palette
+
+// The dark theme as a colour scheme over the scene's light colours.
+std::shared_ptr<const engine::ColourScheme> darkColours();
 
 // A gold ring around one tile of the game-over panel's row of letters.
 engine::SpritePtr bestLetterMark();

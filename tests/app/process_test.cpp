@@ -1,10 +1,14 @@
 // Runs the real lexifuse binary, the way scripts and outside tools do, and checks the command
 // line's contract: exit statuses, messages, the trace, dumps and what stays in the store.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -286,6 +290,89 @@ TEST_F(ProcessTest, AScreenshotIsWrittenWhenTheRunEnds) {
     ASSERT_EQ(errors.size(), 1u) << failed.err;
     EXPECT_TRUE(errors[0].starts_with("lexifuse: cannot write screenshot ")) << errors[0];
     EXPECT_FALSE(fs::exists(nowhere));
+}
+
+}  // namespace
+
+namespace {
+
+// The colour of the screenshot's pixel at (x, y), 0..255 per channel.
+std::array<int, 3> pixelOf(const fs::path& png, int x, int y) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, png.c_str())) return {-1, -1, -1};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {-1, -1, -1};
+    }
+    const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 3;
+    return {rgb[at], rgb[at + 1], rgb[at + 2]};
+}
+
+TEST_F(ProcessTest, TheSoundSwitchIsStoredAndTheNextRunStartsWithIt) {
+    preload(dataDir(), gameWithAPairAroundCell12());
+    const Finished off = runScript(
+        "tap Buttons/Settings\nframes 1\ntap SettingsPanel/Sound\n"
+        "frames 1\n",
+        dataDir());
+    ASSERT_EQ(off.status, 0) << off.err;
+    EXPECT_TRUE(hasLine(off.out, "store soundOn 0")) << off.out;
+    EXPECT_EQ(storedValues(dataDir()).at("soundOn"), 0);
+
+    // The next run reads it: the panel shows the sound off, and the cues are still traced.
+    const Finished next = runScript(
+        "frames 2\ntap Buttons/Settings\nframes 1\ndump SettingsPanel/Sound/Value\n", dataDir());
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_TRUE(hasLine(next.out, "cue restart")) << next.out;
+    EXPECT_NE(next.out.find("text \"Off\""), std::string::npos) << next.out;
+}
+
+TEST_F(ProcessTest, MuteSilencesOneRunWithoutStoringAnything) {
+    for (const std::optional<std::int32_t> stored : {std::optional<std::int32_t>{}, {1}}) {
+        Values values = gameWithAPairAroundCell12();
+        if (stored) values["soundOn"] = *stored;
+        const fs::path data = dataDir(stored ? "stored-on" : "never-set");
+        preload(data, values);
+        const Finished muted = runScript("frames 3\ntap-cell 12\nwait 1\n", data, {"--mute"});
+        ASSERT_EQ(muted.status, 0) << muted.err;
+        EXPECT_TRUE(linesStartingWith(muted.out, "store soundOn").empty()) << muted.out;
+        const Values after = storedValues(data);
+        EXPECT_EQ(after.contains("soundOn"), stored.has_value());
+        if (stored) {
+            EXPECT_EQ(after.at("soundOn"), 1);
+        }
+    }
+}
+
+TEST_F(ProcessTest, TheDarkThemeDrawsADarkCanvas) {
+    struct Case {
+        const char* name;
+        int taps;  // taps on the theme row: system -> light -> dark
+        bool dark;
+    };
+    for (const Case c : {Case{"light", 1, false}, Case{"dark", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dataDir(c.name);
+        preload(data, gameWithAPairAroundCell12());
+        std::string script = "tap Buttons/Settings\nframes 1\n";
+        for (int tap = 0; tap < c.taps; ++tap)
+            script += "tap SettingsPanel/Theme\nframes 1\n";
+        script += "tap SettingsPanel/Close\nframes 2\n";
+        const fs::path png = data / "shot.png";
+        const Finished finished = runScript(script, data, {"--screenshot", png.string()});
+        ASSERT_EQ(finished.status, 0) << finished.err;
+        EXPECT_EQ(storedValues(data).at("theme"), c.taps);
+        // Below the board, left of the item bar: the canvas itself.
+        const std::array<int, 3> canvas = pixelOf(png, 12, 1500);
+        const int brightest = std::max({canvas[0], canvas[1], canvas[2]});
+        if (c.dark) {
+            EXPECT_LT(brightest, 60) << canvas[0] << " " << canvas[1] << " " << canvas[2];
+        } else {
+            EXPECT_GT(brightest, 200) << canvas[0] << " " << canvas[1] << " " << canvas[2];
+        }
+    }
 }
 
 }  // namespace

@@ -175,6 +175,11 @@ TEST(StoredKeyTable, HoldsEveryKeyAndValueThatAWholeGameWrites) {
         play.tap("GameOver/Restart");
         play.s.frames(3);
     }
+    // The player's choices in the settings panel.
+    play.tap("Buttons/Settings");
+    for (const char* row : {"SettingsPanel/Sound", "SettingsPanel/Theme", "SettingsPanel/Motion"})
+        play.tap(row);
+    play.tap("SettingsPanel/Close");
     play.s.close();
 
     std::set<std::string> written;

@@ -8,7 +8,9 @@ DesktopServices::DesktopServices(const CommandLine& line)
     : device_(desktopDeviceFor(line, Environment::current())),
       mixer_(line.mute),
       sponsor_(line.ads == AdsMode::Demo),
-      gameService_(!line.signedOut) {}
+      gameService_(!line.signedOut) {
+    device_.setColourPreference(Environment::current().colourPreference);
+}
 
 SessionServices DesktopServices::services() {
     return {.device = device_,

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "game/board/game.h"
+#include "game/screens/settings_panel.h"
 #include "scene/service_panels_scene.h"
 
 namespace app {
@@ -16,7 +17,8 @@ public:
     TraceAudio(GameSession& session, engine::AudioSink* out) : session_(session), out_(out) {}
     void play(const engine::AudioClipPtr& clip) override {
         session_.addTrace("cue " + clip->name);
-        if (out_) out_->play(clip);
+        // The player's sound switch silences the clips, not the trace.
+        if (out_ && SettingsPanel::soundOn(session_.store())) out_->play(clip);
     }
 
 private:

@@ -30,6 +30,8 @@ struct SessionOptions {
     // The headless stand-ins' device: its system language and its virtual wall clock's start.
     std::string language = "English";
     double nowEpoch = 1'800'000'000;
+    // The headless device's colour-scheme preference (the "system" theme follows it).
+    engine::ColourPreference colourPreference = engine::ColourPreference::None;
     // Stored values the in-memory store starts with (ignored when `store` is given).
     std::map<std::string, std::int32_t> stored;
     // A store to run on (for runs on disk); null: an in-memory store with `stored`.

@@ -24,6 +24,11 @@ public:
     engine::LocalDate localDate() const override { return engine::localDateAt(utcNow()); }
     // Refuses what isOpenableUrl refuses; otherwise traces the URL and hands it to the platform.
     bool openUrl(std::string_view url) override;
+    engine::ColourPreference colourPreference() const override {
+        return platform_.colourPreference();
+    }
+    bool fullScreen() const override { return platform_.fullScreen(); }
+    bool setFullScreen(bool on) override { return platform_.setFullScreen(on); }
 
     // Moves the wall clock by `seconds` (negative: back).
     void advance(double seconds) { offset_ += seconds; }

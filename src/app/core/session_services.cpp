@@ -21,6 +21,7 @@ engine::DesktopDevice::Options headlessDevice(const SessionOptions& options) {
 
 HeadlessServices::HeadlessServices(const SessionOptions& options)
     : device_(headlessDevice(options)), gameService_(options.signedIn) {
+    device_.setColourPreference(options.colourPreference);
     firstVideo_.setReady(options.firstVideoReady);
     secondVideo_.setLoadsSucceed(options.secondVideoLoads);
 }

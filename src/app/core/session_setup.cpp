@@ -14,6 +14,7 @@ Environment Environment::current() {
     environment.xdgDataHome = std::getenv("XDG_DATA_HOME");
     environment.home = std::getenv("HOME");
     environment.language = engine::languageFromEnvironment();
+    environment.colourPreference = engine::colourPreferenceFromGtkTheme(std::getenv("GTK_THEME"));
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     environment.realNow = std::chrono::duration<double>(now).count();
     environment.clockSeed = static_cast<std::uint64_t>(

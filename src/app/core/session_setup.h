@@ -22,6 +22,8 @@ struct Environment {
     std::string language = "English";   // from the locale variables
     double realNow = 0;                 // the system clock, epoch seconds
     std::uint64_t clockSeed = 1;        // a seed that differs from run to run
+    // The desktop's colour scheme, from GTK_THEME (a cheap read; no settings daemon is asked).
+    engine::ColourPreference colourPreference = engine::ColourPreference::None;
 
     static Environment current();
 };

@@ -40,6 +40,9 @@ int runWindow(const CommandLine& line) {
     if (!line.mute && !desktop.mixer().hasDevice()) {
         showMessage("sound is off: " + desktop.mixer().deviceError());
     }
+    engine::DesktopDevice& device = desktop.device();
+    device.setFullScreenSwitch([&window](bool on) { return window->setFullScreen(on); });
+    window->setFullScreenKey([&device] { device.setFullScreen(!device.fullScreen()); });
     ProgramRun run(line, ProgramRun::TraceFlush::EveryLine);
     if (!run.takeDataFolder()) return kExitInternalError;
     GameSession session(run.sessionOptions(), desktop.services());

@@ -441,7 +441,12 @@ void Window::handleKey(const SDL_KeyboardEvent& event) {
         return;
     }
     if (*sceneKeyPressed == engine::Key::F11) {
-        toggleFullScreen();
+        // Through the game's full-screen switch when it has one, so that its setting follows.
+        if (fullScreenKey_) {
+            fullScreenKey_();
+        } else {
+            toggleFullScreen();
+        }
         return;
     }
     if (game_) game_->key(*sceneKeyPressed);
@@ -457,6 +462,15 @@ void Window::toggleFullScreen() {
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     surfaceStale_ = true;
     redrawNeeded_ = true;
+}
+
+bool Window::setFullScreen(bool on) {
+    if (!window_) return false;
+    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    surfaceStale_ = true;
+    redrawNeeded_ = true;
+    return true;
 }
 
 void Window::pointerDown(std::optional<engine::Vec2> canvasPoint) {

@@ -73,6 +73,10 @@ public:
     void setFocusRing(std::function<engine::SpritePtr(engine::Vec2)> ring) {
         focusRing_ = std::move(ring);
     }
+    // Full screen on the desktop (on) or back to the window; false when SDL refuses.
+    bool setFullScreen(bool on);
+    // What F11 does (the game's full-screen switch, so that its setting follows the key).
+    void setFullScreenKey(std::function<void()> toggle) { fullScreenKey_ = std::move(toggle); }
 
     // Runs until the window is closed, Ctrl+Q is pressed or the process is asked to end
     // (SIGINT, SIGTERM). Each frame: the input that came, a pause or resume at once, the
@@ -137,6 +141,7 @@ private:
 
     std::unique_ptr<SdlContext> context_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::function<void()> fullScreenKey_;
     std::uint32_t windowId_ = 0;
     bool software_ = false;
     RendererPtr renderer_;  // the window's renderer, or the software one on its surface

@@ -42,6 +42,7 @@
 
 namespace engine {
 
+class ColourScheme;
 class Device;
 class FirstVideoService;
 class GameService;
@@ -148,6 +149,16 @@ public:
     SecondVideoService* secondVideo() { return services_.secondVideo; }
     GameService* gameService() { return services_.gameService; }
 
+    // The colours the scene is drawn in: null draws it as built.
+    void setColourScheme(std::shared_ptr<const ColourScheme> scheme) {
+        colourScheme_ = std::move(scheme);
+    }
+    const ColourScheme* colourScheme() const { return colourScheme_.get(); }
+    // Reduced motion (the player's calm-motion setting): animations that honour it keep still
+    // where they would loop, shake or bounce.
+    void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+    bool reducedMotion() const { return reducedMotion_; }
+
 private:
     friend class Element;
     friend class Component;
@@ -184,6 +195,8 @@ private:
     FrameClock clock_;
     Random random_;
     std::unique_ptr<MotionService> motion_;
+    std::shared_ptr<const ColourScheme> colourScheme_;
+    bool reducedMotion_ = false;
     std::shared_ptr<Element> root_;
     std::unordered_map<std::type_index, int> executionOrder_;
     std::vector<Component*> unstarted_;   // sorted by (order, sequence)

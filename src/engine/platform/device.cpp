@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string>
 #include <utility>
 
 extern char** environ;
@@ -133,6 +135,26 @@ double DesktopDevice::utcNow() const {
 
 LocalDate DesktopDevice::localDate() const {
     return localDateAt(utcNow());
+}
+
+bool DesktopDevice::setFullScreen(bool on) {
+    if (fullScreenSwitch_ && !fullScreenSwitch_(on)) return false;
+    fullScreen_ = on;
+    return true;
+}
+
+ColourPreference colourPreferenceFromGtkTheme(const char* gtkTheme) {
+    if (!gtkTheme) return ColourPreference::None;
+    std::string name(gtkTheme);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // "Adwaita:dark" names the dark variant of a theme; "Yaru-dark", "Arc-Dark" are themes of
+    // their own.
+    const std::size_t variant = name.find(':');
+    if (variant != std::string::npos)
+        return name.substr(variant + 1) == "dark" ? ColourPreference::Dark : ColourPreference::None;
+    if (name.size() >= 5 && name.ends_with("-dark")) return ColourPreference::Dark;
+    return ColourPreference::None;
 }
 
 bool DesktopDevice::openUrl(std::string_view url) {

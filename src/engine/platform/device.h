@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -16,6 +17,9 @@ struct LocalDate {
     int day = 1;    // 1..31
     friend bool operator==(const LocalDate&, const LocalDate&) = default;
 };
+
+// The colours the platform asks applications to use, where it says.
+enum class ColourPreference { None, Light, Dark };
 
 class Device {
 public:
@@ -29,6 +33,17 @@ public:
     virtual LocalDate localDate() const = 0;
     // Opens an external http(s) URL. Returns false when the URL is refused or cannot be opened.
     virtual bool openUrl(std::string_view url) = 0;
+
+    // The platform's colour-scheme preference (the desktop's, a browser's
+    // prefers-color-scheme); None where it cannot be read.
+    virtual ColourPreference colourPreference() const { return ColourPreference::None; }
+    // Full screen: whether the game fills the screen, and asking for it or for a window.
+    // Returns false when the platform cannot (then fullScreen() keeps its value).
+    virtual bool fullScreen() const { return false; }
+    virtual bool setFullScreen(bool on) {
+        (void)on;
+        return false;
+    }
 };
 
 // Epoch seconds as the game stores them: rounded to the nearest second (an exact half to the
@@ -45,6 +60,9 @@ std::string languageFromEnvironment();
 // The local date of `utcSeconds` in the process's time zone; a time outside the 32-bit epoch
 // range gives the date at its nearest end, a time that is not a number the date at 0.
 LocalDate localDateAt(double utcSeconds);
+// The desktop's colour-scheme preference from a GTK theme name such as "Adwaita:dark" or
+// "Yaru-dark" (the GTK_THEME variable): Dark when it names a dark variant, else None.
+ColourPreference colourPreferenceFromGtkTheme(const char* gtkTheme);
 // Whether `url` may be handed to the system's opener: http or https, no control characters.
 bool isOpenableUrl(std::string_view url);
 
@@ -67,6 +85,17 @@ public:
     double utcNow() const override;
     LocalDate localDate() const override;
     bool openUrl(std::string_view url) override;
+    ColourPreference colourPreference() const override { return colourPreference_; }
+    bool fullScreen() const override { return fullScreen_; }
+    bool setFullScreen(bool on) override;
+
+    // The desktop's colour-scheme preference (read once, at start).
+    void setColourPreference(ColourPreference preference) { colourPreference_ = preference; }
+    // The window's full-screen switch, answering whether it switched; without one (headless)
+    // the choice is only remembered.
+    void setFullScreenSwitch(std::function<bool(bool on)> fullScreenSwitch) {
+        fullScreenSwitch_ = std::move(fullScreenSwitch);
+    }
 
     // Moves the wall clock by `seconds` (negative: back).
     void advance(double seconds) { offset_ += seconds; }
@@ -78,6 +107,9 @@ private:
     std::vector<int> openers_;  // process ids of running URL openers
     double start_ = 0;  // virtual clock start, or the difference between --now and real time
     double offset_ = 0;
+    ColourPreference colourPreference_ = ColourPreference::None;
+    std::function<bool(bool on)> fullScreenSwitch_;
+    bool fullScreen_ = false;
 };
 
 }  // namespace engine

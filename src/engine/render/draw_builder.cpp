@@ -5,6 +5,7 @@
 
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
+#include "engine/render/colour_scheme.h"
 #include "engine/ui/graphics.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ struct Riders {
 // text keeps its storage and a frame like the last allocates nothing.
 struct ListWriter {
     DrawList& list;
+    const ColourScheme* scheme = nullptr;  // the colours drawn; null: as built
     std::size_t used = 0;
 
     template <class Command>
@@ -73,7 +75,7 @@ void addElement(const Element& element, float alpha, const Riders& riders, ListW
         if (const auto* image = dynamic_cast<const Image*>(component.get())) {
             if (!image->sprite) continue;
             DrawImage& command = out.next<DrawImage>();
-            command.sprite = image->sprite;
+            command.sprite = out.scheme ? out.scheme->sprite(image->sprite) : image->sprite;
             command.centre = position.xy();
             command.size = size;
             command.rotationDeg = element.worldRotation();
@@ -87,6 +89,7 @@ void addElement(const Element& element, float alpha, const Riders& riders, ListW
             command.fontSize = text->fontSize;
             command.scale = scale.y;
             command.color = withAlpha(text->color(), alpha);
+            if (out.scheme) command.color = out.scheme->textColour(command.color);
             command.align = text->align;
             command.wrap = text->wrap;
             command.bold = text->bold;
@@ -104,7 +107,8 @@ void addElement(const Element& element, float alpha, const Riders& riders, ListW
 
 void buildDrawList(const Scene& scene, DrawList& out) {
     const Riders riders(scene);
-    ListWriter writer{out};
+    ListWriter writer{out, scene.colourScheme()};
+    out.background = writer.scheme ? writer.scheme->background() : DrawList::kBuiltBackground;
     addElement(scene.root(), 1.0f, riders, writer);
     out.commands.resize(writer.used);
 }

@@ -73,7 +73,9 @@ struct DrawText {
 using DrawCommand = std::variant<DrawImage, DrawText>;
 
 struct DrawList {
-    Color background = Color::hex(0xFAF3E8);
+    // The canvas colour the scene is built in (a colour scheme may show another).
+    static constexpr Color kBuiltBackground = Color::hex(0xFAF3E8);
+    Color background = kBuiltBackground;
     std::vector<DrawCommand> commands;
 };
 

@@ -83,6 +83,9 @@ void Tween::replay() {
 
 float Tween::secondsUntilChange() const {
     if (rest_.resting()) return kNoChange;
+    // Calm motion holds a loop at its start: after the delay, it shows nothing new.
+    const bool loops = _tweenType == eTweenType::Loop || _tweenType == eTweenType::PingPong;
+    if (loops && scene().reducedMotion() && _delayStamp >= _delay) return kNoChange;
     // The frame in which the delay runs out only counts it.
     if (_delayStamp < _delay) return _delay - _delayStamp;
     return 0;
@@ -108,6 +111,7 @@ void Tween::update() {
         _delayStamp += dt;
         return;
     }
+    if (scene().reducedMotion() && calmStep()) return;
     switch (_tweenType) {
         case eTweenType::Once:
             // The last sample lies past the end; the end event follows one frame later. A
@@ -155,6 +159,23 @@ bool Tween::loop(float dt) {
         return false;
     }
     return true;
+}
+
+// Calm motion: a loop holds still at its start; a one-shot move, turn or scale shows its end
+// at once, and its end event follows in the next frame as usual. Fades and colours play as
+// authored. Returns whether the frame's step is done.
+bool Tween::calmStep() {
+    if (_tweenType == eTweenType::Loop || _tweenType == eTweenType::PingPong) {
+        _timeStamp = 0;
+        onUpdate();
+        return true;
+    }
+    if (_tweenType == eTweenType::Once && movesElement() && _timeStamp <= _duration) {
+        _timeStamp = _duration * 1.001f + 1e-4f;  // past the end, where the curve holds
+        onUpdate();
+        return true;
+    }
+    return false;
 }
 
 void Tween::copyTo(Tween* rawTarget) {

@@ -92,6 +92,8 @@ public:
 protected:
     virtual void onAwake() = 0;
     virtual void onUpdate() = 0;
+    // Whether the tween moves, turns or scales its element (calm motion skips such motion).
+    virtual bool movesElement() const { return false; }
     // The set-up steps (multiplier, random start points, onAwake), also run on copy targets.
     void setUp();
 
@@ -100,6 +102,7 @@ private:
     bool loop(float dt);
 
     IdleRest rest_;
+    bool calmStep();
 };
 
 class TweenAlpha_uGui : public Tween {
@@ -153,6 +156,7 @@ public:
 
 protected:
     void onAwake() override;
+    bool movesElement() const override { return true; }
 };
 
 class TweenPos : public TweenTransform {

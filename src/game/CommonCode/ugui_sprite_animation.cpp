@@ -53,6 +53,8 @@ void UGUISpriteAnimation::start() {
 
 void UGUISpriteAnimation::update() {
     if (!IsPlaying || FrameCount() == 0) return;
+    // Calm motion: a looping flip-book keeps its frame.
+    if (Loop && scene().reducedMotion()) return;
     const bool resting = restsWhenIdle && Loop && rest_.holding(scene());
     if (resting) return;
     const float dt = scene().clock().deltaTime();
@@ -89,6 +91,7 @@ void UGUISpriteAnimation::SetSprite(int index) {
 
 float UGUISpriteAnimation::secondsUntilChange() const {
     if (!IsPlaying || FrameCount() == 0 || rest_.resting()) return kNoChange;
+    if (Loop && scene().reducedMotion()) return kNoChange;  // calm motion keeps its frame
     return std::max(0.0f, 1 / FPS - mDelta);
 }
 

@@ -1,0 +1,61 @@
+// SettingsPanel: the player's settings and records. The header's gear opens the panel; its
+// rows switch the sound, the theme (system, light, dark) and calm motion, open the how-to-play
+// panel and switch full screen. Each choice is stored the moment it is made and is in force at
+// once; the start step puts the stored theme and motion in force for the whole run. The panel
+// closes by its close button or a tap outside its card, and covers the board while open.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/texts/text_table.h"
+
+namespace engine {
+class Element;
+class SettingsStore;
+class Text;
+}  // namespace engine
+
+class SettingsPanel : public engine::Component {
+public:
+    engine::Element* panel = nullptr;      // "SettingsPanel", hidden until the gear is tapped
+    engine::Element* helpPanel = nullptr;  // "HelpPanel"
+    engine::Text* soundValue = nullptr;    // "On" / "Off"
+    engine::Text* themeValue = nullptr;    // "System" / "Light" / "Dark"
+    engine::Text* motionValue = nullptr;   // "On" / "Off"
+    engine::Text* fullScreenValue = nullptr;
+    engine::Text* records = nullptr;  // games played and the best letter
+    // The labels that read in the player's language, translated at the start step.
+    std::vector<std::pair<engine::Text*, texts::TextId>> labels;
+    // The scene's palettes and motion: called at the start step and on every change, with
+    // the theme as stored (0 system, 1 light, 2 dark) and whether calm motion is on.
+    std::function<void(std::int32_t theme)> applyTheme;
+    std::function<void(bool calm)> applyMotion;
+
+    void start() override;
+
+    // The taps of the gear, the rows and the close button.
+    void open();
+    void close();
+    void switchSound();
+    void nextTheme();
+    void switchMotion();
+    void openHelp();
+    void closeHelp();
+    void switchFullScreen();
+
+    bool isOpen() const;
+
+    // The stored choices, with their defaults for a key never stored (sound on, the system's
+    // theme, calm motion off) and for a value out of range.
+    static bool soundOn(const engine::SettingsStore& store);
+    static std::int32_t theme(const engine::SettingsStore& store);
+    static bool calmMotion(const engine::SettingsStore& store);
+
+private:
+    int lan() const;
+    void showValues();
+};

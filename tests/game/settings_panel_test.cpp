@@ -1,0 +1,337 @@
+// The settings panel: opened by the gear, closed by its button or a tap outside, covering the
+// board meanwhile; its rows store each choice at once and put it in force at once (sound,
+// theme, calm motion, full screen), the how-to-play panel opens over it and a tap closes it.
+#include "game/screens/settings_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/render/screenshot.h"
+#include "engine/render/draw_builder.h"
+#include "engine/render/draw_list.h"
+#include "game/CommonCode/tween.h"
+#include "game/CommonCode/ugui_sprite_animation.h"
+#include "item_session_fixture.h"
+#include "support/render_test_support.h"
+
+namespace {
+
+using namespace item_test;
+
+// A game in progress: an "A" pair around the empty cell 12.
+Stored gameWithAPair(std::map<std::string, std::int32_t> settings = {}) {
+    Stored stored = itemGame(lettersWithAPair(), 0);
+    for (const auto& [key, value] : settings)
+        stored[key] = value;
+    return stored;
+}
+
+TEST(SettingsPanel, TheGearOpensItAndItsButtonOrATapOutsideClosesIt) {
+    struct Case {
+        const char* how;
+        std::function<void(Play&)> close;
+    };
+    const Case cases[] = {{"close button", [](Play& p) { p.tap("SettingsPanel/Close"); }},
+                          {"tap outside the card", [](Play& p) {
+                               p.s.click({0, -900});
+                               p.s.frames(1);
+                           }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Play play(gameWithAPair());
+        EXPECT_FALSE(play.shown("SettingsPanel"));
+        play.tap("Buttons/Settings");
+        ASSERT_TRUE(play.shown("SettingsPanel"));
+        // A tap on the card between the rows keeps the panel open.
+        play.s.click({0, 560});
+        play.s.frames(1);
+        EXPECT_TRUE(play.shown("SettingsPanel"));
+        c.close(play);
+        EXPECT_FALSE(play.shown("SettingsPanel"));
+    }
+}
+
+TEST(SettingsPanel, WhileOpenTheBoardTakesNoTap) {
+    Play play(gameWithAPair());
+    play.tap("Buttons/Settings");
+    const board::Board before = play.game().gridAll;
+    play.s.clearTrace();
+    play.tapCell(12);
+    play.s.wait(1);
+    EXPECT_EQ(play.game().gridAll, before) << "the pair around cell 12 did not merge";
+    EXPECT_EQ(play.s.count("cue click"), 0);
+    EXPECT_TRUE(play.shown("SettingsPanel")) << "a tap on the card's row area is no tap outside";
+
+    // Closed, the same tap merges.
+    play.tap("SettingsPanel/Close");
+    play.tapCell(12);
+    play_test::landMove(play.s);
+    EXPECT_EQ(play.game().gridAll[12], 2);
+}
+
+TEST(SettingsPanel, EachRowIsStoredAtOnceAndShowsItsValue) {
+    struct Case {
+        const char* row;
+        const char* key;
+        std::vector<std::pair<int, std::string>> afterEachTap;  // stored value, shown value
+    };
+    const Case cases[] = {
+        {"Sound", "soundOn", {{0, "Off"}, {1, "On"}}},
+        {"Theme", "theme", {{1, "Light"}, {2, "Dark"}, {0, "System"}}},
+        {"Motion", "calmMotion", {{1, "On"}, {0, "Off"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Play play(gameWithAPair());
+        play.tap("Buttons/Settings");
+        const std::string row = std::string("SettingsPanel/") + c.row;
+        for (const auto& [value, shown] : c.afterEachTap) {
+            play.tap(row);
+            // Stored in the frame of the tap (committed at its end).
+            EXPECT_EQ(play.s.store().getInt(c.key), value);
+            EXPECT_EQ(play.textAt(row + "/Value"), shown);
+        }
+    }
+}
+
+// Counts the clips that reach the sound output.
+struct CountingAudio : engine::AudioSink {
+    int played = 0;
+    void play(const engine::AudioClipPtr&) override { ++played; }
+};
+
+TEST(SettingsPanel, WithSoundOffNoClipPlaysButTheCuesAreTraced) {
+    struct Case {
+        std::map<std::string, std::int32_t> stored;
+        bool audible;
+    };
+    for (const Case& c :
+         {Case{{}, true}, Case{{{"soundOn", 1}}, true}, Case{{{"soundOn", 0}}, false}}) {
+        SCOPED_TRACE(c.audible ? "sound on" : "sound off");
+        app::SessionOptions options;
+        options.stored = gameWithAPair(c.stored);
+        app::HeadlessServices standIns(options);
+        CountingAudio audio;
+        app::SessionServices services = standIns.services();
+        services.audio = &audio;
+        app::GameSession session(std::move(options), services);
+        session.frames(3);
+        session.tapCell(12);
+        session.wait(1.5f);
+        const int cues = static_cast<int>(session.traceLines("cue ").size());
+        EXPECT_GE(cues, 3) << "restart, click, merge";
+        EXPECT_EQ(audio.played, c.audible ? cues : 0);
+    }
+}
+
+TEST(SettingsPanel, TurningTheSoundOffSilencesTheVeryNextCue) {
+    app::SessionOptions options;
+    options.stored = gameWithAPair();
+    app::HeadlessServices standIns(options);
+    CountingAudio audio;
+    app::SessionServices services = standIns.services();
+    services.audio = &audio;
+    app::GameSession session(std::move(options), services);
+    session.frames(2);
+    session.tap("Buttons/Settings");
+    session.frames(1);
+    const int before = audio.played;
+    session.tap("SettingsPanel/Sound");
+    session.frames(1);
+    session.tap("SettingsPanel/Close");
+    session.frames(1);
+    EXPECT_EQ(audio.played, before);
+    EXPECT_EQ(session.count("cue button"), 3) << "the gear, the row and the close are traced";
+}
+
+TEST(SettingsPanel, TheThemeFollowsTheStoreAndTheSystemPreference) {
+    using engine::ColourPreference;
+    struct Case {
+        std::optional<int> theme;
+        ColourPreference system;
+        bool dark;
+    };
+    for (const Case& c :
+         {Case{{}, ColourPreference::None, false}, Case{{}, ColourPreference::Dark, true},
+          Case{0, ColourPreference::Light, false}, Case{1, ColourPreference::Dark, false},
+          Case{2, ColourPreference::None, true}, Case{2, ColourPreference::Light, true},
+          Case{7, ColourPreference::None, false}}) {
+        SCOPED_TRACE("theme " + std::to_string(c.theme.value_or(-1)) + ", system " +
+                     std::to_string(static_cast<int>(c.system)));
+        app::SessionOptions options;
+        options.stored = c.theme ? gameWithAPair({{"theme", *c.theme}}) : gameWithAPair();
+        options.colourPreference = c.system;
+        app::GameSession session(std::move(options));
+        session.frames(1);
+        EXPECT_EQ(session.scene().colourScheme() != nullptr, c.dark);
+        engine::DrawList list;
+        engine::buildDrawList(session.scene(), list);
+        const float brightness =
+            std::max({list.background.r, list.background.g, list.background.b});
+        if (c.dark) {
+            EXPECT_LT(brightness, 0.2f);
+        } else {
+            EXPECT_GT(brightness, 0.8f);
+        }
+    }
+}
+
+TEST(SettingsPanel, CalmMotionStopsTheIdleLoops) {
+    for (const bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "calm" : "lively");
+        Play play(gameWithAPair({{"calmMotion", calm ? 1 : 0}}));
+        EXPECT_EQ(play.s.scene().reducedMotion(), calm);
+        play.s.wait(1.0f);  // the entrances are over; the next-step button breathes
+        engine::Element& next = play.at("Buttons/Next");
+        engine::Element& sparkle = play.at("Share/Sparkle");
+        const engine::Vec3 scale = next.localScale;
+        const auto* frame = sparkle.getComponent<engine::Image>()->sprite.get();
+        bool moved = false;
+        bool flipped = false;
+        for (int i = 0; i < 30; ++i) {
+            play.s.frames(1);
+            moved = moved || !(next.localScale == scale);
+            flipped = flipped || sparkle.getComponent<engine::Image>()->sprite.get() != frame;
+        }
+        EXPECT_EQ(moved, !calm) << "the next-step button's breathing";
+        EXPECT_EQ(flipped, !calm) << "the share sparkle";
+    }
+}
+
+TEST(SettingsPanel, CalmMotionTakesEffectTheMomentItIsChosen) {
+    Play play(gameWithAPair());
+    play.s.wait(1.0f);
+    play.tap("Buttons/Settings");
+    play.tap("SettingsPanel/Motion");
+    EXPECT_TRUE(play.s.scene().reducedMotion());
+    play.tap("SettingsPanel/Motion");
+    EXPECT_FALSE(play.s.scene().reducedMotion());
+}
+
+TEST(SettingsPanel, HowToPlayOpensOverThePanelAndATapClosesItLeavingTheGameAsItWas) {
+    Play play(gameWithAPair());
+    const board::Board before = play.game().gridAll;
+    const int score = play.game().score;
+    play.tap("Buttons/Settings");
+    play.tap("SettingsPanel/Help");
+    ASSERT_TRUE(play.shown("HelpPanel"));
+    EXPECT_TRUE(play.shown("SettingsPanel"));
+    EXPECT_NE(play.textAt("HelpPanel/Card/Merge").find("three"), std::string::npos);
+    // A tap anywhere on it closes it, even over the board's cell 12.
+    play.tapCell(12);
+    EXPECT_FALSE(play.shown("HelpPanel"));
+    EXPECT_TRUE(play.shown("SettingsPanel"));
+    play.tap("SettingsPanel/Close");
+    EXPECT_EQ(play.game().gridAll, before);
+    EXPECT_EQ(play.game().score, score);
+}
+
+TEST(SettingsPanel, FullScreenGoesToTheDeviceAndBack) {
+    Play play(gameWithAPair());
+    play.tap("Buttons/Settings");
+    EXPECT_EQ(play.textAt("SettingsPanel/FullScreen/Value"), "Off");
+    play.tap("SettingsPanel/FullScreen");
+    EXPECT_TRUE(play.s.device().fullScreen());
+    EXPECT_EQ(play.textAt("SettingsPanel/FullScreen/Value"), "On");
+    play.tap("SettingsPanel/FullScreen");
+    EXPECT_FALSE(play.s.device().fullScreen());
+    EXPECT_EQ(play.writesOf("fullScreen"), 0) << "the window's state is not a stored setting";
+}
+
+TEST(SettingsPanel, ItReadsInThePlayersLanguageAndShowsTheRecords) {
+    Play play(gameWithAPair({{"gamesPlayed", 12}, {"bestLevel", 6}}), {}, "Japanese");
+    play.tap("Buttons/Settings");
+    EXPECT_EQ(play.textAt("SettingsPanel/Title"), "設定");
+    EXPECT_EQ(play.textAt("SettingsPanel/Sound/Caption"), "サウンド");
+    EXPECT_EQ(play.textAt("SettingsPanel/Sound/Value"), "オン");
+    EXPECT_EQ(play.textAt("SettingsPanel/Close/Caption"), "閉じる");
+    EXPECT_EQ(play.textAt("SettingsPanel/Records"), "プレイ回数 12   最高の文字 F");
+}
+
+// The colour a text is drawn in: its mark-up's first colour, else its own.
+engine::Color drawnColour(const engine::DrawText& text) {
+    const std::string_view markup = "<color=#";
+    if (text.text.starts_with(markup) && text.text.size() >= markup.size() + 6) {
+        const unsigned rgb = std::stoul(text.text.substr(markup.size(), 6), nullptr, 16);
+        return engine::Color::hex(rgb, text.color.a);
+    }
+    return text.color;
+}
+
+float luminance(engine::Color colour) {
+    auto linear = [](float c) {
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(colour.r) + 0.7152f * linear(colour.g) + 0.0722f * linear(colour.b);
+}
+
+// Whether `command` is a veil over the whole canvas (what it covers is dimmed on purpose).
+bool coversTheCanvas(const engine::DrawCommand& command) {
+    const auto* image = std::get_if<engine::DrawImage>(&command);
+    return image && image->size.x >= engine::kCanvasWidth && image->size.y >= engine::kCanvasHeight;
+}
+
+// Every opaque text above the topmost veil against what is drawn under its centre (the
+// picture rendered without its texts) reaches `least` contrast.
+void expectReadableTexts(const engine::DrawList& list, float least) {
+    engine::DrawList shapes;
+    shapes.background = list.background;
+    std::vector<engine::DrawText> texts;
+    for (const engine::DrawCommand& command : list.commands) {
+        if (coversTheCanvas(command)) texts.clear();
+        if (const auto* text = std::get_if<engine::DrawText>(&command)) {
+            if (text->color.a >= 0.9f) texts.push_back(*text);
+        } else {
+            shapes.commands.push_back(command);
+        }
+    }
+    ASSERT_FALSE(texts.empty());
+    const backend::RgbaImage picture = backend::testing::render(shapes);
+    for (const engine::DrawText& text : texts) {
+        const auto under = backend::testing::rgbAtCanvas(picture, text.centre);
+        const engine::Color below{under[0] / 255.0f, under[1] / 255.0f, under[2] / 255.0f, 1};
+        const float a = luminance(drawnColour(text)), b = luminance(below);
+        const float ratio = (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+        EXPECT_GE(ratio, least) << "\"" << text.text << "\" at " << text.centre.x << " "
+                                << text.centre.y;
+    }
+}
+
+TEST(SettingsPanel, EveryTextReadsOnItsSurfaceInBothThemes) {
+    // Bold large texts: the contrast rule for large text, the same in both themes.
+    constexpr float kLeast = 3.0f;
+    struct Screen {
+        const char* name;
+        std::function<void(Play&)> open;
+    };
+    const Screen screens[] = {
+        {"board", [](Play&) {}},
+        {"settings", [](Play& p) { p.tap("Buttons/Settings"); }},
+        {"how to play",
+         [](Play& p) {
+             p.tap("Buttons/Settings");
+             p.tap("SettingsPanel/Help");
+         }},
+    };
+    for (const int theme : {1, 2}) {
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(screen.name) + (theme == 2 ? ", dark" : ", light"));
+            Play play(gameWithAPair({{"theme", theme}, {"gamesPlayed", 3}, {"bestLevel", 4}}));
+            play.s.wait(1.5f);
+            screen.open(play);
+            play.s.frames(2);
+            engine::DrawList list;
+            engine::buildDrawList(play.s.scene(), list);
+            expectReadableTexts(list, kLeast);
+        }
+    }
+}
+
+}  // namespace
