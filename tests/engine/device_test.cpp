@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/bare_scene.h"
+
 namespace {
 
 TEST(DeviceTest, EpochSecondsRoundToNearestWithHalvesToEven) {
@@ -146,6 +148,49 @@ TEST(DeviceTest, LocalDateFollowsTheTimeZone) {
         unsetenv("TZ");
     }
     tzset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeviceTest, ADarkGtkThemeIsADarkPreference) {
+    using engine::ColourPreference;
+    struct Case {
+        const char* theme;
+        ColourPreference expected;
+    };
+    for (const Case& c :
+         {Case{nullptr, ColourPreference::None}, Case{"", ColourPreference::None},
+          Case{"Adwaita", ColourPreference::None}, Case{"Adwaita:dark", ColourPreference::Dark},
+          Case{"Adwaita:Dark", ColourPreference::Dark},
+          Case{"Adwaita:light", ColourPreference::None}, Case{"Yaru-dark", ColourPreference::Dark},
+          Case{"Arc-Dark", ColourPreference::Dark}, Case{"Darkroom", ColourPreference::None},
+          Case{"-dark", ColourPreference::None}}) {
+        EXPECT_EQ(engine::colourPreferenceFromGtkTheme(c.theme), c.expected)
+            << (c.theme ? c.theme : "(unset)");
+    }
+}
+
+TEST(DeviceTest, FullScreenFollowsTheWindowsAnswer) {
+    engine::DesktopDevice headless(support::virtualClock());
+    EXPECT_FALSE(headless.fullScreen());
+    EXPECT_TRUE(headless.setFullScreen(true)) << "without a window the choice is remembered";
+    EXPECT_TRUE(headless.fullScreen());
+
+    engine::DesktopDevice window(support::virtualClock());
+    std::vector<bool> asked;
+    bool refuse = false;
+    window.setFullScreenSwitch([&](bool on) {
+        asked.push_back(on);
+        return !refuse;
+    });
+    EXPECT_TRUE(window.setFullScreen(true));
+    EXPECT_TRUE(window.fullScreen());
+    refuse = true;
+    EXPECT_FALSE(window.setFullScreen(false));
+    EXPECT_TRUE(window.fullScreen()) << "a refused switch leaves the state as it was";
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

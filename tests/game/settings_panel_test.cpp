@@ -255,6 +255,64 @@ TEST(SettingsPanel, ItReadsInThePlayersLanguageAndShowsTheRecords) {
     EXPECT_EQ(play.textAt("SettingsPanel/Records"), "プレイ回数 12   最高の文字 F");
 }
 
+// Whether two pictures are the same, command by command.
+bool samePicture(const engine::DrawList& a, const engine::DrawList& b) {
+    if (!(a.background == b.background) || a.commands.size() != b.commands.size()) return false;
+    for (std::size_t i = 0; i < a.commands.size(); ++i) {
+        const auto* imageA = std::get_if<engine::DrawImage>(&a.commands[i]);
+        const auto* imageB = std::get_if<engine::DrawImage>(&b.commands[i]);
+        if (imageA && imageB) {
+            if (imageA->sprite != imageB->sprite || !(imageA->centre == imageB->centre) ||
+                !(imageA->size == imageB->size) || imageA->rotationDeg != imageB->rotationDeg ||
+                !(imageA->tint == imageB->tint))
+                return false;
+            continue;
+        }
+        const auto* textA = std::get_if<engine::DrawText>(&a.commands[i]);
+        const auto* textB = std::get_if<engine::DrawText>(&b.commands[i]);
+        if (!textA || !textB || textA->text != textB->text || !(textA->centre == textB->centre) ||
+            !(textA->color == textB->color) || textA->scale != textB->scale)
+            return false;
+    }
+    return true;
+}
+
+TEST(SettingsPanel, AtRestWithCalmMotionNothingNewIsDrawn) {
+    struct Case {
+        const char* screen;
+        bool calm;
+        std::function<void(Play&)> open;
+        bool still;
+    };
+    const Case cases[] = {
+        {"board, lively", false, [](Play&) {}, false},
+        {"board, calm", true, [](Play&) {}, true},
+        {"settings, calm", true, [](Play& p) { p.tap("Buttons/Settings"); }, true},
+        {"how to play, calm", true,
+         [](Play& p) {
+             p.tap("Buttons/Settings");
+             p.tap("SettingsPanel/Help");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Play play(gameWithAPair({{"calmMotion", c.calm ? 1 : 0}}));
+        c.open(play);
+        play.s.wait(2.0f);  // entrances and presses are over
+        engine::DrawList first;
+        engine::buildDrawList(play.s.scene(), first);
+        bool still = true;
+        for (int frame = 0; frame < 45 && still; ++frame) {
+            play.s.frames(1);
+            engine::DrawList now;
+            engine::buildDrawList(play.s.scene(), now);
+            still = samePicture(first, now);
+        }
+        EXPECT_EQ(still, c.still);
+    }
+}
+
 // The colour a text is drawn in: its mark-up's first colour, else its own.
 engine::Color drawnColour(const engine::DrawText& text) {
     const std::string_view markup = "<color=#";

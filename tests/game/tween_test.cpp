@@ -599,3 +599,54 @@ TEST(EndEventTest, RemovingAllFromInsideARaiseStopsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Calm motion (the scene's reduced motion): loops keep still at their start, a one-shot move
+// shows its end at once and ends as usual, a fade plays as authored; delays still count.
+TEST_F(TweenTest, ReducedMotionHoldsLoopsAndSkipsMovesButNotFades) {
+    scene_.setReducedMotion(true);
+    engine::Element& looping = element("Looping");
+    auto& breath = addTween<TweenScale>(looping, [](TweenScale& t) {
+        t._tweenType = Type::PingPong;
+        t._isRelative = false;
+        t._from = {1, 1, 1};
+        t._to = {2, 2, 2};
+    });
+    engine::Element& moving = element("Moving");
+    int moveEnds = 0;
+    addTween<TweenPos>(moving, [&](TweenPos& t) {
+        t._isRelative = false;
+        t._to = {100, 0, 0};
+        t._delay = 0.5f;
+        t._onEnd.addListener([&] { ++moveEnds; });
+    });
+    engine::Element& fading = element("Fading");
+    fading.addComponent<engine::CanvasGroup>();
+    auto& fade = addTween<TweenAlpha_uGui>(fading, [](TweenAlpha_uGui& t) {
+        t._from = 0;
+        t._to = 1;
+    });
+
+    struct Frame {
+        float moveX;  // the delay of 0.5 s takes two frames
+        int moveEnds;
+    };
+    const Frame frames[] = {{0, 0}, {0, 0}, {100, 0}, {100, 1}, {100, 1}};
+    int number = 0;
+    for (const Frame& expected : frames) {
+        scene_.tick(0.25f);
+        ++number;
+        EXPECT_EQ(looping.localScale, (Vec3{1, 1, 1})) << "frame " << number;
+        EXPECT_FLOAT_EQ(moving.localPosition.x, expected.moveX) << "frame " << number;
+        EXPECT_EQ(moveEnds, expected.moveEnds) << "frame " << number;
+    }
+    EXPECT_TRUE(breath.enabled()) << "a held loop comes back when the motion does";
+    EXPECT_FLOAT_EQ(fade._timeStamp, 1.25f) << "the fade advanced in each of the five frames";
+
+    scene_.setReducedMotion(false);
+    scene_.tick(0.25f);
+    EXPECT_GT(looping.localScale.x, 1.0f);
+}
+
+}  // namespace

@@ -153,7 +153,7 @@ ColourPreference colourPreferenceFromGtkTheme(const char* gtkTheme) {
     const std::size_t variant = name.find(':');
     if (variant != std::string::npos)
         return name.substr(variant + 1) == "dark" ? ColourPreference::Dark : ColourPreference::None;
-    if (name.size() >= 5 && name.ends_with("-dark")) return ColourPreference::Dark;
+    if (name.size() > 5 && name.ends_with("-dark")) return ColourPreference::Dark;
     return ColourPreference::None;
 }
 
