@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "game/CommonCode/tween.h"
 #include "game/CommonCode/ugui_sprite_animation.h"
 #include "item_session_fixture.h"
+#include "support/bare_scene.h"
 #include "support/render_test_support.h"
 
 namespace {
@@ -202,6 +204,78 @@ TEST(SettingsPanel, CalmMotionStopsTheIdleLoops) {
         }
         EXPECT_EQ(moved, !calm) << "the next-step button's breathing";
         EXPECT_EQ(flipped, !calm) << "the share sparkle";
+    }
+}
+
+// A platform whose colour and motion preferences a test changes (a browser page's media
+// queries).
+class PreferringDevice : public engine::DesktopDevice {
+public:
+    PreferringDevice() : engine::DesktopDevice(support::virtualClock()) {}
+    engine::ColourPreference colourPreference() const override { return colours; }
+    bool prefersReducedMotion() const override { return reducedMotion; }
+    engine::ColourPreference colours = engine::ColourPreference::None;
+    bool reducedMotion = false;
+};
+
+// A session on the stand-ins but with `device` as its platform device.
+std::unique_ptr<app::GameSession> sessionOn(PreferringDevice& device,
+                                            app::HeadlessServices& standIns, Stored stored) {
+    app::SessionOptions options;
+    options.stored = std::move(stored);
+    const app::SessionServices base = standIns.services();
+    app::SessionServices services{.device = device,
+                                  .audio = nullptr,
+                                  .firstVideo = base.firstVideo,
+                                  .secondVideo = base.secondVideo,
+                                  .gameService = base.gameService,
+                                  .pump = base.pump,
+                                  .clockFollowsFrames = base.clockFollowsFrames,
+                                  .onPause = base.onPause};
+    auto session = std::make_unique<app::GameSession>(std::move(options), services);
+    session->frames(1);
+    return session;
+}
+
+TEST(SettingsPanel, CalmMotionFollowsThePlatformUntilThePlayerChooses) {
+    struct Case {
+        std::optional<int> stored;
+        bool platformAsks;
+        bool calm;
+    };
+    for (const Case& c : {Case{{}, false, false}, Case{{}, true, true}, Case{0, true, false},
+                          Case{1, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.stored.value_or(-1)) + (c.platformAsks ? ", asks" : ""));
+        PreferringDevice device;
+        device.reducedMotion = c.platformAsks;
+        app::HeadlessServices standIns(app::SessionOptions{});
+        auto session =
+            sessionOn(device, standIns,
+                      c.stored ? gameWithAPair({{"calmMotion", *c.stored}}) : gameWithAPair());
+        EXPECT_EQ(session->scene().reducedMotion(), c.calm);
+        // The player's tap switches from what is in force, and is stored.
+        session->tap("Buttons/Settings");
+        session->frames(1);
+        session->tap("SettingsPanel/Motion");
+        session->frames(1);
+        EXPECT_EQ(session->scene().reducedMotion(), !c.calm);
+        EXPECT_EQ(session->store().getInt("calmMotion"), c.calm ? 0 : 1);
+    }
+}
+
+TEST(SettingsPanel, TheSystemThemeFollowsAChangeOfThePlatformsPreference) {
+    for (const int theme : {0, 1}) {
+        SCOPED_TRACE("theme " + std::to_string(theme));
+        PreferringDevice device;
+        app::HeadlessServices standIns(app::SessionOptions{});
+        auto session = sessionOn(device, standIns, gameWithAPair({{"theme", theme}}));
+        EXPECT_EQ(session->scene().colourScheme(), nullptr);
+        device.colours = engine::ColourPreference::Dark;
+        session->frames(1);
+        EXPECT_EQ(session->scene().colourScheme() != nullptr, theme == 0);
+        device.colours = engine::ColourPreference::Light;
+        session->frames(1);
+        EXPECT_EQ(session->scene().colourScheme(), nullptr);
     }
 }
 

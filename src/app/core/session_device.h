@@ -27,6 +27,7 @@ public:
     engine::ColourPreference colourPreference() const override {
         return platform_.colourPreference();
     }
+    bool prefersReducedMotion() const override { return platform_.prefersReducedMotion(); }
     bool fullScreen() const override { return platform_.fullScreen(); }
     bool setFullScreen(bool on) override { return platform_.setFullScreen(on); }
 

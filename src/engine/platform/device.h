@@ -37,6 +37,9 @@ public:
     // The platform's colour-scheme preference (the desktop's, a browser's
     // prefers-color-scheme); None where it cannot be read.
     virtual ColourPreference colourPreference() const { return ColourPreference::None; }
+    // Whether the platform asks for reduced motion (a browser's prefers-reduced-motion); the
+    // game's calm motion follows it until the player chooses.
+    virtual bool prefersReducedMotion() const { return false; }
     // Full screen: whether the game fills the screen, and asking for it or for a window.
     // Returns false when the platform cannot (then fullScreen() keeps its value).
     virtual bool fullScreen() const { return false; }

@@ -44,7 +44,8 @@ std::int32_t SettingsPanel::theme(const engine::SettingsStore& store) {
     return stored_keys::accepts(stored_keys::kTheme, value) ? value : stored_keys::kThemeSystem;
 }
 
-bool SettingsPanel::calmMotion(const engine::SettingsStore& store) {
+bool SettingsPanel::calmMotion(const engine::SettingsStore& store, const engine::Device& device) {
+    if (!store.hasKey(stored_keys::kCalmMotion)) return device.prefersReducedMotion();
     return store.getInt(stored_keys::kCalmMotion) == 1;
 }
 
@@ -55,16 +56,24 @@ int SettingsPanel::lan() const {
 void SettingsPanel::start() {
     for (const auto& [label, id] : labels)
         texts::showTranslation(label, id, lan());
+    systemColours_ = static_cast<int>(scene().device().colourPreference());
     if (applyTheme) applyTheme(theme(scene().store()));
-    if (applyMotion) applyMotion(calmMotion(scene().store()));
+    if (applyMotion) applyMotion(calmMotion(scene().store(), scene().device()));
     showValues();
+}
+
+void SettingsPanel::update() {
+    const int system = static_cast<int>(scene().device().colourPreference());
+    if (system == systemColours_) return;
+    systemColours_ = system;
+    if (applyTheme) applyTheme(theme(scene().store()));
 }
 
 void SettingsPanel::showValues() {
     const engine::SettingsStore& store = scene().store();
     setText(soundValue, onOff(soundOn(store), lan()));
     setText(themeValue, std::string(texts::text(themeName(theme(store)), lan())));
-    setText(motionValue, onOff(calmMotion(store), lan()));
+    setText(motionValue, onOff(calmMotion(store, scene().device()), lan()));
     setText(fullScreenValue, onOff(scene().device().fullScreen(), lan()));
     setText(records, Records::summaryText(store, lan()));
 }
@@ -104,7 +113,7 @@ void SettingsPanel::nextTheme() {
 
 void SettingsPanel::switchMotion() {
     engine::SettingsStore& store = scene().store();
-    const bool calm = !calmMotion(store);
+    const bool calm = !calmMotion(store, scene().device());
     store.setInt(stored_keys::kCalmMotion, calm ? 1 : 0);
     AudioManager::play(&AudioManager::button);
     if (applyMotion) applyMotion(calm);

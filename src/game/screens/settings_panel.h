@@ -14,6 +14,7 @@
 #include "game/texts/text_table.h"
 
 namespace engine {
+class Device;
 class Element;
 class SettingsStore;
 class Text;
@@ -36,6 +37,8 @@ public:
     std::function<void(bool calm)> applyMotion;
 
     void start() override;
+    // Follows a change of the platform's colour preference while the theme is the system's.
+    void update() override;
 
     // The taps of the gear, the rows and the close button.
     void open();
@@ -50,12 +53,14 @@ public:
     bool isOpen() const;
 
     // The stored choices, with their defaults for a key never stored (sound on, the system's
-    // theme, calm motion off) and for a value out of range.
+    // theme, calm motion as the platform asks, else off) and for a value out of range.
     static bool soundOn(const engine::SettingsStore& store);
     static std::int32_t theme(const engine::SettingsStore& store);
-    static bool calmMotion(const engine::SettingsStore& store);
+    static bool calmMotion(const engine::SettingsStore& store, const engine::Device& device);
 
 private:
     int lan() const;
     void showValues();
+
+    int systemColours_ = -1;  // the platform's colour preference last seen; -1 before start
 };
