@@ -29,7 +29,7 @@ constexpr Vec2 kExampleSize{560, 160};
 void addParagraph(engine::Scene& scene, Element& card, SettingsPanel& settings, const char* name,
                   float y, float height, TextId id, float fontSize = 36) {
     Element& box = createAt(scene, name, &card, {0, y, 0}, {kTextWidth, height});
-    engine::Text& text = addText(box, sceneText(id), fontSize, art::palette::kInk);
+    engine::Text& text = addText(box, sceneText(scene, id), fontSize, art::palette::kInk);
     settings.labels.emplace_back(&text, id);
 }
 

@@ -60,7 +60,7 @@ Row addRow(engine::Scene& scene, Element& panel, const char* name, int index, Te
     addImage(row, art::settingsRow(), /*takesTaps=*/true);
     Element& label = createAt(scene, "Caption", &row, {-120, 4, 0}, {480, kRowSize.y});
     settings.labels.emplace_back(
-        &addLine(label, sceneText(caption), 44, art::palette::kInk, engine::TextAlign::Left),
+        &addLine(label, sceneText(scene, caption), 44, art::palette::kInk, engine::TextAlign::Left),
         caption);
     engine::Text* value = nullptr;
     if (hasValue) {
@@ -99,7 +99,7 @@ void buildSettingsPanel(engine::Scene& scene, SettingsPanel& settings) {
     card.addComponent<engine::Button>();
     Element& title = createAt(scene, "Title", &panel, {0, kTitleY, 0}, {760, 96});
     settings.labels.emplace_back(
-        &addLine(title, sceneText(TextId::SettingsTitle), 64, art::palette::kInk),
+        &addLine(title, sceneText(scene, TextId::SettingsTitle), 64, art::palette::kInk),
         TextId::SettingsTitle);
     buildRows(scene, panel, settings);
     Element& records = createAt(scene, "Records", &panel, {0, kRecordsY, 0}, {760, 56});
@@ -108,7 +108,7 @@ void buildSettingsPanel(engine::Scene& scene, SettingsPanel& settings) {
     addImage(close, art::button(art::palette::kAccent), /*takesTaps=*/true);
     Element& caption = createAt(scene, "Caption", &close, {0, 4, 0}, kCloseSize);
     settings.labels.emplace_back(
-        &addLine(caption, sceneText(TextId::CloseButton), 52, art::palette::kInkLight),
+        &addLine(caption, sceneText(scene, TextId::CloseButton), 52, art::palette::kInkLight),
         TextId::CloseButton);
     addTap(close, [&settings] { settings.close(); });
     panel.setActive(false);
