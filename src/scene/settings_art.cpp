@@ -135,6 +135,8 @@ std::shared_ptr<const engine::ColourScheme> darkColours() {
         {shade(palette::kPanel, 0.8f), shade(palette::kDarkPanel, 0.8f)},
         {palette::kCard, palette::kDarkCard},
         {palette::kBackdrop, Color::hex(0x000000)},
+        // The best-score pad (gold at half opacity) carries ink: a deeper gold keeps it legible.
+        {palette::kGold, palette::kDarkGold},
     };
     const std::vector<Swap> inks{
         {palette::kInk, palette::kDarkInk},

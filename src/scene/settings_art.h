@@ -18,6 +18,7 @@ inline constexpr engine::Color kDarkBoard = engine::Color::hex(0x3A342D);
 inline constexpr engine::Color kDarkEmptyTile = engine::Color::hex(0x4A433B);
 inline constexpr engine::Color kDarkPanel = engine::Color::hex(0x5C4E42);
 inline constexpr engine::Color kDarkCard = engine::Color::hex(0x2A2622);
+inline constexpr engine::Color kDarkGold = engine::Color::hex(0xA0741F);  // light ink reads on it
 inline constexpr engine::Color kDarkInk = engine::Color::hex(0xEDE4D8);
 inline constexpr engine::Color kDarkInkSoft = engine::Color::hex(0xB5A999);
 }  // namespace palette

@@ -65,7 +65,7 @@ Row addRow(engine::Scene& scene, Element& panel, const char* name, int index, Te
     engine::Text* value = nullptr;
     if (hasValue) {
         Element& valueBox = createAt(scene, "Value", &row, {230, 4, 0}, {260, kRowSize.y});
-        value = &addLine(valueBox, "", 44, art::palette::kInkSoft, engine::TextAlign::Right);
+        value = &addLine(valueBox, "", 44, art::palette::kInk, engine::TextAlign::Right);
     }
     return {&row, value};
 }
@@ -108,7 +108,7 @@ void buildSettingsPanel(engine::Scene& scene, SettingsPanel& settings) {
     addImage(close, art::button(art::palette::kAccent), /*takesTaps=*/true);
     Element& caption = createAt(scene, "Caption", &close, {0, 4, 0}, kCloseSize);
     settings.labels.emplace_back(
-        &addLine(caption, sceneText(scene, TextId::CloseButton), 52, art::palette::kInkLight),
+        &addLine(caption, sceneText(scene, TextId::CloseButton), 56, art::palette::kInkLight),
         TextId::CloseButton);
     addTap(close, [&settings] { settings.close(); });
     panel.setActive(false);

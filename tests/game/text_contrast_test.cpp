@@ -21,6 +21,7 @@
 #include "game/texts/text_table.h"
 #include "item_session_fixture.h"
 #include "scene/service_panels_scene.h"
+#include "scene/settings_art.h"
 #include "share_fixture.h"
 #include "tutorial_fixture.h"
 
@@ -275,6 +276,76 @@ TEST(TextContrast, TheTutorialFromItsFirstLessonToItsClosingPanel) {
         show(*session, "Teach/Finish");
         session->wait(1);
         expectReadableTexts(*session, std::string(language) + " closing panel");
+    }
+}
+
+// The dark theme as the settings put it in force.
+void darken(app::GameSession& session) {
+    session.scene().setColourScheme(scene::art::darkColours());
+}
+
+TEST(TextContrast, TheSettingsHowToPlayAndTheRecordsInBothThemes) {
+    for (const bool dark : {false, true}) {
+        for (const char* language : kLanguages) {
+            const std::string where = std::string(language) + (dark ? " dark" : " light");
+            SCOPED_TRACE(where);
+            item_test::Stored stored = item_test::itemGame(item_test::lettersWithAPair(), 0);
+            stored["gamesPlayed"] = 12;
+            stored["bestLevel"] = 6;
+            item_test::Play play(stored, {}, language);
+            if (dark) darken(play.s);
+            play.s.wait(1);
+            play.tap("Buttons/Settings");
+            play.s.wait(1);
+            expectReadableTexts(play.s, where + " settings");
+            play.tap("SettingsPanel/Help");
+            play.s.wait(1);
+            expectReadableTexts(play.s, where + " how to play");
+
+            // A game that holds the best score ends: "New best!" shows.
+            item_test::Stored full = board_test::boardWithEmptyTail(0);
+            full["score"] = 50;
+            item_test::Play ended(full, {}, language);
+            if (dark) darken(ended.s);
+            ended.s.wait(3);
+            ASSERT_TRUE(ended.shown("GameOver/Backdrop/Card/NewBest"));
+            expectReadableTexts(ended.s, where + " game over with its records");
+        }
+    }
+}
+
+TEST(TextContrast, PlayPanelsAndTheTutorialInTheDarkTheme) {
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        item_test::Play play(item_test::itemGame(item_test::lettersWithAPair(), 1), {}, language);
+        darken(play.s);
+        play.s.wait(1);
+        show(play.s, "Buttons/ClearA/Disabled/Offer");
+        play.s.frames(1);
+        expectReadableTexts(play.s, std::string(language) + " dark play");
+        Game& game = play.game();
+        game.tipText->setText(std::string(texts::text(texts::TextId::ItemTip, game.lan)));
+        game.tipText->element().setActive(true);
+        play.s.frames(1);
+        expectReadableTexts(play.s, std::string(language) + " dark item tip");
+
+        share_test::Setup setup;
+        setup.language = language;
+        auto session = share_test::startSession(setup);
+        darken(*session);
+        session->tap("Share");
+        session->wait(1);
+        expectReadableTexts(*session, std::string(language) + " dark QR panel");
+        session->tap("QR");
+        session->frames(1);
+        ASSERT_TRUE(scene::openLeaderboardPanel(session->scene()));
+        session->wait(1);
+        expectReadableTexts(*session, std::string(language) + " dark leaderboard");
+
+        auto tutorial = tutorial_test::firstRun(language);
+        darken(*tutorial);
+        tutorial->frames(2);
+        expectReadableTexts(*tutorial, std::string(language) + " dark lesson 1");
     }
 }
 
