@@ -45,8 +45,8 @@ void placeMark(engine::Scene& scene, Element& ladder, Records& records) {
 
 void placeLabels(engine::Scene& scene, Element& card, Records& records) {
     Element& newBest = createAt(scene, "NewBest", &card, kNewBestAt, {800, 60});
-    auto& newBestText =
-        addText(newBest, sceneText(scene, texts::TextId::NewBest), 46, art::palette::kInk, /*bold=*/true);
+    auto& newBestText = addText(newBest, sceneText(scene, texts::TextId::NewBest), 46,
+                                art::palette::kInk, /*bold=*/true);
     newBestText.wrap = false;
     newBest.setActive(false);
     records.newBest = &newBest;
