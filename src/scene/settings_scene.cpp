@@ -8,6 +8,7 @@
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/pointer.h"
 #include "game/board/stored_keys.h"
@@ -126,6 +127,24 @@ void wireEffects(engine::Scene& scene, SettingsPanel& settings) {
     settings.applyMotion = [&scene](bool calm) { scene.setReducedMotion(calm); };
 }
 
+void markButton(Element* element) {
+    if (element) componentOf<engine::Focusable>(*element).kind = engine::Focusable::Kind::Button;
+}
+
+// The keyboard: the gear is a button of play; each panel keeps focus to its own buttons while
+// it shows, and Escape closes it (the how-to-play panel by a tap on itself).
+void markForKeyboard(engine::Scene& scene, SettingsPanel& settings) {
+    markButton(scene.find("Buttons/Settings"));
+    auto& settingsScope = componentOf<engine::FocusScope>(*settings.panel);
+    for (const char* row : {"Sound", "Theme", "Motion", "Help", "FullScreen", "Close"})
+        markButton(settings.panel->child(row));
+    settingsScope.preferred = settings.panel->child("Sound");
+    settingsScope.shortcuts.push_back({engine::Key::Escape, settings.panel->child("Close")});
+    auto& helpScope = componentOf<engine::FocusScope>(*settings.helpPanel);
+    markButton(settings.helpPanel->child("Card"));
+    helpScope.shortcuts.push_back({engine::Key::Escape, settings.helpPanel});
+}
+
 }  // namespace
 
 void buildSettingsPart(SceneParts& parts) {
@@ -139,9 +158,12 @@ void buildSettingsPart(SceneParts& parts) {
         Element& gear = createAt(scene, "Settings", parts.itemBar, kGearAt, kGearSize);
         addImage(gear, art::gearButton(), /*takesTaps=*/true);
         addTap(gear, [&settings] { settings.open(); });
+        gear.setActive(false);  // until the settings' first step: not during the tutorial
+        settings.gear = &gear;
     }
     buildSettingsPanel(scene, settings);
     buildHelpPanel(scene, settings);
+    markForKeyboard(scene, settings);
 }
 
 }  // namespace scene

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,11 +171,12 @@ TEST(KeyboardFocus, TabCyclesTheButtonsInReadingOrderAndShortcutsTapThem) {
     Play play(item_test::itemGame(item_test::lettersWithAPair(), 0));
     press(play.s, "Tab");  // shows the ring
     std::vector<std::string> forward;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         forward.push_back(press(play.s, "Tab"));
-    EXPECT_EQ(forward, (std::vector<std::string>{"Share", "Buttons/Swap", "Buttons/ClearA",
-                                                 "Buttons/Next"}));
-    EXPECT_EQ(press(play.s, "Tab"), "Share") << "wraps round";
+    // The settings gear sits above the header, so it comes first.
+    EXPECT_EQ(forward, (std::vector<std::string>{"Buttons/Settings", "Share", "Buttons/Swap",
+                                                 "Buttons/ClearA", "Buttons/Next"}));
+    EXPECT_EQ(press(play.s, "Tab"), "Buttons/Settings") << "wraps round";
     EXPECT_EQ(press(play.s, "Shift+Tab"), "Buttons/Next");
     EXPECT_EQ(press(play.s, "Up"), "Board/Cell24") << "an arrow goes back to the board";
 
@@ -261,6 +263,58 @@ TEST(KeyboardFocus, TheRingIsDrawnOverItsTargetAndUnderWhatCoversIt) {
     const int qrRing = indexOfSprite(list, "focus-ring");
     ASSERT_GE(card, 0);
     EXPECT_GT(qrRing, card);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyboardFocus, TheSettingsAndHowToPlayPanelsByKeyboard) {
+    Play play(item_test::itemGame(item_test::lettersWithAPair(), 0));
+    run(play.s, "wait 1\n");
+    // Tab reaches the gear among the buttons of play; Return opens the panel.
+    std::vector<std::string> visited;
+    do {
+        visited.push_back(press(play.s, "Tab"));
+    } while (visited.size() < 10 && visited.back() != "Buttons/Settings");
+    ASSERT_EQ(focusPath(play.s), "Buttons/Settings");
+    run(play.s, "key Return\nframes 1\n");
+    ASSERT_TRUE(play.shown("SettingsPanel"));
+    EXPECT_EQ(focusPath(play.s), "SettingsPanel/Sound") << "focus starts on the first row";
+
+    // Tab stays on the panel's rows and its close button, and reaches every one of them.
+    std::set<std::string> stops;
+    for (int i = 0; i < 7; ++i)
+        stops.insert(press(play.s, "Tab"));
+    EXPECT_EQ(stops, (std::set<std::string>{"SettingsPanel/Sound", "SettingsPanel/Theme",
+                                            "SettingsPanel/Motion", "SettingsPanel/Help",
+                                            "SettingsPanel/FullScreen", "SettingsPanel/Close"}));
+
+    // Return on the theme row switches it; on "How to play" it opens the help, which Escape
+    // closes, and a second Escape closes the settings.
+    while (focusPath(play.s) != "SettingsPanel/Theme")
+        press(play.s, "Tab");
+    run(play.s, "key Return\nframes 1\n");
+    EXPECT_EQ(play.stored("theme"), 1);
+    while (focusPath(play.s) != "SettingsPanel/Help")
+        press(play.s, "Tab");
+    run(play.s, "key Return\nframes 1\n");
+    ASSERT_TRUE(play.shown("HelpPanel"));
+    EXPECT_EQ(focusPath(play.s), "HelpPanel/Card");
+    run(play.s, "key Escape\nframes 1\n");
+    EXPECT_FALSE(play.shown("HelpPanel"));
+    EXPECT_TRUE(play.shown("SettingsPanel"));
+    run(play.s, "key Escape\nframes 1\n");
+    EXPECT_FALSE(play.shown("SettingsPanel"));
+}
+
+TEST(KeyboardFocus, F11SwitchesFullScreen) {
+    Play play(item_test::itemGame(item_test::lettersWithAPair(), 0));
+    run(play.s, "key F11\nframes 1\n");
+    EXPECT_TRUE(play.s.device().fullScreen());
+    run(play.s, "key F11\nframes 1\ntap Buttons/Settings\nframes 1\n");
+    EXPECT_FALSE(play.s.device().fullScreen());
+    EXPECT_EQ(play.textAt("SettingsPanel/FullScreen/Value"), "Off");
 }
 
 }  // namespace

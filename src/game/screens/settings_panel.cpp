@@ -53,6 +53,10 @@ int SettingsPanel::lan() const {
     return Game::_instance ? Game::_instance->lan : 0;
 }
 
+void SettingsPanel::awake() {
+    if (gear) gear->setActive(scene().store().getInt(stored_keys::kTeached) == 1);
+}
+
 void SettingsPanel::start() {
     for (const auto& [label, id] : labels)
         texts::showTranslation(label, id, lan());
@@ -63,6 +67,8 @@ void SettingsPanel::start() {
 }
 
 void SettingsPanel::update() {
+    const bool tutorialOver = Game::_instance && Game::_instance->teached == 1;
+    if (gear && gear->activeSelf() != tutorialOver) gear->setActive(tutorialOver);
     const int system = static_cast<int>(scene().device().colourPreference());
     if (system == systemColours_) return;
     systemColours_ = system;
@@ -76,6 +82,13 @@ void SettingsPanel::showValues() {
     setText(motionValue, onOff(calmMotion(store, scene().device()), lan()));
     setText(fullScreenValue, onOff(scene().device().fullScreen(), lan()));
     setText(records, Records::summaryText(store, lan()));
+}
+
+void SettingsPanel::onKey(engine::Key key) {
+    if (key != engine::Key::F11) return;
+    engine::Device& device = scene().device();
+    device.setFullScreen(!device.fullScreen());
+    showValues();
 }
 
 bool SettingsPanel::isOpen() const {

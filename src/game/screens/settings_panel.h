@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/keys.h"
 #include "game/texts/text_table.h"
 
 namespace engine {
@@ -20,8 +21,10 @@ class SettingsStore;
 class Text;
 }  // namespace engine
 
-class SettingsPanel : public engine::Component {
+class SettingsPanel : public engine::Component, public engine::KeyReceiver {
 public:
+    engine::Element* gear =
+        nullptr;  // "Buttons/Settings": shown with the header, after the tutorial
     engine::Element* panel = nullptr;      // "SettingsPanel", hidden until the gear is tapped
     engine::Element* helpPanel = nullptr;  // "HelpPanel"
     engine::Text* soundValue = nullptr;    // "On" / "Off"
@@ -36,9 +39,14 @@ public:
     std::function<void(std::int32_t theme)> applyTheme;
     std::function<void(bool calm)> applyMotion;
 
+    // The gear shows from the first frame when the tutorial is already over.
+    void awake() override;
     void start() override;
-    // Follows a change of the platform's colour preference while the theme is the system's.
+    // Shows the gear once the tutorial is over (the header shows then); follows a change of
+    // the platform's colour preference while the theme is the system's.
     void update() override;
+    // F11 switches full screen (the window answers it itself; scripts reach it here).
+    void onKey(engine::Key key) override;
 
     // The taps of the gear, the rows and the close button.
     void open();
