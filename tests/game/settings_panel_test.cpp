@@ -185,6 +185,21 @@ TEST(SettingsPanel, TheThemeFollowsTheStoreAndTheSystemPreference) {
     }
 }
 
+TEST(SettingsPanel, ASettingOutOfRangeGoesBackToItsDefaultAtStartUp) {
+    struct Case {
+        const char* key;
+        std::int32_t stored;
+        std::int32_t repaired;
+    };
+    for (const Case& c : {Case{"soundOn", 5, 1}, Case{"soundOn", -1, 1}, Case{"theme", 7, 0},
+                          Case{"theme", -3, 0}, Case{"calmMotion", 2, 0}}) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        Play play(gameWithAPair({{c.key, c.stored}}));
+        EXPECT_EQ(play.stored(c.key), c.repaired);
+        EXPECT_EQ(play.game().gridAll[11], 1) << "the game itself is kept";
+    }
+}
+
 TEST(SettingsPanel, CalmMotionStopsTheIdleLoops) {
     for (const bool calm : {false, true}) {
         SCOPED_TRACE(calm ? "calm" : "lively");

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/platform/device.h"
 #include "engine/store/settings_store.h"
@@ -25,7 +26,7 @@ constexpr std::array<std::string_view, 4> kTimeKeys = {keys::kStartTime, keys::k
 // Keys with repairs of their own below; every other key of the table is repaired to the nearest
 // end of its range.
 bool hasOwnRepair(std::string_view key) {
-    constexpr std::array<std::string_view, 10> kOwn = {keys::kVersion,
+    constexpr std::array<std::string_view, 13> kOwn = {keys::kVersion,
                                                        keys::kTeached,
                                                        keys::kIsGameOver,
                                                        keys::kNumNext1,
@@ -34,7 +35,10 @@ bool hasOwnRepair(std::string_view key) {
                                                        keys::kWillLoadPosition2,
                                                        keys::kYear,
                                                        keys::kMonth,
-                                                       keys::kDay};
+                                                       keys::kDay,
+                                                       keys::kSoundOn,
+                                                       keys::kTheme,
+                                                       keys::kCalmMotion};
     return std::find(kOwn.begin(), kOwn.end(), key) != kOwn.end() ||
            std::find(keys::kCellKeys.begin(), keys::kCellKeys.end(), key) != keys::kCellKeys.end();
 }
@@ -111,8 +115,19 @@ void repairPreviews(Repairer& r) {
     }
 }
 
+// A setting that reads as none of its choices tells nothing of the player's wish: it goes back
+// to its default (sound on, the system's theme, calm motion off).
+void repairSettings(Repairer& r) {
+    constexpr std::array<std::pair<std::string_view, std::int32_t>, 3> kDefaults = {
+        {{keys::kSoundOn, 1}, {keys::kTheme, keys::kThemeSystem}, {keys::kCalmMotion, 0}}};
+    for (const auto& [key, fallback] : kDefaults) {
+        if (!r.accepted(key)) r.set(key, fallback);
+    }
+}
+
 void repairGame(Repairer& r, const SavedBoard& saved, std::int32_t now,
                 const engine::LocalDate& today) {
+    repairSettings(r);
     // An impossible end-of-game flag follows the board: a full board has ended.
     if (!r.accepted(keys::kIsGameOver)) r.set(keys::kIsGameOver, saved.anyEmpty ? 0 : 1);
     for (const keys::KeyRange& key : keys::kTable) {
