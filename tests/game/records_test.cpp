@@ -91,6 +91,31 @@ TEST(Records, TheRowOfLettersSpansAToG) {
     EXPECT_FLOAT_EQ(r.ladderFirstX + 6 * r.ladderStep, (ladder.size.x - side) / 2);
 }
 
+// The vertical extent of an element on the canvas.
+struct Span {
+    float low, high;
+};
+Span spanOf(const engine::Element& element) {
+    const float y = element.worldPosition().y;
+    return {y - element.size.y / 2, y + element.size.y / 2};
+}
+
+TEST(Records, TheLabelsSitInTheGapsOfTheCard) {
+    Play play(boardWithBest(12, 5));
+    skipToTheEnd(play);
+    play.s.wait(2.0f);  // every element of the panel is in place
+    const Span best = spanOf(play.at("GameOver/ScoreAnchor/BestScore"));
+    const Span restart = spanOf(play.at("GameOver/Restart"));
+    const Span ladder = spanOf(play.at("GameOver/Backdrop/Card/Ladder"));
+    // "New best!" and the records line: a line of text each, clear of their neighbours.
+    const float newBestY = play.at("GameOver/Backdrop/Card/NewBest").worldPosition().y;
+    const float recordsY = play.at("GameOver/Backdrop/Card/Records").worldPosition().y;
+    EXPECT_LT(newBestY + 24, best.low);
+    EXPECT_GT(newBestY - 24, restart.high);
+    EXPECT_LT(recordsY + 18, restart.low);
+    EXPECT_GT(recordsY - 18, ladder.high);
+}
+
 TEST(Records, NewBestShowsOnlyWhenTheGameRaisedTheBestScore) {
     struct Case {
         int bestScore;
