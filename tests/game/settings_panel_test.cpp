@@ -245,6 +245,7 @@ std::unique_ptr<app::GameSession> sessionOn(PreferringDevice& device,
                                   .secondVideo = base.secondVideo,
                                   .gameService = base.gameService,
                                   .pump = base.pump,
+                                  .secondsUntilDue = base.secondsUntilDue,
                                   .clockFollowsFrames = base.clockFollowsFrames,
                                   .onPause = base.onPause};
     auto session = std::make_unique<app::GameSession>(std::move(options), services);
@@ -291,6 +292,22 @@ TEST(SettingsPanel, TheSystemThemeFollowsAChangeOfThePlatformsPreference) {
         device.colours = engine::ColourPreference::Light;
         session->frames(1);
         EXPECT_EQ(session->scene().colourScheme(), nullptr);
+    }
+}
+
+TEST(SettingsPanel, WithCalmMotionABoardAtRestNeedsNoFrameAtAll) {
+    // Nothing counts (both items at level 0); the breathing and the sparkle are all that move.
+    for (const bool calm : {false, true}) {
+        SCOPED_TRACE(calm ? "calm" : "lively");
+        Play play(gameWithAPair({{"calmMotion", calm ? 1 : 0}, {"itemsHint", 1}}));
+        // Past the entrances and the idle prompt's check four seconds after the last step, well
+        // before the idle loops of lively motion come to rest by themselves.
+        play.s.wait(5);
+        EXPECT_EQ(play.s.scene().secondsUntilChange() == engine::Component::kNoChange, calm);
+        play.tap("Buttons/Settings");
+        play.s.wait(2);
+        EXPECT_EQ(play.s.scene().secondsUntilChange() == engine::Component::kNoChange, calm)
+            << "the open panel at rest adds nothing that changes";
     }
 }
 

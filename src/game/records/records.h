@@ -30,6 +30,8 @@ public:
 
     void start() override;
     void update() override;
+    // Only watches: the game's end that it counts is a change the board controller announces.
+    float secondsUntilChange() const override { return kNoChange; }
 
     // This game's best letter so far (0 before any letter).
     int gameBestLevel() const { return gameBest_; }

@@ -45,6 +45,9 @@ public:
     // Shows the gear once the tutorial is over (the header shows then); follows a change of
     // the platform's colour preference while the theme is the system's.
     void update() override;
+    // Changes only on taps and keys, and on a change of the platform's colour preference,
+    // which the platform delivers with a frame of its own.
+    float secondsUntilChange() const override { return kNoChange; }
     // F11 switches full screen (the window answers it itself; scripts reach it here).
     void onKey(engine::Key key) override;
 
