@@ -1,12 +1,17 @@
 #include "scene/qr_code.h"
 
-#include <qrencode.h>
-
 #include <memory>
 #include <string>
 
+#include "scene/qr_encoder.h"
+
+#if LEXIFUSE_HAVE_QRENCODE
+#include <qrencode.h>
+#endif
+
 namespace scene {
 
+#if LEXIFUSE_HAVE_QRENCODE
 namespace {
 
 struct QrCodeFree {
@@ -17,7 +22,7 @@ using QrCodePtr = std::unique_ptr<QRcode, QrCodeFree>;
 }  // namespace
 
 std::optional<QrMatrix> encodeQr(std::string_view text) {
-    // The encoder reads a C string: a NUL byte inside would cut the text short.
+    // libqrencode reads a C string: a NUL byte inside would cut the text short.
     if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
     const std::string terminated(text);
     const QrCodePtr code(QRcode_encodeString(terminated.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1));
@@ -31,6 +36,13 @@ std::optional<QrMatrix> encodeQr(std::string_view text) {
         matrix.modules[i] = code->data[i] & 1u;
     return matrix;
 }
+#else
+// Builds without libqrencode (the browser) use the program's own encoder, with the same rules.
+std::optional<QrMatrix> encodeQr(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    return encodeQrBytesLevelM(text);
+}
+#endif
 
 engine::SpritePtr qrSprite(const QrMatrix& matrix, int quietZone) {
     auto sprite = std::make_shared<engine::Sprite>();

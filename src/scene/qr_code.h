@@ -1,5 +1,5 @@
-// QR codes made at run time (libqrencode): the matrix of a text and a sprite that draws it on
-// a white quiet zone.
+// QR codes made at run time (libqrencode, or the program's own encoder where it is missing): the
+// matrix of a text and a sprite that draws it on a white quiet zone.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The QR code of the download address: the matrix made at run time, its sprite, and that a
 // reader decodes both a plain rendering of the matrix and the code as the game draws it.
 #include "scene/qr_code.h"
+#include "scene/qr_encoder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -151,6 +152,59 @@ TEST(QrCodeTest, SpriteDrawsTheSymbolInsideALightQuietZone) {
             ASSERT_EQ(cells.cells[static_cast<std::size_t>(row * side + column)] != 0, expected)
                 << row << "," << column;
         }
+    }
+}
+
+// ---- The program's own encoder (the browser build's) ----
+
+// Texts of every length class: versions 1 and 2, the 9/10 switch to a 16-bit length, a version
+// with version-information blocks, and one past version 20.
+std::vector<std::string> ownEncoderTexts() {
+    std::vector<std::string> texts = kTexts;
+    for (std::size_t length : {1u, 14u, 15u, 26u, 180u, 181u, 600u})
+        texts.push_back(std::string(length, 'q'));
+    return texts;
+}
+
+TEST(QrCodeTest, OwnEncoderPicksLibqrencodesVersionAndItsFunctionPatterns) {
+    for (const std::string& text : ownEncoderTexts()) {
+        SCOPED_TRACE(text.size());
+        const auto own = scene::encodeQrBytesLevelM(text);
+        ASSERT_TRUE(own);
+        const auto reference = scene::encodeQr(text);
+        ASSERT_TRUE(reference);
+        EXPECT_EQ(own->width, reference->width);
+        const int far = own->width - 7;
+        EXPECT_TRUE(finderAt(*own, 0, 0));
+        EXPECT_TRUE(finderAt(*own, far, 0));
+        EXPECT_TRUE(finderAt(*own, 0, far));
+        // Timing lines alternate between the finders; the dark module sits beside the lower one.
+        for (int i = 8; i < own->width - 8; ++i) {
+            EXPECT_EQ(own->dark(i, 6), i % 2 == 0);
+            EXPECT_EQ(own->dark(6, i), i % 2 == 0);
+        }
+        EXPECT_TRUE(own->dark(8, own->width - 8));
+    }
+    EXPECT_FALSE(scene::encodeQrBytesLevelM(""));
+    EXPECT_FALSE(scene::encodeQrBytesLevelM(std::string(2332, 'a')));  // past version 40
+    EXPECT_TRUE(scene::encodeQrBytesLevelM(std::string(2331, 'a')));   // version 40, full
+}
+
+TEST(QrCodeTest, ReaderDecodesTheOwnEncodersSymbols) {
+    const auto zbarimg = support::findProgram("zbarimg");
+    if (!zbarimg) GTEST_SKIP() << "zbarimg (zbar-tools) is not installed";
+    support::TempDir dir{"lexifuse-qr-"};
+    ASSERT_FALSE(dir.path().empty());
+    int index = 0;
+    for (const std::string& text : ownEncoderTexts()) {
+        SCOPED_TRACE(text.size());
+        const auto matrix = scene::encodeQrBytesLevelM(text);
+        ASSERT_TRUE(matrix);
+        const engine::SpritePtr sprite = scene::qrSprite(*matrix);
+        const engine::SpritePart& cells = sprite->parts[1];
+        const fs::path png = dir.path() / ("own" + std::to_string(index++) + ".png");
+        ASSERT_TRUE(writeCellsPng(cells.cells, cells.cellsWide, 8, png));
+        EXPECT_EQ(decode(*zbarimg, png), text);
     }
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/float_text.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -214,9 +215,11 @@ std::string numberText(P value) {
         return value ? "True" : "False";
     } else if constexpr (std::is_floating_point_v<P>) {
         // The shortest text that reads back as the same value ("3.5", not "3.500000").
-        char text[64];
-        const auto result = std::to_chars(text, text + sizeof(text), value);
-        return std::string(text, result.ptr);
+        if constexpr (std::is_same_v<P, float>) {
+            return engine::shortestFloatText(value);
+        } else {
+            return engine::shortestDoubleText(static_cast<double>(value));
+        }
     } else if constexpr (std::is_same_v<P, char>) {
         return std::string(1, value);
     } else {

@@ -1,24 +1,13 @@
 #include "game/CommonCode/path_mover.h"
 
-#include <charconv>
 #include <string>
 
 #include "engine/core/element.h"
+#include "engine/core/float_text.h"
 #include "engine/core/scene.h"
 #include "engine/motion/motion_service.h"
 
 namespace CommonCode {
-
-namespace {
-
-// The shortest text that reads back as the same float: 5 -> "5", 0.25 -> "0.25".
-std::string numberText(float value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-}  // namespace
 
 void Path::start() {
     std::vector<engine::Vec3> waypoints;
@@ -61,7 +50,7 @@ void Move::onMessage(std::string_view name, const engine::MessageArg& arg) {
 }
 
 void Move::AnimationStart(float value) {
-    scene().log().info("start :" + numberText(value));
+    scene().log().info("start :" + engine::shortestFloatText(value));
 }
 
 void Move::AnimationUpdate(bool value) {
