@@ -83,4 +83,10 @@ std::optional<float> parseFloatText(std::string_view text) {
     return std::strtof(terminated.c_str(), nullptr);
 }
 
+std::optional<double> parseDoubleText(std::string_view text) {
+    if (!isDecimalNumber(text)) return std::nullopt;
+    const std::string terminated(text);
+    return std::strtod(terminated.c_str(), nullptr);
+}
+
 }  // namespace engine

@@ -16,5 +16,6 @@ std::string shortestDoubleText(double value);
 // The whole of `text` as a float: an optional sign, digits with an optional fraction and an
 // optional exponent. Nullopt for anything else (spaces, "inf", "nan", hexadecimal, "1e").
 std::optional<float> parseFloatText(std::string_view text);
+std::optional<double> parseDoubleText(std::string_view text);  // the same, as a double
 
 }  // namespace engine

@@ -160,6 +160,10 @@ ColourPreference colourPreferenceFromGtkTheme(const char* gtkTheme) {
 bool DesktopDevice::openUrl(std::string_view url) {
     if (!isOpenableUrl(url)) return false;
     if (options_.urlOpener) return options_.urlOpener(url);
+#if defined(__EMSCRIPTEN__)
+    // The browser has no programs to start: its page opens URLs through `urlOpener`.
+    return false;
+#else
     // The URL goes to xdg-open as one argument; no shell is involved.
     std::string argument(url);
     char program[] = "xdg-open";
@@ -169,6 +173,7 @@ bool DesktopDevice::openUrl(std::string_view url) {
     if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return false;
     openers_.push_back(child);
     return true;
+#endif
 }
 
 void DesktopDevice::reapOpeners() {

@@ -178,16 +178,28 @@ Check checkTrustworthy(sqlite3* db, SettingsDatabase::Values& values) {
     return loadValues(db, values);
 }
 
-Check enableWal(sqlite3* db) {
+#if defined(__EMSCRIPTEN__)
+// In the browser the file lives in memory and the page copies it whole to IndexedDB after a
+// frame's commit, in one IndexedDB transaction: that copy is what survives a closed tab. A
+// rollback journal exists only inside a commit, so each copy holds exactly the committed
+// database, while a WAL file would grow and be copied whole with every flush.
+constexpr const char* kJournalMode = "delete";
+#else
+constexpr const char* kJournalMode = "wal";
+#endif
+
+Check enableJournal(sqlite3* db) {
     std::string mode;
-    if (Check failure = forEachRow(db, "PRAGMA journal_mode=WAL;", [&](sqlite3_stmt* row) {
+    const std::string pragma = std::string("PRAGMA journal_mode=") + kJournalMode + ";";
+    if (Check failure = forEachRow(db, pragma.c_str(), [&](sqlite3_stmt* row) {
             mode = columnText(row, 0);
             return Check{};
         })) {
         return failure;
     }
-    if (mode == "wal") return std::nullopt;
-    return Failure{Problem::Unusable, "cannot use a WAL journal (journal mode is " + mode + ")"};
+    if (mode == kJournalMode) return std::nullopt;
+    return Failure{Problem::Unusable, std::string("cannot use a ") + kJournalMode +
+                                          " journal (journal mode is " + mode + ")"};
 }
 
 // A store of a few pages commits a page or two a frame. SQLite's own defaults checkpoint only
@@ -202,7 +214,7 @@ constexpr const char* kJournalLimit = "PRAGMA journal_size_limit=32768;";  // 8 
 // the end makes sure the folder and file really take writes before the store calls itself
 // persistent.
 Check prepareForWriting(sqlite3* db) {
-    if (Check failure = enableWal(db)) return failure;
+    if (Check failure = enableJournal(db)) return failure;
     if (Check failure = execute(db, "PRAGMA synchronous=FULL;")) return failure;
     if (Check failure = execute(db, kEarlyCheckpoint)) return failure;
     if (Check failure = execute(db, kJournalLimit)) return failure;

@@ -1,0 +1,183 @@
+#include "app/web/browser_game.h"
+
+#include <emscripten.h>
+
+#include <iostream>
+#include <sstream>
+#include <utility>
+
+#include "app/core/element_dump.h"
+#include "app/core/screen_language.h"
+#include "backend/web/browser_page.h"
+#include "engine/core/element.h"
+#include "engine/render/draw_builder.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kBoardCells = 25;
+
+std::optional<backend::Direction> arrowDirection(std::string_view name) {
+    if (name == "Left") return backend::Direction::Left;
+    if (name == "Right") return backend::Direction::Right;
+    if (name == "Up") return backend::Direction::Up;
+    if (name == "Down") return backend::Direction::Down;
+    return std::nullopt;
+}
+
+void showError(std::string_view text) {
+    std::cerr << "lexifuse: error: " << text << '\n';
+}
+
+}  // namespace
+
+BrowserGame::BrowserGame(const CommandLine& line)
+    : relay_(showError),
+      audio_(line.mute),
+      sponsor_(line.ads == AdsMode::Demo),
+      loop_({[this](float seconds) { frame(seconds); },
+             [this](engine::DrawList& list) { compose(list); },
+             [] { return static_cast<int>(fontLanguageOfGame()); },
+             [this] { return std::exchange(storeWritten_, false); }}),
+      ring_(backend::highlightRing()) {
+    CommandLine browserLine = line;
+    browserLine.dataDir = kStoreFolder;
+    SessionOptions options = sessionOptionsFor(browserLine, Environment::current(), relay_);
+    // The page asks for the trace (window.lexifuse.trace()); it is kept in memory.
+    options.keepTrace = true;
+    options.audioOut = &audio_;
+    options.firstVideoService = &sponsor_.first();
+    options.secondVideoService = &sponsor_.second();
+    options.pumpVideos = [this] { sponsor_.pump(); };
+    options.urlOpener = [](std::string_view url) { return backend::browser::openInNewTab(url); };
+    options.traceListener = [this](const std::string& traceLine) {
+        if (traceLine.starts_with("store ")) storeWritten_ = true;
+    };
+    session_ = std::make_unique<GameSession>(std::move(options));
+    // The set-up's own writes (first start, repairs) are kept at once.
+    session_->store().commit();
+    if (std::exchange(storeWritten_, false)) backend::browser::flushStore();
+}
+
+BrowserGame::~BrowserGame() = default;
+
+void BrowserGame::run(std::unique_ptr<BrowserGame> game) {
+    // The page owns the game from here on: the frame loop never returns.
+    game.release()->loop_.start();
+}
+
+void BrowserGame::frame(float seconds) {
+    sponsor_.setLanguage(fontLanguageOfGame());
+    if (!hidden_) sponsor_.advance(seconds);
+    session_->frame(seconds);
+}
+
+void BrowserGame::compose(engine::DrawList& list) {
+    engine::buildDrawList(session_->scene(), list);
+    if (highlight_.shown() && !sponsor_.isOpen()) {
+        const auto& centres = cellCentres();
+        const auto cell = static_cast<std::size_t>(highlight_.cell());
+        if (cell < centres.size() && centres[cell]) {
+            const engine::Element* element =
+                session_->scene().find("Board/Cell" + std::to_string(highlight_.cell()));
+            const engine::Vec2 size = element ? element->size : engine::Vec2{};
+            list.commands.emplace_back(engine::DrawImage{ring_, *centres[cell],
+                                                         size * backend::kHighlightGrowth, 0,
+                                                         backend::kHighlightColor});
+        }
+    }
+    sponsor_.appendTo(list);
+}
+
+const std::vector<std::optional<engine::Vec2>>& BrowserGame::cellCentres() {
+    centres_.assign(kBoardCells, std::nullopt);
+    for (int cell = 0; cell < kBoardCells; ++cell) {
+        const engine::Element* element =
+            session_->scene().find("Board/Cell" + std::to_string(cell));
+        if (element && element->activeInHierarchy()) {
+            centres_[static_cast<std::size_t>(cell)] = element->worldPosition().xy();
+        }
+    }
+    return centres_;
+}
+
+void BrowserGame::tap(engine::Vec2 canvasPoint) {
+    highlight_.hide();
+    if (sponsor_.isOpen()) {
+        sponsor_.tap(canvasPoint);
+        return;
+    }
+    session_->click(canvasPoint);
+}
+
+// The desktop's keys: arrows move the highlight over the cells, Return or space taps the
+// highlighted cell, n takes the next step, Escape closes the sponsor panel.
+void BrowserGame::key(std::string_view name) {
+    if (sponsor_.isOpen()) {
+        if (name == "Escape") sponsor_.dismiss();
+        return;
+    }
+    if (const auto direction = arrowDirection(name)) {
+        highlight_.move(*direction, cellCentres());
+        return;
+    }
+    if (name == "Return" || name == "space") {
+        tapCellAtHighlight();
+    } else if (name == "n") {
+        session_->tap("Buttons/Next");
+    }
+}
+
+void BrowserGame::tapCellAtHighlight() {
+    if (!highlight_.shown()) {
+        highlight_.show(cellCentres());
+        return;
+    }
+    const auto& centres = cellCentres();
+    const auto cell = static_cast<std::size_t>(highlight_.cell());
+    if (cell < centres.size() && centres[cell]) session_->click(*centres[cell]);
+}
+
+// The page stops animation frames while it is hidden, so the pause is delivered by a frame run
+// at once; that frame also commits and flushes what the pause wrote. No game time passes.
+void BrowserGame::pageHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (hidden) {
+        session_->pause();
+        loop_.runFrameNow(0);
+    } else {
+        session_->resume();
+        loop_.restartClock();
+    }
+}
+
+std::string BrowserGame::dump(std::string_view path) {
+    const engine::Element* top =
+        path.empty() ? &session_->scene().root() : session_->scene().find(path);
+    if (!top) return {};
+    std::ostringstream out;
+    dumpElements(*top, out);
+    return out.str();
+}
+
+std::string BrowserGame::storedJson() const {
+    std::string json = "{";
+    for (const auto& [key, value] : session_->store().values()) {
+        if (json.size() > 1) json += ',';
+        json += jsonString(key) + ':' + std::to_string(value);
+    }
+    return json + '}';
+}
+
+std::string BrowserGame::traceJson() const {
+    std::string json = "[";
+    for (const std::string& line : session_->trace()) {
+        if (json.size() > 1) json += ',';
+        json += jsonString(line);
+    }
+    return json + ']';
+}
+
+}  // namespace app

@@ -1,0 +1,68 @@
+// The game in the browser: the composition root of the page, as runWindow() is for the
+// desktop. It builds the session on the store kept in the browser, wires the sponsor panels,
+// Web Audio, new tabs and the keyboard, and answers the page's questions (window.lexifuse).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/core/command_line.h"
+#include "app/core/game_session.h"
+#include "app/core/session_setup.h"
+#include "backend/sdl/keyboard_highlight.h"
+#include "backend/sdl/sponsor_videos.h"
+#include "backend/web/browser_loop.h"
+#include "backend/web/web_audio.h"
+
+namespace app {
+
+class BrowserGame {
+public:
+    // The store's folder inside the page's file system; the page keeps it in IndexedDB.
+    static constexpr const char* kStoreFolder = "/lexifuse";
+
+    explicit BrowserGame(const CommandLine& line);
+    ~BrowserGame();
+    BrowserGame(const BrowserGame&) = delete;
+    BrowserGame& operator=(const BrowserGame&) = delete;
+
+    // Hands the game to the browser's frame loop; it lives as long as the page.
+    static void run(std::unique_ptr<BrowserGame> game);
+
+    // The page's events, in the order they happen.
+    void tap(engine::Vec2 canvasPoint);
+    void key(std::string_view name);
+    void pageHidden(bool hidden);
+
+    // window.lexifuse: the dump lines of `path` (empty when there is no such element), the
+    // stored values as last committed (a JSON object) and the trace lines (a JSON array).
+    std::string dump(std::string_view path);
+    std::string storedJson() const;
+    std::string traceJson() const;
+    // Keeps an answer for the page until the next one (the page copies it at once).
+    const char* answer(std::string text) {
+        answer_ = std::move(text);
+        return answer_.c_str();
+    }
+
+private:
+    void frame(float seconds);
+    void compose(engine::DrawList& list);
+    const std::vector<std::optional<engine::Vec2>>& cellCentres();
+    void tapCellAtHighlight();
+
+    StoreLogRelay relay_;
+    backend::WebAudioSink audio_;
+    backend::SponsorVideos sponsor_;
+    std::unique_ptr<GameSession> session_;
+    backend::BrowserLoop loop_;
+    backend::KeyboardHighlight highlight_;
+    std::vector<std::optional<engine::Vec2>> centres_;
+    engine::SpritePtr ring_;
+    bool hidden_ = false;
+    bool storeWritten_ = false;
+    std::string answer_;
+};
+
+}  // namespace app

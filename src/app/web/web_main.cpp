@@ -1,0 +1,65 @@
+// Lexifuse in the browser: the page (web/page.js) mounts the store's folder, then starts the
+// module with the page's settings as arguments (--lang, --seed, --ads). The functions below
+// are the page's way in; each takes the game that main() handed to the page.
+#include <emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/core/command_line.h"
+#include "app/web/browser_game.h"
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void lexifuse_tap(app::BrowserGame* game, float x, float y) {
+    game->tap({x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void lexifuse_key(app::BrowserGame* game, const char* name) {
+    game->key(name);
+}
+
+EMSCRIPTEN_KEEPALIVE void lexifuse_page_hidden(app::BrowserGame* game, int hidden) {
+    game->pageHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lexifuse_dump(app::BrowserGame* game, const char* path) {
+    return game->answer(game->dump(path));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lexifuse_stored(app::BrowserGame* game) {
+    return game->answer(game->storedJson());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lexifuse_trace(app::BrowserGame* game) {
+    return game->answer(game->traceJson());
+}
+
+}  // extern "C"
+
+namespace {
+
+EM_JS(void, jsGameStarted, (app::BrowserGame * game), { Module.page.started(game); });
+EM_JS(void, jsGameRefused, (const char* message), { Module.page.refused(UTF8ToString(message)); });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    const app::ParsedCommandLine parsed = app::parseCommandLine(arguments);
+    if (parsed.action != app::ParsedCommandLine::Action::Run) {
+        const std::string message = parsed.action == app::ParsedCommandLine::Action::Error
+                                        ? parsed.error
+                                        : "unexpected page settings";
+        std::cerr << "lexifuse: " << message << '\n';
+        jsGameRefused(message.c_str());
+        return 2;
+    }
+    auto game = std::make_unique<app::BrowserGame>(parsed.options);
+    jsGameStarted(game.get());
+    app::BrowserGame::run(std::move(game));
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "backend/web/browser_page.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "engine/platform/device.h"
+
+namespace backend::browser {
+
+namespace {
+
+// The page's side of each call lives in web/page.js as Module.page.
+EM_JS(void, jsPresent, (const float* numbers, int count, const char* texts, int length),
+      { Module.page.present(numbers, count, texts, length); });
+EM_JS(int, jsTakeRedrawRequest, (), { return Module.page.takeRedrawRequest() ? 1 : 0; });
+EM_JS(void, jsAnnounceFirstFrame, (), { Module.page.announceFirstFrame(); });
+EM_JS(int, jsOpenInNewTab, (const char* url),
+      { return Module.page.openInNewTab(UTF8ToString(url)) ? 1 : 0; });
+EM_JS(void, jsFlushStore, (), { Module.page.flushStore(); });
+
+}  // namespace
+
+void present(const CanvasFrame& frame) {
+    jsPresent(frame.numbers().data(), static_cast<int>(frame.numbers().size()),
+              frame.texts().data(), static_cast<int>(frame.texts().size()));
+}
+
+bool takeRedrawRequest() {
+    return jsTakeRedrawRequest() != 0;
+}
+
+void announceFirstFrame() {
+    jsAnnounceFirstFrame();
+}
+
+bool openInNewTab(std::string_view url) {
+    if (!engine::isOpenableUrl(url)) return false;
+    const std::string terminated(url);
+    return jsOpenInNewTab(terminated.c_str()) != 0;
+}
+
+void flushStore() {
+    jsFlushStore();
+}
+
+double nowMilliseconds() {
+    return emscripten_get_now();
+}
+
+}  // namespace backend::browser

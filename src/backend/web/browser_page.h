@@ -1,0 +1,27 @@
+// The page around the module: calls from C++ into the browser page's JavaScript (web/page.js),
+// which draws, plays sounds, opens tabs and keeps the store in IndexedDB. Browser build only.
+#pragma once
+
+#include <string_view>
+
+#include "backend/web/canvas_frame.h"
+
+namespace backend::browser {
+
+// Draws one frame on the canvas (one call for the whole frame).
+void present(const CanvasFrame& frame);
+// Whether the page's canvas must be drawn afresh (resized, or shown again) although the frame
+// did not change; reading it clears it.
+bool takeRedrawRequest();
+// The first frame is on screen: window.lexifuse.ready resolves.
+void announceFirstFrame();
+// Opens an http(s) URL in a new tab without giving it this page (noopener); false when the
+// URL is refused or the browser blocks the tab.
+bool openInNewTab(std::string_view url);
+// Asks the page to copy the store's files to IndexedDB. At most one copy runs at a time; a
+// request during one starts another when it ends.
+void flushStore();
+// The time on the page's monotonic clock, in milliseconds.
+double nowMilliseconds();
+
+}  // namespace backend::browser
