@@ -1,0 +1,71 @@
+// Writes the site of the browser build: the page, the module, the manifest, the icons and the
+// service worker, all stamped with one version taken from their contents, so that a new build
+// is a new version for the browser's caches and the service worker.
+//   node web/make_site.mjs MODULE_DIR SITE_DIR REPOSITORY_ROOT
+import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const [moduleDir, siteDir, root] = process.argv.slice(2);
+if (!moduleDir || !siteDir || !root) {
+  console.error('usage: node web/make_site.mjs MODULE_DIR SITE_DIR REPOSITORY_ROOT');
+  process.exit(2);
+}
+const web = join(root, 'web');
+const sources = {
+  'lexifuse.js': join(moduleDir, 'lexifuse.js'),
+  'lexifuse.wasm': join(moduleDir, 'lexifuse.wasm'),
+  'page.js': join(web, 'page.js'),
+  'index.html': join(web, 'index.html'),
+  'sw.js': join(web, 'sw.js'),
+  'lexifuse.svg': join(root, 'data', 'lexifuse.svg'),
+};
+
+const hash = createHash('sha256');
+for (const name of Object.keys(sources).sort()) hash.update(name).update(readFileSync(sources[name]));
+const version = hash.digest('hex').slice(0, 12);
+
+rmSync(siteDir, { recursive: true, force: true });
+mkdirSync(siteDir, { recursive: true });
+const stamp = (text) => text.replaceAll('@VERSION@', version);
+
+for (const name of ['lexifuse.js', 'lexifuse.wasm', 'lexifuse.svg']) {
+  copyFileSync(sources[name], join(siteDir, name));
+}
+for (const name of ['page.js', 'index.html']) {
+  writeFileSync(join(siteDir, name), stamp(readFileSync(sources[name], 'utf8')));
+}
+
+// The icons, drawn from the program's own icon.
+for (const size of [192, 512]) {
+  execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), '-o',
+    join(siteDir, `icon-${size}.png`), sources['lexifuse.svg']]);
+}
+
+const manifest = {
+  name: 'Lexifuse',
+  short_name: 'Lexifuse',
+  description: 'A letter-merging puzzle on a 5 x 5 board.',
+  start_url: './',
+  scope: './',
+  display: 'standalone',
+  orientation: 'portrait',
+  theme_color: '#E08A2E',
+  background_color: '#FAF3E8',
+  icons: [
+    { src: 'icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' },
+    { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any' },
+    { src: 'lexifuse.svg', sizes: 'any', type: 'image/svg+xml' },
+  ],
+};
+writeFileSync(join(siteDir, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
+
+// Everything the page needs, by the addresses it asks for them.
+const shell = ['./', `page.js?v=${version}`, `lexifuse.js?v=${version}`,
+  `lexifuse.wasm?v=${version}`, 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
+  'lexifuse.svg'];
+writeFileSync(join(siteDir, 'sw.js'),
+  stamp(readFileSync(sources['sw.js'], 'utf8')).replace('@SHELL@', JSON.stringify(shell)));
+writeFileSync(join(siteDir, 'version.txt'), version + '\n');
+console.log(`site ${siteDir} (version ${version})`);
