@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   zbar-tools xvfb xauth
   clang clang-format clang-tidy libc++-dev libc++abi-dev
+  emscripten node-acorn chromium librsvg2-bin
 )
 
 missing=()
@@ -20,7 +21,28 @@ for package in "${packages[@]}"; do
   fi
 done
 
+# Node.js with npm: Debian's unless the machine already has a Node.js of its own (which brings
+# its own npm and conflicts with Debian's npm package).
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
+
+# The browser build's npm packages, pinned by package-lock.json: the SQLite source compiled into
+# the module and playwright-core, which drives Debian's chromium in the browser tests. Their
+# install scripts are not run: nothing is downloaded or built at install time.
+install_npm_packages() {
+  local root stamp sum
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  stamp="$root/node_modules/.lexifuse-lock.sha256"
+  sum="$(sha256sum "$root/package-lock.json" | cut -d' ' -f1)"
+  if [ "$(cat "$stamp" 2>/dev/null)" != "$sum" ]; then
+    (cd "$root" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    echo "$sum" > "$stamp"
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
+  install_npm_packages
   exit 0
 fi
 
@@ -35,3 +57,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 "${command[@]}"
+install_npm_packages

@@ -1,5 +1,6 @@
 // Serves the browser build's site on a local port and prints its address.
-//   node web/serve.mjs SITE_DIR [PORT]     (PORT 0 or absent: any free port)
+//   node web/serve.mjs SITE_DIR [PORT]     (default 8080; any free port when it is taken;
+//                                           0: any free port)
 // Only files inside SITE_DIR are served; nothing is cached by HTTP (the service worker keeps
 // the offline copy).
 import { createServer } from 'node:http';
@@ -39,7 +40,8 @@ export function serveSite(siteDir, port = 0, host = '127.0.0.1') {
       response.writeHead(404).end();
     }
   });
-  return new Promise((resolveServer) => {
+  return new Promise((resolveServer, reject) => {
+    server.once('error', reject);
     server.listen(port, host, () => resolveServer(server));
   });
 }
@@ -50,6 +52,13 @@ if (import.meta.url === `file://${process.argv[1]}`) {
     console.error('usage: node web/serve.mjs SITE_DIR [PORT]');
     process.exit(2);
   }
-  const server = await serveSite(siteDir, Number(port || 0));
+  const wanted = port === undefined ? 8080 : Number(port);
+  let server;
+  try {
+    server = await serveSite(siteDir, wanted);
+  } catch (error) {
+    if (error.code !== 'EADDRINUSE') throw error;
+    server = await serveSite(siteDir, 0);
+  }
   console.log(`Lexifuse is at http://127.0.0.1:${server.address().port}/`);
 }
