@@ -646,7 +646,7 @@ const lexifusePage = (() => {
       dump: (path = '') => withString(String(path), (p) => answer(module._lexifuse_dump(game, p))),
       stored: () => JSON.parse(answer(module._lexifuse_stored(game))),
       trace: () => JSON.parse(answer(module._lexifuse_trace(game))),
-      stats: () => JSON.parse(JSON.stringify(stats)),
+      stats: () => ({ ...JSON.parse(JSON.stringify(stats)), flushing: flushing || flushAgain }),
     });
   }
 

@@ -1,0 +1,268 @@
+// The browser tests' harness: the built site on a local server, Debian's chromium started
+// with a profile of its own (so a test can kill it and start it again on the same profile),
+// a phone's screen with touch, real touch taps at the positions window.lexifuse.dump()
+// reports, and stored values put into the browser's store before the page starts.
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serveSite } from '../../web/serve.mjs';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const siteDir = process.env.LEXIFUSE_SITE || join(root, 'build', 'web', 'site');
+
+export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3 };
+const CANVAS_WIDTH = 1080;
+const CANVAS_HEIGHT = 1920;
+
+// The chromium on PATH (or LEXIFUSE_CHROMIUM).
+export function chromiumPath() {
+  if (process.env.LEXIFUSE_CHROMIUM) return process.env.LEXIFUSE_CHROMIUM;
+  const found = spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'],
+                          { encoding: 'utf8' });
+  const path = found.stdout.trim();
+  if (!path) throw new Error('chromium is not installed (tools/install-deps.sh installs it)');
+  return path;
+}
+
+export async function startServer() {
+  const server = await serveSite(siteDir, 0);
+  return {
+    server,
+    url: (query = '') => `http://127.0.0.1:${server.address().port}/${query}`,
+    stop: () => new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(() => resolve());
+    }),
+  };
+}
+
+// Chromium with its own profile folder, driven over the DevTools protocol. Without the
+// background-networking flags it keeps trying to reach outside hosts.
+export async function startBrowser(profile = mkdtempSync(join(tmpdir(), 'lexifuse-profile-'))) {
+  const args = [
+    '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--disable-default-apps', '--no-default-browser-check', '--remote-debugging-port=0',
+    `--user-data-dir=${profile}`, 'about:blank',
+  ];
+  if (process.getuid?.() === 0) args.unshift('--no-sandbox');
+  const child = spawn(chromiumPath(), args, { stdio: ['ignore', 'ignore', 'pipe'] });
+  const endpoint = await new Promise((resolve, reject) => {
+    let seen = '';
+    const timer = setTimeout(() => reject(new Error('chromium did not start:\n' + seen)), 30000);
+    child.stderr.on('data', (chunk) => {
+      seen += chunk;
+      const match = /DevTools listening on (ws:\/\/\S+)/.exec(seen);
+      if (match) {
+        clearTimeout(timer);
+        resolve(match[1]);
+      }
+    });
+    child.once('exit', (code) => reject(new Error(`chromium ended (${code}):\n${seen}`)));
+  });
+  child.stderr.resume();
+  const browser = await chromium.connectOverCDP(endpoint);
+  const context = browser.contexts()[0];
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  return {
+    profile,
+    browser,
+    context,
+    // Ends chromium at once, as a crash or a killed browser would: nothing is shut down.
+    async kill() {
+      child.kill('SIGKILL');
+      await exited;
+    },
+    async close() {
+      await browser.close().catch(() => {});
+      child.kill('SIGTERM');
+      await exited;
+    },
+    removeProfile() {
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A page with a phone's screen and touch input.
+export async function phonePage(context) {
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setDeviceMetricsOverride', {
+    width: PHONE.width, height: PHONE.height, deviceScaleFactor: PHONE.deviceScaleFactor,
+    mobile: true,
+  });
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  page.on('pageerror', (error) => console.error('page error:', error.message));
+  return { page, cdp };
+}
+
+export async function openGame(phone, url) {
+  await phone.page.goto(url);
+  await phone.page.waitForFunction(() => window.lexifuse !== undefined);
+  await phone.page.evaluate(() => window.lexifuse.ready);
+}
+
+export async function dump(page, path = '') {
+  return page.evaluate((p) => window.lexifuse.dump(p), path);
+}
+
+export async function stored(page) {
+  return page.evaluate(() => window.lexifuse.stored());
+}
+
+export async function trace(page) {
+  return page.evaluate(() => window.lexifuse.trace());
+}
+
+// The dump line of the element at `path` itself, parsed.
+export async function element(page, path) {
+  const lines = (await dump(page, path)).split('\n');
+  const line = lines.find((l) => l.startsWith(`element ${path} `));
+  if (!line) return null;
+  const match = /^element (\S+) (shown|hidden) at (-?[\d.e+-]+) (-?[\d.e+-]+)(?: text (.*))?$/
+                    .exec(line);
+  return { path, shown: match[2] === 'shown', x: Number(match[3]), y: Number(match[4]),
+           text: match[5] === undefined ? undefined : JSON.parse(match[5]) };
+}
+
+// A real touch (touch start and end through the browser's input) at a canvas point.
+export async function touchAt(phone, x, y) {
+  const box = await phone.page.evaluate(() => {
+    const r = document.getElementById('game').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const point = {
+    x: box.left + ((x + CANVAS_WIDTH / 2) / CANVAS_WIDTH) * box.width,
+    y: box.top + ((CANVAS_HEIGHT / 2 - y) / CANVAS_HEIGHT) * box.height,
+  };
+  await phone.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await phone.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// Taps the centre of the element at `path`, which must be shown.
+export async function tap(phone, path) {
+  const found = await waitFor(phone.page, path, (e) => e.shown);
+  await touchAt(phone, found.x, found.y);
+}
+
+// Waits until the element at `path` satisfies `test` (and exists); returns it.
+export async function waitFor(page, path, test = (e) => e.shown, timeout = 15000) {
+  const until = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < until) {
+    last = await element(page, path);
+    if (last && test(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`timed out waiting for ${path}; last seen: ${JSON.stringify(last)}`);
+}
+
+export async function waitForStored(page, test, timeout = 15000) {
+  const until = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < until) {
+    last = await stored(page);
+    if (test(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`timed out waiting for the store; last seen: ${JSON.stringify(last)}`);
+}
+
+// Waits until every copy of the store to IndexedDB has finished.
+export async function storeFlushed(page) {
+  await page.waitForFunction(() => {
+    const s = window.lexifuse.stats();
+    return s.flushing === false;
+  });
+}
+
+// A settings database holding `values`, made by Python's sqlite3 module with the game's schema.
+export function settingsDatabase(values) {
+  const script = `
+import sqlite3, sys, json, os
+path = sys.argv[1]
+db = sqlite3.connect(path)
+db.execute("CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID")
+for key, value in json.loads(sys.argv[2]).items():
+    db.execute("INSERT INTO settings (key, value) VALUES (?, ?)", (key, value))
+db.commit()
+db.close()
+`;
+  const dir = mkdtempSync(join(tmpdir(), 'lexifuse-db-'));
+  const file = join(dir, 'settings.db');
+  const made = spawnSync('python3', ['-c', script, file, JSON.stringify(values)],
+                         { encoding: 'utf8' });
+  if (made.status !== 0) throw new Error('cannot make a settings database: ' + made.stderr);
+  const bytes = readFileSync(file);
+  rmSync(dir, { recursive: true, force: true });
+  return bytes;
+}
+
+// Puts files into the browser's copy of the store (as the page keeps it in IndexedDB) before
+// the game starts: `files` maps names in the store's folder to their bytes.
+export async function seedStore(phone, serverUrl, files) {
+  await phone.page.goto(serverUrl('version.txt'));
+  const entries = Object.entries(files).map(([name, bytes]) => [name, Array.from(bytes)]);
+  await phone.page.evaluate((list) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/lexifuse', 21);
+    request.onupgradeneeded = () => {
+      const store = request.result.createObjectStore('FILE_DATA');
+      store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      for (const [name, bytes] of list) {
+        store.put({ timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(bytes) },
+                  '/lexifuse/' + name);
+      }
+      transaction.oncomplete = () => {
+        db.close();
+        resolve();
+      };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), entries);
+}
+
+// The names of the files in the browser's copy of the store.
+export async function storeFiles(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/lexifuse', 21);
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const keys = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => {
+        db.close();
+        resolve(keys.result.map(String));
+      };
+    };
+  }));
+}
+
+// A game in progress after the tutorial, as the game stores it.
+export function gameInProgress(extra = {}) {
+  const values = {
+    teached: 1, version: 1, isGameOver: 0, score: 40, bestScore: 1234, willCount: 1,
+    willLoadPosition1: 6, NumNext1: 1, willLoadPosition2: 99, NumNext2: 1,
+    0: 1, 1: 2, 12: 3, 24: 2,
+  };
+  return { ...values, ...extra };
+}
+
+// The letters on the board: cell index to letter, from the dump.
+export async function boardLetters(page) {
+  const letters = {};
+  for (const line of (await dump(page, 'Board')).split('\n')) {
+    const match = /^element Board\/Cell(\d+)\/Letter([A-Z]) shown/.exec(line);
+    if (match) letters[match[1]] = match[2];
+  }
+  return letters;
+}
