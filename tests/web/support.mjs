@@ -81,8 +81,13 @@ export async function startBrowser(profile = mkdtempSync(join(tmpdir(), 'lexifus
       child.kill('SIGTERM');
       await exited;
     },
+    // Best effort: chromium's helper processes may still be writing for a moment.
     removeProfile() {
-      rmSync(profile, { recursive: true, force: true });
+      try {
+        rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+      } catch (error) {
+        console.error(`cannot remove ${profile}: ${error.message}`);
+      }
     },
   };
 }
