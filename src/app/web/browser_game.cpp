@@ -67,9 +67,12 @@ void BrowserGame::run(std::unique_ptr<BrowserGame> game) {
     game.release()->loop_.start();
 }
 
+// While the page is hidden no game time passes: the scene is not stepped (the page keeps its
+// last picture). The resume then counts the time away by the wall clock, once.
 void BrowserGame::frame(float seconds) {
+    if (hidden_) return;
     sponsor_.setLanguage(fontLanguageOfGame());
-    if (!hidden_) sponsor_.advance(seconds);
+    sponsor_.advance(seconds);
     session_->frame(seconds);
 }
 
@@ -143,7 +146,6 @@ void BrowserGame::tapCellAtHighlight() {
 // at once; that frame also commits and flushes what the pause wrote. No game time passes.
 void BrowserGame::pageHidden(bool hidden) {
     if (hidden == hidden_) return;
-    hidden_ = hidden;
     if (hidden) {
         session_->pause();
         loop_.runFrameNow(0);
@@ -151,6 +153,7 @@ void BrowserGame::pageHidden(bool hidden) {
         session_->resume();
         loop_.restartClock();
     }
+    hidden_ = hidden;
 }
 
 std::string BrowserGame::dump(std::string_view path) {

@@ -1,0 +1,151 @@
+// The page as a player meets it: the language from the browser or the address, the rating
+// button's new tab, and a hidden page that pauses the game.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  element, gameInProgress, openGame, phonePage, seedStore, settingsDatabase, startBrowser,
+  startServer, tap, trace, waitFor,
+} from './support.mjs';
+
+let server;
+let chromium;
+
+before(async () => {
+  server = await startServer();
+  chromium = await startBrowser();
+});
+
+after(async () => {
+  await chromium?.close();
+  chromium?.removeProfile();
+  await server?.stop();
+});
+
+// Each test on a fresh store: the page's origin data is cleared first.
+async function freshPhone() {
+  const phone = await phonePage(chromium.context);
+  await phone.page.goto(server.url('version.txt'));
+  await phone.cdp.send('Storage.clearDataForOrigin', {
+    origin: new URL(server.url()).origin, storageTypes: 'all',
+  });
+  return phone;
+}
+
+test('the browser languages pick the game language', async () => {
+  const phone = await freshPhone();
+  await openGame(phone, server.url('?lang=English'));
+  const cases = [
+    [['zh-CN'], 'ChineseSimplified'], [['zh-SG', 'en'], 'ChineseSimplified'],
+    [['zh-Hans-CN'], 'ChineseSimplified'], [['zh'], 'ChineseSimplified'],
+    [['zh-TW'], 'ChineseTraditional'], [['zh-HK'], 'ChineseTraditional'],
+    [['zh-MO'], 'ChineseTraditional'], [['zh-Hant'], 'ChineseTraditional'],
+    [['ja-JP'], 'Japanese'], [['ja'], 'Japanese'], [['en-GB', 'ja'], 'English'],
+    [['fr-FR'], 'English'], [['ko'], 'English'], [[], 'English'],
+  ];
+  for (const [tags, expected] of cases) {
+    assert.equal(await phone.page.evaluate((t) => lexifusePage.browserLanguage(t), tags),
+                 expected, tags.join(','));
+  }
+  await phone.page.close();
+});
+
+const LESSON_ONE = [
+  ['English', /^Click on the 1 empty grid/, 'en'],
+  ['ChineseSimplified', /^点击1个空的格子/, 'zh-Hans'],
+  ['ChineseTraditional', /^點擊1個空的格子/, 'zh-Hant'],
+  ['Japanese', /^空の格子をクリックし/, 'ja'],
+];
+
+for (const [language, text, lang] of LESSON_ONE) {
+  test(`?lang=${language} shows the game in ${language}`, async () => {
+    const phone = await freshPhone();
+    await openGame(phone, server.url(`?lang=${language}`));
+    const tip = await waitFor(phone.page, 'Tip');
+    assert.match(tip.text, text);
+    assert.equal(await phone.page.evaluate(() => document.getElementById('game').lang), lang);
+    await phone.page.close();
+  });
+}
+
+// The board full but for cell 6, on which the preview letter waits: the next step ends the game.
+function oneCellLeft() {
+  const values = gameInProgress({ score: 75, bestScore: 900 });
+  for (let cell = 0; cell < 25; ++cell) {
+    values[cell] = cell === 6 ? 0 : 1 + ((Math.floor(cell / 5) + 2 * (cell % 5)) % 5);
+  }
+  return values;
+}
+
+test('the rating button opens the rating page in a new tab, without an opener', async () => {
+  const phone = await freshPhone();
+  const requested = [];
+  chromium.context.on('request', (request) => requested.push(request.url()));
+  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(oneCellLeft()) });
+  await openGame(phone, server.url('?lang=English'));
+  await tap(phone, 'Buttons/Next');
+  await waitFor(phone.page, 'GameOver/Restart');
+  // The button slides in during the panel's second second; tap it once it has settled.
+  let last = null;
+  for (let i = 0; i < 100; ++i) {
+    const rate = await element(phone.page, 'GameOver/Rate');
+    const arrived = rate.shown && rate.x > -540 && rate.x < 540;
+    if (arrived && last && rate.x === last.x && rate.y === last.y) break;
+    last = rate;
+    await phone.page.waitForTimeout(100);
+  }
+  const opened = chromium.context.waitForEvent('page', { timeout: 10000 });
+  await tap(phone, 'GameOver/Rate');
+  const tab = await opened;
+  await tab.waitForLoadState();
+  // The machine has no network: the tab's page does not load, but its address is asked for.
+  const urls = (await trace(phone.page)).filter((l) => l.startsWith('url '));
+  assert.equal(urls.length, 1);
+  const url = urls[0].slice('url '.length);
+  assert.match(url, /^https:\/\//);
+  assert.ok(requested.includes(url), `the new tab asked for ${url}: ${requested.join(' ')}`);
+  assert.equal(await tab.evaluate(() => window.opener), null, 'the rating page cannot reach the game');
+  await tab.close();
+  await phone.page.close();
+});
+
+// Headless chromium keeps every page visible, so the test hides the page as the browser
+// would tell it: document.visibilityState turns "hidden" and visibilitychange fires.
+async function setVisibility(page, state) {
+  await page.evaluate((s) => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => s === 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+}
+
+function seconds(text) {
+  const match = /^(?:(\d+)')?(\d+)"$/.exec(text);
+  return Number(match[1] ?? 0) * 60 + Number(match[2]);
+}
+
+test('a hidden page pauses the game and its cooldown counts the hidden time once', async () => {
+  const phone = await freshPhone();
+  const now = Math.round(Date.now() / 1000);
+  // The clear-A item is cooling down: 900 seconds from 100 seconds ago.
+  await seedStore(phone, server.url, {
+    'settings.db': settingsDatabase(gameInProgress({ clearATimes: 1, startTime: now - 100 })),
+  });
+  await openGame(phone, server.url('?lang=English'));
+  const shown = await waitFor(phone.page, 'Buttons/ClearA/Disabled/Time', (e) => e.shown && e.text);
+  const startedAt = Date.now();
+  const before = seconds(shown.text);
+  assert.ok(before <= 800 && before >= 795, shown.text);
+
+  await setVisibility(phone.page, 'hidden');
+  const paused = await trace(phone.page);
+  assert.ok(paused.some((l) => l.startsWith('store clearATimeGo ')), 'the pause stored its time');
+  await phone.page.waitForTimeout(4000);
+  await setVisibility(phone.page, 'visible');
+  await phone.page.waitForTimeout(600);
+
+  const after = seconds((await element(phone.page, 'Buttons/ClearA/Disabled/Time')).text);
+  const wall = (Date.now() - startedAt) / 1000;
+  // Counted once: the countdown moved by the wall-clock time, not by it plus the hidden time.
+  assert.ok(Math.abs(before - after - wall) <= 1.5, `${before} -> ${after} in ${wall} s`);
+  await phone.page.close();
+});
