@@ -24,7 +24,14 @@ const lexifusePage = (() => {
   let lastFrame = null;
   let resolveReady;
   const ready = new Promise((resolve) => { resolveReady = resolve; });
-  const stats = { framesDrawn: 0, drawMs: [], flushMs: [], firstFrameMs: 0, flushes: 0 };
+  // Measurements for the benchmarks (window.lexifuse.stats()); the last 600 of each kind.
+  const stats = { framesRun: 0, framesDrawn: 0, frameMs: [], drawMs: [], flushMs: [], firstFrameMs: 0,
+                  flushes: 0,
+                  servedByWorker: Boolean(navigator.serviceWorker && navigator.serviceWorker.controller) };
+  const keep = (list, value) => {
+    list.push(value);
+    if (list.length > 600) list.shift();
+  };
 
   // ---- Settings from the address and the browser ----
 
@@ -459,7 +466,7 @@ const lexifusePage = (() => {
       const bytes = module.HEAPU8.subarray(textsPointer, textsPointer + length);
       draw(new FrameReader(numbers, bytes));
       stats.framesDrawn++;
-      if (stats.drawMs.length < 2000) stats.drawMs.push(performance.now() - started);
+      keep(stats.drawMs, performance.now() - started);
     },
     takeRedrawRequest() {
       const requested = redrawRequested;
@@ -483,6 +490,10 @@ const lexifusePage = (() => {
       return true;
     },
     flushStore,
+    frameTimed(milliseconds) {
+      stats.framesRun++;
+      keep(stats.frameMs, milliseconds);
+    },
     addClip(samplesPointer, count, sampleRate) {
       const start = samplesPointer >> 2;
       clips.push({ samples: module.HEAPF32.slice(start, start + count), sampleRate, buffer: null });
@@ -526,7 +537,7 @@ const lexifusePage = (() => {
     module.FS.syncfs(false, (error) => {
       flushing = false;
       stats.flushes++;
-      if (stats.flushMs.length < 2000) stats.flushMs.push(performance.now() - started);
+      keep(stats.flushMs, performance.now() - started);
       if (error) console.error('lexifuse: cannot keep the store in IndexedDB:', error);
       if (flushAgain) {
         flushAgain = false;

@@ -139,7 +139,11 @@ test('a hidden page pauses the game and its cooldown counts the hidden time once
   await setVisibility(phone.page, 'hidden');
   const paused = await trace(phone.page);
   assert.ok(paused.some((l) => l.startsWith('store clearATimeGo ')), 'the pause stored its time');
+  const hiddenFrom = await phone.page.evaluate(() => window.lexifuse.stats());
   await phone.page.waitForTimeout(4000);
+  // Nothing changes on a paused game's screen, so nothing is drawn.
+  const hiddenTo = await phone.page.evaluate(() => window.lexifuse.stats());
+  assert.equal(hiddenTo.framesDrawn, hiddenFrom.framesDrawn);
   await setVisibility(phone.page, 'visible');
   await phone.page.waitForTimeout(600);
 

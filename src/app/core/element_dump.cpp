@@ -20,9 +20,15 @@ std::string describeElement(const engine::Element& element) {
 }
 
 void dumpElements(const engine::Element& top, std::ostream& out) {
-    if (top.parent() != nullptr) out << describeElement(top) << '\n';
+    out << dumpElementsText(top);
+}
+
+std::string dumpElementsText(const engine::Element& top) {
+    std::string lines;
+    if (top.parent() != nullptr) lines += describeElement(top) + '\n';
     for (const auto& child : top.children())
-        dumpElements(*child, out);
+        lines += dumpElementsText(*child);
+    return lines;
 }
 
 std::string jsonString(std::string_view text) {

@@ -19,6 +19,7 @@ std::string describeElement(const engine::Element& element);
 // Writes the line of `top` and of every element below it, depth-first in draw order, each
 // ending in a newline. The scene root has no path and gets no line of its own.
 void dumpElements(const engine::Element& top, std::ostream& out);
+std::string dumpElementsText(const engine::Element& top);  // the same lines as one string
 
 // `text` as a JSON string literal: quotes, backslashes and control characters escaped, other
 // bytes (UTF-8) kept as they are.

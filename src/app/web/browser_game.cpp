@@ -2,8 +2,7 @@
 
 #include <emscripten.h>
 
-#include <iostream>
-#include <sstream>
+#include <cstdio>
 #include <utility>
 
 #include "app/core/element_dump.h"
@@ -27,7 +26,7 @@ std::optional<backend::Direction> arrowDirection(std::string_view name) {
 }
 
 void showError(std::string_view text) {
-    std::cerr << "lexifuse: error: " << text << '\n';
+    std::fprintf(stderr, "lexifuse: error: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 }  // namespace
@@ -160,9 +159,7 @@ std::string BrowserGame::dump(std::string_view path) {
     const engine::Element* top =
         path.empty() ? &session_->scene().root() : session_->scene().find(path);
     if (!top) return {};
-    std::ostringstream out;
-    dumpElements(*top, out);
-    return out.str();
+    return dumpElementsText(*top);
 }
 
 std::string BrowserGame::storedJson() const {

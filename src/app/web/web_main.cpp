@@ -3,7 +3,7 @@
 // are the page's way in; each takes the game that main() handed to the page.
 #include <emscripten.h>
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         const std::string message = parsed.action == app::ParsedCommandLine::Action::Error
                                         ? parsed.error
                                         : "unexpected page settings";
-        std::cerr << "lexifuse: " << message << '\n';
+        std::fprintf(stderr, "lexifuse: %s\n", message.c_str());
         jsGameRefused(message.c_str());
         return 2;
     }

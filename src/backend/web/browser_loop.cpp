@@ -38,6 +38,7 @@ void BrowserLoop::onAnimationFrame(double nowMs) {
     lastFrameMs_ = elapsed > 4 * kFrameMilliseconds ? nowMs : lastFrameMs_ + kFrameMilliseconds;
     runFrameNow(std::min(static_cast<float>(elapsed / 1000.0), kMaxFrameSeconds));
     present();
+    browser::reportFrameTime(browser::nowMilliseconds() - nowMs);
 }
 
 void BrowserLoop::runFrameNow(float seconds) {

@@ -18,6 +18,7 @@ EM_JS(void, jsAnnounceFirstFrame, (), { Module.page.announceFirstFrame(); });
 EM_JS(int, jsOpenInNewTab, (const char* url),
       { return Module.page.openInNewTab(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, jsFlushStore, (), { Module.page.flushStore(); });
+EM_JS(void, jsReportFrameTime, (double milliseconds), { Module.page.frameTimed(milliseconds); });
 
 }  // namespace
 
@@ -42,6 +43,10 @@ bool openInNewTab(std::string_view url) {
 
 void flushStore() {
     jsFlushStore();
+}
+
+void reportFrameTime(double milliseconds) {
+    jsReportFrameTime(milliseconds);
 }
 
 double nowMilliseconds() {

@@ -21,6 +21,8 @@ bool openInNewTab(std::string_view url);
 // Asks the page to copy the store's files to IndexedDB. At most one copy runs at a time; a
 // request during one starts another when it ends.
 void flushStore();
+// How long one game frame took, its drawing included (the page's frame statistics).
+void reportFrameTime(double milliseconds);
 // The time on the page's monotonic clock, in milliseconds.
 double nowMilliseconds();
 
