@@ -37,7 +37,7 @@ BrowserGame::BrowserGame(const CommandLine& line)
       sponsor_(line.ads == AdsMode::Demo),
       loop_({[this](float seconds) { frame(seconds); },
              [this](engine::DrawList& list) { compose(list); },
-             [] { return static_cast<int>(fontLanguageOfGame()); },
+             [] { return static_cast<int>(languageOfGame()); },
              [this] { return std::exchange(storeWritten_, false); }}),
       ring_(backend::highlightRing()) {
     CommandLine browserLine = line;
@@ -70,7 +70,7 @@ void BrowserGame::run(std::unique_ptr<BrowserGame> game) {
 // last picture). The resume then counts the time away by the wall clock, once.
 void BrowserGame::frame(float seconds) {
     if (hidden_) return;
-    sponsor_.setLanguage(fontLanguageOfGame());
+    sponsor_.setLanguage(languageOfGame());
     sponsor_.advance(seconds);
     session_->frame(seconds);
 }

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "backend/render/font_language.h"
 #include "backend/sdl/screen_overlay.h"
 #include "engine/platform/language.h"
 #include "engine/platform/rewarded_video.h"
