@@ -1,0 +1,153 @@
+// The browser's canvas frame: what the page reads for each command, and that a frame compares
+// equal to another exactly when it would draw the same picture.
+#include "backend/web/canvas_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using backend::CanvasFrame;
+
+engine::SpritePtr sprite(std::vector<engine::SpritePart> parts) {
+    return std::make_shared<const engine::Sprite>(engine::Sprite{"test", std::move(parts)});
+}
+
+engine::SpritePart cells() {
+    engine::SpritePart part;
+    part.kind = engine::SpritePart::Kind::Cells;
+    part.cellsWide = 3;
+    part.cellsHigh = 2;
+    part.cells = {1, 1, 0,   // row 0: one span of two
+                  1, 0, 1};  // row 1: two spans of one
+    return part;
+}
+
+std::string textAt(const CanvasFrame& frame, std::size_t at) {
+    const auto offset = static_cast<std::size_t>(frame.numbers()[at]);
+    const auto length = static_cast<std::size_t>(frame.numbers()[at + 1]);
+    return frame.texts().substr(offset, length);
+}
+
+TEST(CanvasFrameTest, ImagePartsCarryTheTintedColourAndTheirOwnData) {
+    engine::SpritePart glyph;
+    glyph.kind = engine::SpritePart::Kind::Glyph;
+    glyph.text = "字";
+    glyph.color = {1, 0.5f, 1, 1};
+    engine::DrawList list;
+    list.commands.emplace_back(engine::DrawImage{
+        sprite({glyph, cells()}), {10, 20}, {30, 40}, 15, engine::Color{0.5f, 1, 1, 0.5f}});
+    CanvasFrame frame;
+    frame.encode(list, 3);
+    const std::vector<float>& n = frame.numbers();
+    ASSERT_GE(n.size(), 6u);
+    EXPECT_EQ(n[4], 3);  // the language code
+    EXPECT_EQ(n[5], 1);  // one command
+    const std::vector<float> image = {CanvasFrame::kImage, 10, 20, 30, 40, 15, 2};
+    EXPECT_EQ(std::vector<float>(n.begin() + 6, n.begin() + 13), image);
+    // The glyph: kind, geometry, the colour times the tint, then its text and weight.
+    std::size_t at = 13;
+    EXPECT_EQ(n[at], static_cast<float>(engine::SpritePart::Kind::Glyph));
+    EXPECT_EQ(std::vector<float>(n.begin() + at + 7, n.begin() + at + 11),
+              (std::vector<float>{0.5f, 0.5f, 1, 0.5f}));
+    EXPECT_EQ(textAt(frame, at + 11), "字");
+    EXPECT_EQ(n[at + 13], 1);  // bold
+    // The cells as dark spans: row, first column, length.
+    at += 14;
+    EXPECT_EQ(n[at], static_cast<float>(engine::SpritePart::Kind::Cells));
+    const std::vector<float> spans = {3, 2, 3, 0, 0, 2, 1, 0, 1, 1, 2, 1};
+    EXPECT_EQ(std::vector<float>(n.begin() + at + 11, n.end()), spans);
+}
+
+TEST(CanvasFrameTest, TextsArriveAsRunsWithTheElementScaleApplied) {
+    engine::DrawText text;
+    text.text = "Go <color=#FF0000FF>red</color> <size=20>small</size>";
+    text.fontSize = 40;
+    text.scale = -0.5f;  // a mirrored element still has positive font sizes
+    text.color = {0, 0, 1, 0.25f};
+    text.align = engine::TextAlign::Right;
+    engine::DrawList list;
+    list.commands.emplace_back(text);
+    CanvasFrame frame;
+    frame.encode(list, 0);
+    const std::vector<float>& n = frame.numbers();
+    std::size_t at = 6;
+    EXPECT_EQ(n[at], CanvasFrame::kText);
+    EXPECT_EQ(n[at + 5], 2);      // right
+    EXPECT_EQ(n[at + 8], 0.25f);  // the text's alpha, applied over the runs
+    ASSERT_EQ(n[at + 9], 4);
+    struct Run {
+        const char* text;
+        float red, blue, size;
+    };
+    const Run runs[] = {{"Go ", 0, 1, 20}, {"red", 1, 0, 20}, {" ", 0, 1, 20}, {"small", 0, 1, 10}};
+    at += 10;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.text);
+        EXPECT_EQ(textAt(frame, at), run.text);
+        EXPECT_EQ(n[at + 2], run.red);
+        EXPECT_EQ(n[at + 4], run.blue);
+        EXPECT_EQ(n[at + 5], 1);  // runs are opaque; the text's alpha comes on top
+        EXPECT_EQ(n[at + 6], run.size);
+        at += 7;
+    }
+    EXPECT_EQ(at, n.size());
+}
+
+TEST(CanvasFrameTest, InvisibleOrBrokenCommandsAreLeftOut) {
+    engine::DrawList list;
+    engine::DrawText empty;
+    engine::DrawText clear;
+    clear.text = "x";
+    clear.color.a = 0;
+    engine::DrawText lost;
+    lost.text = "x";
+    lost.centre.x = std::nanf("");
+    list.commands = {empty, clear, lost, engine::DrawImage{nullptr, {0, 0}, {1, 1}, 0, {}},
+                     engine::DrawImage{sprite({cells()}), {0, 0}, {1, 1}, 0, {1, 1, 1, 0}}};
+    CanvasFrame frame;
+    frame.encode(list, 0);
+    EXPECT_EQ(frame.numbers().size(), 6u);
+    EXPECT_EQ(frame.numbers()[5], 0);
+}
+
+TEST(CanvasFrameTest, FramesAreTheSameExactlyWhenTheyDrawTheSame) {
+    engine::DrawText text;
+    text.text = "score 10";
+    engine::DrawList list;
+    list.commands.emplace_back(engine::DrawImage{sprite({cells()}), {0, 0}, {100, 100}, 0, {}});
+    list.commands.emplace_back(text);
+    CanvasFrame shown;
+    shown.encode(list, 0);
+    CanvasFrame again;
+    again.encode(list, 0);
+    EXPECT_TRUE(again.sameAs(shown));
+
+    struct Change {
+        const char* what;
+        void (*apply)(engine::DrawList&, int&);
+    };
+    const Change changes[] = {
+        {"text", [](engine::DrawList& l, int&) { std::get<1>(l.commands[1]).text = "score 11"; }},
+        {"moved", [](engine::DrawList& l, int&) { std::get<0>(l.commands[0]).centre.y = 0.5f; }},
+        {"faded", [](engine::DrawList& l, int&) { std::get<0>(l.commands[0]).tint.a = 0.9f; }},
+        {"background", [](engine::DrawList& l, int&) { l.background.r = 0; }},
+        {"language", [](engine::DrawList&, int& language) { language = 2; }},
+        {"one more", [](engine::DrawList& l, int&) { l.commands.push_back(l.commands[1]); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        engine::DrawList changed = list;
+        int language = 0;
+        change.apply(changed, language);
+        CanvasFrame next;
+        next.encode(changed, language);
+        EXPECT_FALSE(next.sameAs(shown));
+    }
+}
+
+}  // namespace
