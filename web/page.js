@@ -81,6 +81,7 @@ const lexifusePage = (() => {
     document.documentElement.lang = chosen.lang;
     widths.clear();
     metrics.clear();
+    layouts.clear();
   }
 
   function fontOf(size, bold) {
@@ -414,6 +415,23 @@ const lexifusePage = (() => {
     return lines;
   }
 
+  // Lines of a text, kept while the same text is drawn the same way (most texts stay put for
+  // many frames); the cache is emptied when it grows past a few screens' worth.
+  const layouts = new Map();
+
+  function laidOut(runs, fonts, maxWidth) {
+    let key = maxWidth + '\u0001';
+    runs.forEach((run, index) => { key += fonts[index] + '\u0002' + run.text + '\u0003'; });
+    let found = layouts.get(key);
+    if (!found) {
+      if (layouts.size > 400) layouts.clear();
+      const lines = breakLines(runs, fonts, maxWidth);
+      found = { lines, heights: lines.map((line) => LINE_SPACING * runs[line.tallest].size) };
+      layouts.set(key, found);
+    }
+    return found;
+  }
+
   function drawText(reader) {
     const cx = reader.next(), cy = -reader.next();
     const width = reader.next();
@@ -429,8 +447,7 @@ const lexifusePage = (() => {
     }
     if (!runs.length) return;
     const fonts = runs.map((run) => fontOf(Math.max(run.size, 0.01), bold));
-    const lines = breakLines(runs, fonts, wrap ? Math.abs(width) : 0);
-    const heights = lines.map((line) => LINE_SPACING * runs[line.tallest].size);
+    const { lines, heights } = laidOut(runs, fonts, wrap ? Math.abs(width) : 0);
     let top = cy - heights.reduce((sum, h) => sum + h, 0) / 2;
     context.textAlign = 'left';
     context.textBaseline = 'alphabetic';
@@ -475,6 +492,7 @@ const lexifusePage = (() => {
     },
     announceFirstFrame() {
       stats.firstFrameMs = performance.now();
+      stats.firstDrawMs = stats.drawMs[stats.drawMs.length - 1];
       resolveReady();
     },
     openInNewTab(url) {
@@ -512,6 +530,7 @@ const lexifusePage = (() => {
       source.start();
     },
     started(pointer) {
+      stats.gameBuiltMs = performance.now();
       game = pointer;
     },
     refused(message) {
@@ -667,13 +686,16 @@ const lexifusePage = (() => {
     fitCanvas();
     listen();
     exposeContract();
+    stats.startMs = performance.now();
     createLexifuse({
       page: fromModule,
       locateFile: (path) => path + '?v=' + VERSION,
       printErr: (text) => console.error(text),
     }).then((instance) => {
       module = instance;
+      stats.moduleReadyMs = performance.now();
       loadStore(() => {
+        stats.storeLoadedMs = performance.now();
         try {
           module.callMain(gameArguments());
         } catch (error) {

@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
   gameInProgress, openGame, phonePage, seedStore, settingsDatabase, siteDir, startBrowser,
-  startServer, tap, waitForStored,
+  startServer, element, touchAt, waitForStored,
 } from '../../tests/web/support.mjs';
 
 const percentile = (values, p) => {
@@ -39,8 +39,13 @@ try {
         origin: new URL(server.url()).origin, storageTypes: 'all' });
     }
     await openGame(phone, server.url('?lang=English'));
-    const { firstFrameMs, servedByWorker } = await phone.page.evaluate(() => window.lexifuse.stats());
+    const { firstFrameMs, servedByWorker, startMs, moduleReadyMs, storeLoadedMs, gameBuiltMs,
+            firstDrawMs } =
+      await phone.page.evaluate(() => window.lexifuse.stats());
     (servedByWorker ? warm : cold).push(firstFrameMs);
+    console.log(`  load ${round}: page script ${ms(startMs)}, module ready ${ms(moduleReadyMs)}, ` +
+                `store read ${ms(storeLoadedMs)}, game built ${ms(gameBuiltMs)}, first frame ` +
+                `${ms(firstFrameMs)} (its drawing ${ms(firstDrawMs)})`);
     await phone.page.evaluate(() => navigator.serviceWorker.ready);
     await phone.page.close();
   }
@@ -67,7 +72,9 @@ try {
 
   await phone.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   const beforeMerge = await phone.page.evaluate(() => window.lexifuse.stats());
-  await tap(phone, 'Board/Cell1');
+  const cell = await element(phone.page, 'Board/Cell1');
+  console.log(`cell 1: ${JSON.stringify(cell)}`);
+  await touchAt(phone, cell.x, cell.y);
   await waitForStored(phone.page, (s) => s[1] === 2);
   await phone.page.waitForTimeout(1500);
   const afterMerge = await phone.page.evaluate(() => window.lexifuse.stats());
