@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/core/element_dump.h"
-#include "app/core/screen_language.h"
 #include "backend/web/browser_page.h"
 #include "engine/core/element.h"
 #include "engine/render/draw_builder.h"
@@ -29,15 +28,23 @@ void showError(std::string_view text) {
     std::fprintf(stderr, "lexifuse: error: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
+engine::DesktopDevice::Options browserDevice(const CommandLine& line) {
+    engine::DesktopDevice::Options device = desktopDeviceFor(line, Environment::current());
+    device.urlOpener = [](std::string_view url) { return backend::browser::openInNewTab(url); };
+    return device;
+}
+
 }  // namespace
 
 BrowserGame::BrowserGame(const CommandLine& line)
     : relay_(showError),
+      device_(browserDevice(line)),
       audio_(line.mute),
       sponsor_(line.ads == AdsMode::Demo),
+      gameService_(!line.signedOut),
       loop_({[this](float seconds) { frame(seconds); },
              [this](engine::DrawList& list) { compose(list); },
-             [] { return static_cast<int>(languageOfGame()); },
+             [this] { return static_cast<int>(session_->language()); },
              [this] { return std::exchange(storeWritten_, false); }}),
       ring_(backend::highlightRing()) {
     CommandLine browserLine = line;
@@ -45,16 +52,20 @@ BrowserGame::BrowserGame(const CommandLine& line)
     SessionOptions options = sessionOptionsFor(browserLine, Environment::current(), relay_);
     // The page asks for the trace (window.lexifuse.trace()); it is kept in memory.
     options.keepTrace = true;
-    options.audioOut = &audio_;
-    options.firstVideoService = &sponsor_.first();
-    options.secondVideoService = &sponsor_.second();
-    options.pumpVideos = [this] { sponsor_.pump(); };
-    options.urlOpener = [](std::string_view url) { return backend::browser::openInNewTab(url); };
     options.traceListener = [this](const std::string& traceLine) {
         if (traceLine.starts_with("store ")) storeWritten_ = true;
     };
-    session_ = std::make_unique<GameSession>(std::move(options));
-    // The set-up's own writes (first start, repairs) are kept at once.
+    SessionServices services{.device = device_,
+                             .audio = &audio_,
+                             .firstVideo = sponsor_.first(),
+                             .secondVideo = sponsor_.second(),
+                             .gameService = gameService_,
+                             .pump = [this] {
+                                 sponsor_.pump();
+                                 gameService_.pump();
+                             }};
+    session_ = std::make_unique<GameSession>(std::move(options), services);
+    // The set-up's own writes (a first start, repairs) are kept at once.
     session_->store().commit();
     if (std::exchange(storeWritten_, false)) backend::browser::flushStore();
 }
@@ -66,11 +77,11 @@ void BrowserGame::run(std::unique_ptr<BrowserGame> game) {
     game.release()->loop_.start();
 }
 
-// While the page is hidden no game time passes: the scene is not stepped (the page keeps its
-// last picture). The resume then counts the time away by the wall clock, once.
+// While the page is hidden the session is paused and no game time passes: the frame is not
+// run at all (the page keeps its last picture). The resume counts the time away once.
 void BrowserGame::frame(float seconds) {
     if (hidden_) return;
-    sponsor_.setLanguage(languageOfGame());
+    sponsor_.setLanguage(session_->language());
     sponsor_.advance(seconds);
     session_->frame(seconds);
 }
@@ -141,18 +152,18 @@ void BrowserGame::tapCellAtHighlight() {
     if (cell < centres.size() && centres[cell]) session_->click(*centres[cell]);
 }
 
-// The page stops animation frames while it is hidden, so the pause is delivered by a frame run
-// at once; that frame also commits and flushes what the pause wrote. No game time passes.
+// The page's visibility is the pause: it takes effect at once, and what the pause stored goes
+// to IndexedDB at once too (a hidden page may be closed without another frame).
 void BrowserGame::pageHidden(bool hidden) {
     if (hidden == hidden_) return;
+    hidden_ = hidden;
     if (hidden) {
         session_->pause();
-        loop_.runFrameNow(0);
     } else {
         session_->resume();
         loop_.restartClock();
     }
-    hidden_ = hidden;
+    if (std::exchange(storeWritten_, false)) backend::browser::flushStore();
 }
 
 std::string BrowserGame::dump(std::string_view path) {

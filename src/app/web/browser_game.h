@@ -1,6 +1,8 @@
 // The game in the browser: the composition root of the page, as runWindow() is for the
-// desktop. It builds the session on the store kept in the browser, wires the sponsor panels,
-// Web Audio, new tabs and the keyboard, and answers the page's questions (window.lexifuse).
+// desktop. It makes the page's platform services (the system clock, new tabs for URLs, Web
+// Audio, the sponsor panels, the local game service), runs the session on them and on the
+// store kept in the browser, follows the backend shape of backend/running_game.h with the
+// page's frame loop, and answers the page's questions (window.lexifuse).
 #pragma once
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "backend/sdl/sponsor_videos.h"
 #include "backend/web/browser_loop.h"
 #include "backend/web/web_audio.h"
+#include "engine/platform/device.h"
 
 namespace app {
 
@@ -52,9 +55,12 @@ private:
     const std::vector<std::optional<engine::Vec2>>& cellCentres();
     void tapCellAtHighlight();
 
+    // The page's platform services; they outlive the session.
     StoreLogRelay relay_;
+    engine::DesktopDevice device_;
     backend::WebAudioSink audio_;
     backend::SponsorVideos sponsor_;
+    backend::LocalGameService gameService_;
     std::unique_ptr<GameSession> session_;
     backend::BrowserLoop loop_;
     backend::KeyboardHighlight highlight_;

@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <utility>
 
 #include "backend/web/browser_page.h"
@@ -36,12 +35,12 @@ void BrowserLoop::onAnimationFrame(double nowMs) {
         return;
     }
     lastFrameMs_ = elapsed > 4 * kFrameMilliseconds ? nowMs : lastFrameMs_ + kFrameMilliseconds;
-    runFrameNow(std::min(static_cast<float>(elapsed / 1000.0), kMaxFrameSeconds));
+    runFrame(static_cast<float>(elapsed / 1000.0));
     present();
     browser::reportFrameTime(browser::nowMilliseconds() - nowMs);
 }
 
-void BrowserLoop::runFrameNow(float seconds) {
+void BrowserLoop::runFrame(float seconds) {
     client_.frame(seconds);
     ++framesRun_;
     if (client_.takeStoreWrites()) browser::flushStore();

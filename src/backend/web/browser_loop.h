@@ -1,6 +1,7 @@
 // The browser's frame loop: the page's requestAnimationFrame drives it, and it runs the game
-// at 30 frames per second, draws only frames whose picture changed, and asks for the store to
-// be flushed after every frame that wrote to it.
+// at 30 frames per second with the real time between frames (the session counts a long gap as
+// a pause), draws only frames whose picture changed, and asks for the store to be flushed
+// after every frame that wrote to it.
 #pragma once
 
 #include <functional>
@@ -20,8 +21,6 @@ struct BrowserLoopClient {
 class BrowserLoop {
 public:
     static constexpr double kFrameMilliseconds = 1000.0 / 30.0;
-    // A frame after a long gap (a hidden page, a slow device) advances by at most this much.
-    static constexpr float kMaxFrameSeconds = 0.1f;
 
     explicit BrowserLoop(BrowserLoopClient client) : client_(std::move(client)) {}
 
@@ -29,8 +28,6 @@ public:
     void start();
     // One animation frame of the page at `nowMs`.
     void onAnimationFrame(double nowMs);
-    // Runs one game frame at once (the page is being hidden: rAF stops), without drawing.
-    void runFrameNow(float seconds);
     // The next animation frame starts the clock afresh (after the page was hidden).
     void restartClock() { lastFrameMs_ = -1; }
 
@@ -38,6 +35,7 @@ public:
     long framesDrawn() const { return framesDrawn_; }
 
 private:
+    void runFrame(float seconds);
     void present();
 
     BrowserLoopClient client_;
