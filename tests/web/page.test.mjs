@@ -108,6 +108,47 @@ test('the rating button opens the rating page in a new tab, without an opener', 
   await phone.page.close();
 });
 
+test('a merge redraws only what changed, and leaves the canvas as a full redraw would', async () => {
+  const phone = await freshPhone();
+  await seedStore(phone, server.url, {
+    'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })) });
+  await openGame(phone, server.url('?lang=English&ads=off'));
+  const before = await phone.page.evaluate(() => window.lexifuse.stats());
+  await tap(phone, 'Board/Cell1');
+  await waitFor(phone.page, 'Board/Cell1/LetterB');
+  await phone.page.waitForTimeout(1500);
+  const after = await phone.page.evaluate(() => window.lexifuse.stats());
+  assert.ok(after.partialFrames > before.partialFrames, 'frames were drawn in part');
+  // Paused, the picture stays; then the same frame drawn whole must not differ from it.
+  await setVisibility(phone.page, 'hidden');
+  await phone.page.waitForTimeout(200);
+  const differing = await phone.page.evaluate(() => new Promise((resolve) => {
+    const canvas = document.getElementById('game');
+    const context = canvas.getContext('2d');
+    const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    window.dispatchEvent(new Event('resize'));
+    const drawn = window.lexifuse.stats().framesDrawn;
+    const check = () => {
+      if (window.lexifuse.stats().framesDrawn === drawn) {
+        requestAnimationFrame(check);
+        return;
+      }
+      const whole = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      let count = 0;
+      for (let i = 0; i < whole.length; i += 4) {
+        if (Math.abs(whole[i] - shown[i]) > 2 || Math.abs(whole[i + 1] - shown[i + 1]) > 2 ||
+            Math.abs(whole[i + 2] - shown[i + 2]) > 2) ++count;
+      }
+      resolve(count);
+    };
+    requestAnimationFrame(check);
+  }));
+  // A stale tile or text would leave thousands of pixels; a few edge pixels of a rounded
+  // corner are seen to differ by their anti-aliasing now and then.
+  assert.ok(differing < 200, `${differing} pixels differ from a full redraw`);
+  await phone.page.close();
+});
+
 // Headless chromium keeps every page visible, so the test hides the page as the browser
 // would tell it: document.visibilityState turns "hidden" and visibilitychange fires.
 async function setVisibility(page, state) {

@@ -154,7 +154,6 @@ void CanvasFrame::addText(const engine::DrawText& text) {
 }
 
 void CanvasFrame::addString(const std::string& text) {
-    add(static_cast<float>(texts_.size()));
     add(static_cast<float>(text.size()));
     texts_ += text;
 }

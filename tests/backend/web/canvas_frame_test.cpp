@@ -27,10 +27,18 @@ engine::SpritePart cells() {
     return part;
 }
 
-std::string textAt(const CanvasFrame& frame, std::size_t at) {
-    const auto offset = static_cast<std::size_t>(frame.numbers()[at]);
-    const auto length = static_cast<std::size_t>(frame.numbers()[at + 1]);
-    return frame.texts().substr(offset, length);
+// The texts of a frame follow one another; `lengths` are the numbers' positions of their lengths.
+std::vector<std::string> textsAt(const CanvasFrame& frame,
+                                 const std::vector<std::size_t>& lengths) {
+    std::vector<std::string> texts;
+    std::size_t offset = 0;
+    for (std::size_t at : lengths) {
+        const auto length = static_cast<std::size_t>(frame.numbers()[at]);
+        texts.push_back(frame.texts().substr(offset, length));
+        offset += length;
+    }
+    EXPECT_EQ(offset, frame.texts().size());
+    return texts;
 }
 
 TEST(CanvasFrameTest, ImagePartsCarryTheTintedColourAndTheirOwnData) {
@@ -54,10 +62,10 @@ TEST(CanvasFrameTest, ImagePartsCarryTheTintedColourAndTheirOwnData) {
     EXPECT_EQ(n[at], static_cast<float>(engine::SpritePart::Kind::Glyph));
     EXPECT_EQ(std::vector<float>(n.begin() + at + 7, n.begin() + at + 11),
               (std::vector<float>{0.5f, 0.5f, 1, 0.5f}));
-    EXPECT_EQ(textAt(frame, at + 11), "字");
-    EXPECT_EQ(n[at + 13], 1);  // bold
+    EXPECT_EQ(textsAt(frame, {at + 11}), std::vector<std::string>{"字"});
+    EXPECT_EQ(n[at + 12], 1);  // bold
     // The cells as dark spans: row, first column, length.
-    at += 14;
+    at += 13;
     EXPECT_EQ(n[at], static_cast<float>(engine::SpritePart::Kind::Cells));
     const std::vector<float> spans = {3, 2, 3, 0, 0, 2, 1, 0, 1, 1, 2, 1};
     EXPECT_EQ(std::vector<float>(n.begin() + at + 11, n.end()), spans);
@@ -86,16 +94,20 @@ TEST(CanvasFrameTest, TextsArriveAsRunsWithTheElementScaleApplied) {
     };
     const Run runs[] = {{"Go ", 0, 1, 20}, {"red", 1, 0, 20}, {" ", 0, 1, 20}, {"small", 0, 1, 10}};
     at += 10;
+    std::vector<std::size_t> lengths;
+    std::vector<std::string> expected;
     for (const Run& run : runs) {
         SCOPED_TRACE(run.text);
-        EXPECT_EQ(textAt(frame, at), run.text);
-        EXPECT_EQ(n[at + 2], run.red);
-        EXPECT_EQ(n[at + 4], run.blue);
-        EXPECT_EQ(n[at + 5], 1);  // runs are opaque; the text's alpha comes on top
-        EXPECT_EQ(n[at + 6], run.size);
-        at += 7;
+        lengths.push_back(at);
+        expected.push_back(run.text);
+        EXPECT_EQ(n[at + 1], run.red);
+        EXPECT_EQ(n[at + 3], run.blue);
+        EXPECT_EQ(n[at + 4], 1);  // runs are opaque; the text's alpha comes on top
+        EXPECT_EQ(n[at + 5], run.size);
+        at += 6;
     }
     EXPECT_EQ(at, n.size());
+    EXPECT_EQ(textsAt(frame, lengths), expected);
 }
 
 TEST(CanvasFrameTest, InvisibleOrBrokenCommandsAreLeftOut) {
