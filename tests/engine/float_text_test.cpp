@@ -47,22 +47,4 @@ TEST(FloatTextTest, NonFiniteValuesHaveNames) {
     EXPECT_EQ(engine::shortestFloatText(std::nanf("")), "nan");
 }
 
-TEST(FloatTextTest, ParsesWholeDecimalNumbersOnly) {
-    struct Case {
-        const char* text;
-        std::optional<float> expected;
-    };
-    const Case cases[] = {
-        {"72", 72.0f},          {"40.5", 40.5f},         {".5", 0.5f},
-        {"5.", 5.0f},           {"-2", -2.0f},           {"+3", 3.0f},
-        {"1e3", 1000.0f},       {"2.5E-1", 0.25f},       {"", std::nullopt},
-        {".", std::nullopt},    {"1e", std::nullopt},    {" 1", std::nullopt},
-        {"1 ", std::nullopt},   {"inf", std::nullopt},   {"nan", std::nullopt},
-        {"0x10", std::nullopt}, {"1.2.3", std::nullopt}, {"--1", std::nullopt},
-        {"12px", std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(engine::parseFloatText(c.text), c.expected) << c.text;
-}
-
 }  // namespace

@@ -32,40 +32,6 @@ std::string shortestText(T value, int maximumDigits) {
     return std::strlen(fixed) <= std::strlen(scientific) ? fixed : scientific;
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Whether `text` is a plain decimal number as parseFloatText() accepts it.
-bool isDecimalNumber(std::string_view text) {
-    std::size_t at = 0;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
-    std::size_t digits = 0;
-    while (at < text.size() && isDigit(text[at])) {
-        ++at;
-        ++digits;
-    }
-    if (at < text.size() && text[at] == '.') {
-        ++at;
-        while (at < text.size() && isDigit(text[at])) {
-            ++at;
-            ++digits;
-        }
-    }
-    if (digits == 0) return false;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        ++at;
-        if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
-        std::size_t exponentDigits = 0;
-        while (at < text.size() && isDigit(text[at])) {
-            ++at;
-            ++exponentDigits;
-        }
-        if (exponentDigits == 0) return false;
-    }
-    return at == text.size();
-}
-
 }  // namespace
 
 std::string shortestFloatText(float value) {
@@ -75,18 +41,6 @@ std::string shortestFloatText(float value) {
 
 std::string shortestDoubleText(double value) {
     return shortestText(value, 17);
-}
-
-std::optional<float> parseFloatText(std::string_view text) {
-    if (!isDecimalNumber(text)) return std::nullopt;
-    const std::string terminated(text);
-    return std::strtof(terminated.c_str(), nullptr);
-}
-
-std::optional<double> parseDoubleText(std::string_view text) {
-    if (!isDecimalNumber(text)) return std::nullopt;
-    const std::string terminated(text);
-    return std::strtod(terminated.c_str(), nullptr);
 }
 
 }  // namespace engine
