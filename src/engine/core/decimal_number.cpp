@@ -1,9 +1,14 @@
 #include "engine/core/decimal_number.h"
 
 #include <cmath>
+#include <string>
+
+#if defined(__EMSCRIPTEN__)
+#include <cstdlib>
+#else
 #include <locale>
 #include <sstream>
-#include <string>
+#endif
 
 namespace engine {
 namespace {
@@ -49,13 +54,22 @@ bool isDecimal(std::string_view text, bool& nonZero) {
 std::optional<double> parseDecimal(std::string_view text) {
     bool nonZero = false;
     if (!isDecimal(text, nonZero)) return std::nullopt;
+#if defined(__EMSCRIPTEN__)
+    // The browser's C library always reads in the "C" locale, and iostreams would add a tenth
+    // to the module's size.
+    const std::string terminated(text);
+    const double value = std::strtod(terminated.c_str(), nullptr);
+    const bool failed = !std::isfinite(value);
+#else
     std::istringstream in{std::string(text)};
     in.imbue(std::locale::classic());
     double value = 0;
     in >> value;
+    const bool failed = in.fail();
+#endif
     // Too large fails the read; too small reads as zero or, with some libraries only, as a
     // subnormal number: refused alike.
-    if (in.fail() || (nonZero && !std::isnormal(value))) return std::nullopt;
+    if (failed || (nonZero && !std::isnormal(value))) return std::nullopt;
     return value;
 }
 
