@@ -1,6 +1,10 @@
 // The page as a player meets it: the language from the browser or the address, the rating
 // button's new tab, and a hidden page that pauses the game.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
   element, gameInProgress, openGame, phonePage, seedStore, settingsDatabase, startBrowser,
@@ -146,6 +150,55 @@ test('a merge redraws only what changed, and leaves the canvas as a full redraw 
   // A stale tile or text would leave thousands of pixels; a few edge pixels of a rounded
   // corner are seen to differ by their anti-aliasing now and then.
   assert.ok(differing < 200, `${differing} pixels differ from a full redraw`);
+  await phone.page.close();
+});
+
+test('the QR panel drawn on the canvas scans to the download address', async (t) => {
+  const zbarimg = spawnSync('sh', ['-c', 'command -v zbarimg'], { encoding: 'utf8' }).stdout.trim();
+  if (!zbarimg) {
+    t.skip('zbarimg (zbar-tools) is not installed');
+    return;
+  }
+  const phone = await freshPhone();
+  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(gameInProgress()) });
+  await openGame(phone, server.url('?lang=English&ads=off'));
+  await tap(phone, 'Share');
+  await waitFor(phone.page, 'QR');
+  await phone.page.waitForTimeout(1200);  // the panel's entrance
+  const dir = mkdtempSync(join(tmpdir(), 'lexifuse-qr-'));
+  const png = join(dir, 'canvas.png');
+  await phone.page.locator('#game').screenshot({ path: png });
+  const read = spawnSync(zbarimg, ['--raw', '-q', '--nodbus', png], { encoding: 'utf8' });
+  rmSync(dir, { recursive: true, force: true });
+  assert.equal(read.stdout.trim(), 'https://lexifuse.example.org/download');
+  await phone.page.close();
+});
+
+test('the keyboard plays as on the desktop: arrows and Return tap a cell, n takes a step',
+     async () => {
+  const phone = await freshPhone();
+  // Two "A" with cell 1 empty between them, in the board's top row.
+  await seedStore(phone, server.url, {
+    'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })) });
+  await openGame(phone, server.url('?lang=English&ads=off'));
+  await phone.page.locator('#game').focus();
+  // The first Return shows the highlight on the middle cell (12); two steps up and one to the
+  // left reach cell 1.
+  await phone.page.keyboard.press('Enter');
+  for (const key of ['ArrowUp', 'ArrowUp', 'ArrowLeft']) {
+    await phone.page.keyboard.press(key);
+  }
+  await phone.page.keyboard.press('Enter');
+  await waitFor(phone.page, 'Board/Cell1/LetterB');
+  await phone.page.waitForTimeout(1000);  // the merge's step is over
+  // The next step puts the preview letters on the board: their cells are stored.
+  const cellWrites = async () =>
+    (await trace(phone.page)).filter((l) => /^store \d+ \d+$/.test(l)).length;
+  const before = await cellWrites();
+  await phone.page.keyboard.press('n');
+  const until = Date.now() + 5000;
+  while ((await cellWrites()) === before && Date.now() < until) await phone.page.waitForTimeout(50);
+  assert.ok((await cellWrites()) > before, 'n took the next step');
   await phone.page.close();
 });
 
