@@ -35,7 +35,6 @@ lexifuse_web_library(lexifuse_game DIRS src/game LINK lexifuse_engine)
 lexifuse_web_library(lexifuse_scene DIRS src/scene LINK lexifuse_game)
 lexifuse_web_library(lexifuse_web_backend DIRS src/backend/web src/backend/headless
   FILES ${CMAKE_CURRENT_SOURCE_DIR}/src/backend/sdl/sponsor_videos.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/backend/sdl/keyboard_highlight.cpp
   LINK lexifuse_engine)
 lexifuse_web_library(lexifuse_web_app DIRS src/app/web
   FILES ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/game_session.cpp

@@ -230,7 +230,8 @@ const lexifusePage = (() => {
     const width = reader.next();
     reader.next();
     const align = reader.next(), wrap = reader.next() !== 0, bold = reader.next() !== 0;
-    reader.next();
+    const balance = reader.next() !== 0;
+    reader.next();  // alpha
     const count = reader.next();
     const runs = [];
     for (let i = 0; i < count; ++i) {
@@ -240,7 +241,7 @@ const lexifusePage = (() => {
     }
     if (!runs.length) return null;
     const fonts = runs.map((run) => fontOf(Math.max(run.size, 0.01), bold));
-    const { lines, heights } = laidOut(runs, fonts, wrap ? Math.abs(width) : 0);
+    const { lines, heights } = laidOut(runs, fonts, wrap ? Math.abs(width) : 0, balance);
     const blockWidth = lines.reduce((most, line) => Math.max(most, line.width), 0);
     const blockHeight = heights.reduce((sum, h) => sum + h, 0);
     const margin = runs.reduce((most, run) => Math.max(most, run.size), 0) * 0.5;
@@ -614,17 +615,72 @@ const lexifusePage = (() => {
     return lines;
   }
 
+  // Like breakLines, but each paragraph is evened out on its own: the narrowest width (down to
+  // half of maxWidth) that gives it as many lines as maxWidth does, so that no word or
+  // character is left alone on its last line. The same search as the desktop's.
+  function breakBalancedLines(runs, fonts, maxWidth) {
+    if (maxWidth <= 0 || !runs.length) return breakLines(runs, fonts, maxWidth);
+    const lines = [];
+    let paragraph = [], origin = [];
+    const endParagraph = (breakRun) => {
+      if (!paragraph.length) {
+        lines.push({ spans: [], width: 0, tallest: breakRun });
+        return;
+      }
+      // The paragraph's runs keep their indices in `runs` once laid out.
+      const balanced = balancedParagraph(paragraph, origin.map((run) => fonts[run]), maxWidth);
+      for (const line of balanced) {
+        for (const span of line.spans) span.run = origin[span.run];
+        line.tallest = origin[line.tallest];
+        lines.push(line);
+      }
+      paragraph = [];
+      origin = [];
+    };
+    runs.forEach((run, index) => {
+      const pieces = run.text.split('\n');
+      pieces.forEach((piece, at) => {
+        if (piece) {
+          paragraph.push({ ...run, text: piece });
+          origin.push(index);
+        }
+        if (at < pieces.length - 1) endParagraph(index);
+      });
+    });
+    if (paragraph.length) endParagraph(runs.length - 1);
+    return lines;
+  }
+
+  // One paragraph at the narrowest width that keeps its number of lines, to a canvas unit.
+  function balancedParagraph(runs, fonts, maxWidth) {
+    let best = breakLines(runs, fonts, maxWidth);
+    if (best.length < 2) return best;
+    let fits = best.reduce((most, line) => Math.max(most, line.width), 0);
+    let tooNarrow = maxWidth / 2;
+    while (fits - tooNarrow > 1) {
+      const width = (fits + tooNarrow) / 2;
+      const lines = breakLines(runs, fonts, width);
+      if (lines.length === best.length) {
+        best = lines;
+        fits = width;
+      } else {
+        tooNarrow = width;
+      }
+    }
+    return best;
+  }
+
   // Lines of a text, kept while the same text is drawn the same way (most texts stay put for
   // many frames); the cache is emptied when it grows past a few screens' worth.
   const layouts = new Map();
 
-  function laidOut(runs, fonts, maxWidth) {
-    let key = maxWidth + '\u0001';
+  function laidOut(runs, fonts, maxWidth, balance) {
+    let key = maxWidth + (balance ? '\u0004' : '\u0001');
     runs.forEach((run, index) => { key += fonts[index] + '\u0002' + run.text + '\u0003'; });
     let found = layouts.get(key);
     if (!found) {
       if (layouts.size > 400) layouts.clear();
-      const lines = breakLines(runs, fonts, maxWidth);
+      const lines = (balance ? breakBalancedLines : breakLines)(runs, fonts, maxWidth);
       found = { lines, heights: lines.map((line) => LINE_SPACING * runs[line.tallest].size) };
       layouts.set(key, found);
     }
@@ -636,6 +692,7 @@ const lexifusePage = (() => {
     const width = reader.next();
     reader.next();  // the box's height: the lines are centred on the box
     const align = reader.next(), wrap = reader.next() !== 0, bold = reader.next() !== 0;
+    const balance = reader.next() !== 0;
     const alpha = reader.next();
     const count = reader.next();
     const runs = [];
@@ -646,7 +703,7 @@ const lexifusePage = (() => {
     }
     if (!runs.length) return;
     const fonts = runs.map((run) => fontOf(Math.max(run.size, 0.01), bold));
-    const { lines, heights } = laidOut(runs, fonts, wrap ? Math.abs(width) : 0);
+    const { lines, heights } = laidOut(runs, fonts, wrap ? Math.abs(width) : 0, balance);
     let top = cy - heights.reduce((sum, h) => sum + h, 0) / 2;
     context.textAlign = 'left';
     context.textBaseline = 'alphabetic';
@@ -819,17 +876,41 @@ const lexifusePage = (() => {
     module._lexifuse_tap(game, pressed.x, pressed.y);
   }
 
+  // The keys the game answers, by the browser's name, as the game names them (engine/ui/keys.h).
   const KEYS = {
-    ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Enter: 'Return',
-    ' ': 'space', Escape: 'Escape', n: 'n', N: 'n',
+    ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down', Tab: 'Tab',
+    Enter: 'Return', ' ': 'space', Escape: 'Escape', n: 'n', N: 'n', F11: 'F11',
   };
+  const REPEATING = new Set(['Left', 'Right', 'Up', 'Down']);
 
-  function onKeyDown(event) {
+  function keyName(event) {
     const name = KEYS[event.key];
+    if (name === 'Tab' && event.shiftKey) return 'Shift+Tab';
+    return name;
+  }
+
+  // F11 is the page's own: the game fills the screen, or leaves it, where the browser lets it.
+  function toggleFullScreen() {
+    const root = document.documentElement;
+    if (document.fullscreenElement) {
+      if (document.exitFullscreen) document.exitFullscreen().catch(() => {});
+    } else if (root.requestFullscreen) {
+      root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+    }
+  }
+
+  // Tab and Shift+Tab move the game's focus, not the page's: the canvas keeps the keyboard.
+  function onKeyDown(event) {
+    const name = keyName(event);
     if (!name || event.ctrlKey || event.altKey || event.metaKey) return;
     event.preventDefault();
     startAudio();
-    if (!game || (event.repeat && !name.match(/^(Left|Right|Up|Down)$/))) return;
+    if (event.repeat && !REPEATING.has(name)) return;
+    if (name === 'F11') {
+      toggleFullScreen();
+      return;
+    }
+    if (!game) return;
     withString(name, (pointer) => module._lexifuse_key(game, pointer));
   }
 
@@ -930,8 +1011,20 @@ const lexifusePage = (() => {
     });
   }
 
+  // The lines of runs ({ text, size }) in the page's regular font: for each line its spans
+  // ({ run, text }), width and height, as drawText lays them out.
+  function textLines(runs, maxWidth, balance) {
+    const fonts = runs.map((run) => fontOf(run.size, false));
+    const { lines, heights } = laidOut(runs, fonts, maxWidth, balance);
+    return lines.map((line, index) => ({
+      width: line.width, height: heights[index],
+      spans: line.spans.map((span) => ({ run: span.run, text: span.text })),
+    }));
+  }
+
   return {
     moduleLoaded: startAlone,
     browserLanguage,
+    textLines,
   };
 })();

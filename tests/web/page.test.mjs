@@ -71,6 +71,47 @@ for (const [language, text, lang] of LESSON_ONE) {
   });
 }
 
+// Balanced texts (the tip plate) are laid out as on the desktop: each paragraph at the
+// narrowest width that keeps its number of lines, so no word or character is left alone.
+test('balanced texts even out their lines per paragraph; plain texts fill each line', async () => {
+  const phone = await freshPhone();
+  await openGame(phone, server.url('?lang=English&ads=off'));
+  const words = (count, word = 'lexi', gap = ' ') => Array(count).fill(word).join(gap);
+  const cases = [
+    // name, runs, the text whose width (plus a unit) is the wrap width, lines: [words per
+    // line, plain], [words per line, balanced]
+    ['a lone last word', [{ text: words(7), size: 40 }], words(6), [6, 1], [4, 3]],
+    ['paragraphs each on their own', [{ text: words(7) + '\n' + words(2), size: 40 }], words(6),
+     [6, 1, 2], [4, 3, 2]],
+    ['a lone last character', [{ text: words(10, '字', ''), size: 40 }], words(9, '字', ''),
+     [9, 1], [5, 5]],
+    ['one line stays one line', [{ text: words(3), size: 40 }], words(6), [3], [3]],
+    ['runs across lines and paragraphs',
+     [{ text: words(3) + ' ', size: 40 }, { text: words(4) + '\n' + words(2), size: 40 }],
+     words(6), [6, 1, 2], [4, 3, 2]],
+  ];
+  for (const [name, runs, widest, plain, balanced] of cases) {
+    const laid = await phone.page.evaluate(([r, w]) => {
+      const limit = lexifusePage.textLines([{ text: w, size: 40 }], 0, false)[0].width + 1;
+      return [false, true].map((balance) => lexifusePage.textLines(r, limit, balance));
+    }, [runs, widest]);
+    const counts = (lines) => lines.map((line) =>
+      line.spans.map((span) => span.text).join('').trim().split(/\s+/)
+        .reduce((sum, word) => sum + (/^字+$/.test(word) ? word.length : 1), 0));
+    assert.deepEqual(counts(laid[0]), plain, `${name}, plain`);
+    assert.deepEqual(counts(laid[1]), balanced, `${name}, balanced`);
+  }
+  // Each line's spans name the runs they came from, and its height is its tallest run's.
+  const lines = await phone.page.evaluate(() => lexifusePage.textLines(
+    [{ text: 'lexi lexi lexi ', size: 40 }, { text: 'lexi lexi lexi lexi\n', size: 40 },
+     { text: 'lexi', size: 80 }],
+    lexifusePage.textLines([{ text: 'lexi lexi lexi lexi lexi lexi', size: 40 }], 0, false)[0]
+      .width + 1, true));
+  assert.deepEqual(lines.map((line) => line.spans.map((span) => span.run)), [[0, 1], [1], [2]]);
+  assert.deepEqual(lines.map((line) => line.height), [50, 50, 100]);
+  await phone.page.close();
+});
+
 // The board full but for cell 6, on which the preview letter waits: the next step ends the game.
 function oneCellLeft() {
   const values = gameInProgress({ score: 75, bestScore: 900 });
@@ -174,23 +215,55 @@ test('the QR panel drawn on the canvas scans to the download address', async (t)
   await phone.page.close();
 });
 
-test('the keyboard plays as on the desktop: arrows and Return tap a cell, n takes a step',
-     async () => {
+// Where the keyboard's focus ring is: the element at one of `paths` that it sits on, or null.
+async function ringOn(page, paths) {
+  const ring = await element(page, 'Focus');
+  if (!ring || !ring.shown) return null;
+  for (const path of paths) {
+    const target = await element(page, path);
+    if (target && target.shown && Math.hypot(target.x - ring.x, target.y - ring.y) < 1) return path;
+  }
+  return null;
+}
+
+test('the keyboard plays as on the desktop: arrows and Return merge, Tab and Return open a ' +
+     'button, Escape closes it, n takes a step', async () => {
   const phone = await freshPhone();
   // Two "A" with cell 1 empty between them, in the board's top row.
   await seedStore(phone, server.url, {
     'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })) });
   await openGame(phone, server.url('?lang=English&ads=off'));
-  await phone.page.locator('#game').focus();
-  // The first Return shows the highlight on the middle cell (12); two steps up and one to the
+  const canvas = phone.page.locator('#game');
+  await canvas.focus();
+  // The first key only shows the ring, on the middle cell (12); two steps up and one to the
   // left reach cell 1.
   await phone.page.keyboard.press('Enter');
-  for (const key of ['ArrowUp', 'ArrowUp', 'ArrowLeft']) {
-    await phone.page.keyboard.press(key);
-  }
+  for (const key of ['ArrowUp', 'ArrowUp', 'ArrowLeft']) await phone.page.keyboard.press(key);
+  await waitFor(phone.page, 'Focus');
+  assert.equal(await ringOn(phone.page, ['Board/Cell1', 'Board/Cell12']), 'Board/Cell1');
   await phone.page.keyboard.press('Enter');
   await waitFor(phone.page, 'Board/Cell1/LetterB');
   await phone.page.waitForTimeout(1000);  // the merge's step is over
+
+  // Tab goes over the buttons and stays in the game: the page's focus never leaves the canvas.
+  const buttons = ['Share', 'Buttons/Swap', 'Buttons/ClearA', 'Buttons/Next'];
+  const visited = [];
+  for (let i = 0; i < 5 && visited[visited.length - 1] !== 'Share'; ++i) {
+    await phone.page.keyboard.press('Tab');
+    await phone.page.waitForTimeout(100);
+    visited.push(await ringOn(phone.page, buttons));
+  }
+  assert.equal(visited[visited.length - 1], 'Share', `Tab went over ${visited.join(', ')}`);
+  assert.equal(await phone.page.evaluate(() => document.activeElement?.id), 'game');
+  await phone.page.keyboard.press('Shift+Tab');
+  await phone.page.waitForTimeout(100);
+  assert.equal(await ringOn(phone.page, buttons), 'Buttons/Next', 'Shift+Tab goes back round');
+  await phone.page.keyboard.press('Tab');
+  await phone.page.keyboard.press('Enter');
+  await waitFor(phone.page, 'QR');
+  await phone.page.keyboard.press('Escape');
+  await waitFor(phone.page, 'QR', (e) => !e.shown);
+
   // The next step puts the preview letters on the board: their cells are stored.
   const cellWrites = async () =>
     (await trace(phone.page)).filter((l) => /^store \d+ \d+$/.test(l)).length;

@@ -9,20 +9,12 @@
 #include "backend/web/browser_page.h"
 #include "engine/core/element.h"
 #include "engine/render/draw_builder.h"
+#include "engine/ui/keys.h"
+#include "scene/art.h"
 
 namespace app {
 
 namespace {
-
-constexpr int kBoardCells = 25;
-
-std::optional<backend::Direction> arrowDirection(std::string_view name) {
-    if (name == "Left") return backend::Direction::Left;
-    if (name == "Right") return backend::Direction::Right;
-    if (name == "Up") return backend::Direction::Up;
-    if (name == "Down") return backend::Direction::Down;
-    return std::nullopt;
-}
 
 void showError(std::string_view text) {
     std::fprintf(stderr, "lexifuse: error: %.*s\n", static_cast<int>(text.size()), text.data());
@@ -45,8 +37,7 @@ BrowserGame::BrowserGame(const CommandLine& line)
       loop_({[this](float seconds) { frame(seconds); },
              [this](engine::DrawList& list) { compose(list); },
              [this] { return static_cast<int>(session_->language()); },
-             [this] { return std::exchange(storeWritten_, false); }}),
-      ring_(backend::highlightRing()) {
+             [this] { return std::exchange(storeWritten_, false); }}) {
     CommandLine browserLine = line;
     browserLine.dataDir = kStoreFolder;
     SessionOptions options = sessionOptionsFor(browserLine, Environment::current(), relay_);
@@ -88,35 +79,18 @@ void BrowserGame::frame(float seconds) {
 
 void BrowserGame::compose(engine::DrawList& list) {
     engine::buildDrawList(session_->scene(), list);
-    if (highlight_.shown() && !sponsor_.isOpen()) {
-        const auto& centres = cellCentres();
-        const auto cell = static_cast<std::size_t>(highlight_.cell());
-        if (cell < centres.size() && centres[cell]) {
-            const engine::Element* element =
-                session_->scene().find("Board/Cell" + std::to_string(highlight_.cell()));
-            const engine::Vec2 size = element ? element->size : engine::Vec2{};
-            list.commands.emplace_back(engine::DrawImage{ring_, *centres[cell],
-                                                         size * backend::kHighlightGrowth, 0,
-                                                         backend::kHighlightColor});
-        }
-    }
+    if (!sponsor_.isOpen()) return;
     sponsor_.appendTo(list);
-}
-
-const std::vector<std::optional<engine::Vec2>>& BrowserGame::cellCentres() {
-    centres_.assign(kBoardCells, std::nullopt);
-    for (int cell = 0; cell < kBoardCells; ++cell) {
-        const engine::Element* element =
-            session_->scene().find("Board/Cell" + std::to_string(cell));
-        if (element && element->activeInHierarchy()) {
-            centres_[static_cast<std::size_t>(cell)] = element->worldPosition().xy();
-        }
+    // The panel's one button wears the scene's focus ring while the keyboard is in use.
+    if (keyboardInUse_) {
+        backend::appendOverlayFocusRing(
+            sponsor_, [](engine::Vec2 box) { return scene::art::focusRing(box); }, overlayRing_,
+            list);
     }
-    return centres_;
 }
 
 void BrowserGame::tap(engine::Vec2 canvasPoint) {
-    highlight_.hide();
+    keyboardInUse_ = false;
     if (sponsor_.isOpen()) {
         sponsor_.tap(canvasPoint);
         return;
@@ -124,32 +98,20 @@ void BrowserGame::tap(engine::Vec2 canvasPoint) {
     session_->click(canvasPoint);
 }
 
-// The desktop's keys: arrows move the highlight over the cells, Return or space taps the
-// highlighted cell, n takes the next step, Escape closes the sponsor panel.
+// Keys go to the scene's keyboard focus as on the desktop, except while the sponsor panel is
+// open: its one button, the close button, is pressed by Escape, Return and Space.
 void BrowserGame::key(std::string_view name) {
+    const std::optional<engine::Key> pressed = engine::keyNamed(name);
+    if (!pressed || *pressed == engine::Key::F11) return;
+    keyboardInUse_ = true;
     if (sponsor_.isOpen()) {
-        if (name == "Escape") sponsor_.dismiss();
+        if (*pressed == engine::Key::Escape || *pressed == engine::Key::Return ||
+            *pressed == engine::Key::Space) {
+            sponsor_.dismiss();
+        }
         return;
     }
-    if (const auto direction = arrowDirection(name)) {
-        highlight_.move(*direction, cellCentres());
-        return;
-    }
-    if (name == "Return" || name == "space") {
-        tapCellAtHighlight();
-    } else if (name == "n") {
-        session_->tap("Buttons/Next");
-    }
-}
-
-void BrowserGame::tapCellAtHighlight() {
-    if (!highlight_.shown()) {
-        highlight_.show(cellCentres());
-        return;
-    }
-    const auto& centres = cellCentres();
-    const auto cell = static_cast<std::size_t>(highlight_.cell());
-    if (cell < centres.size() && centres[cell]) session_->click(*centres[cell]);
+    session_->key(*pressed);
 }
 
 // The page's visibility is the pause: it takes effect at once, and what the pause stored goes

@@ -12,7 +12,6 @@
 #include "app/core/command_line.h"
 #include "app/core/game_session.h"
 #include "app/core/session_setup.h"
-#include "backend/sdl/keyboard_highlight.h"
 #include "backend/sdl/sponsor_videos.h"
 #include "backend/web/browser_loop.h"
 #include "backend/web/web_audio.h"
@@ -33,7 +32,8 @@ public:
     // Hands the game to the browser's frame loop; it lives as long as the page.
     static void run(std::unique_ptr<BrowserGame> game);
 
-    // The page's events, in the order they happen.
+    // The page's events, in the order they happen. Keys are named as engine::keyNamed()
+    // takes them; the page itself handles F11 (full screen).
     void tap(engine::Vec2 canvasPoint);
     void key(std::string_view name);
     void pageHidden(bool hidden);
@@ -52,8 +52,6 @@ public:
 private:
     void frame(float seconds);
     void compose(engine::DrawList& list);
-    const std::vector<std::optional<engine::Vec2>>& cellCentres();
-    void tapCellAtHighlight();
 
     // The page's platform services; they outlive the session.
     StoreLogRelay relay_;
@@ -63,9 +61,8 @@ private:
     backend::LocalGameService gameService_;
     std::unique_ptr<GameSession> session_;
     backend::BrowserLoop loop_;
-    backend::KeyboardHighlight highlight_;
-    std::vector<std::optional<engine::Vec2>> centres_;
-    engine::SpritePtr ring_;
+    engine::SpritePtr overlayRing_;  // the focus ring on the sponsor panel's close button
+    bool keyboardInUse_ = false;     // the last input was a key, not a tap
     bool hidden_ = false;
     bool storeWritten_ = false;
     std::string answer_;

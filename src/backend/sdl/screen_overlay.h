@@ -2,6 +2,8 @@
 // (the sponsor panel of the rewarded-video stand-ins).
 #pragma once
 
+#include <functional>
+
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
 
@@ -24,5 +26,18 @@ public:
     virtual engine::Vec2 focusCentre() const = 0;
     virtual engine::Vec2 focusSize() const = 0;
 };
+
+// The look of the keyboard's focus ring for a box of the given size (the scene's).
+using FocusRingLook = std::function<engine::SpritePtr(engine::Vec2 box)>;
+
+// Adds the keyboard's focus ring around the open overlay's button, 8 units clear of its edge.
+// `ring` keeps the sprite between frames: it is made by `look` the first time.
+inline void appendOverlayFocusRing(const ScreenOverlay& overlay, const FocusRingLook& look,
+                                   engine::SpritePtr& ring, engine::DrawList& list) {
+    const engine::Vec2 size = overlay.focusSize() + engine::Vec2{16, 16};
+    if (!ring) ring = look(size);
+    list.commands.emplace_back(
+        engine::DrawImage{ring, overlay.focusCentre(), size, 0, engine::Color{}});
+}
 
 }  // namespace backend

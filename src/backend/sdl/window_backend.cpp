@@ -537,13 +537,9 @@ void Window::compose(engine::DrawList& list) {
     engine::buildDrawList(game_->scene(), list);
     if (!overlay_ || !overlay_->isOpen()) return;
     overlay_->appendTo(list);
-    if (keyboardInUse_ && focusRing_) {
-        // The overlay's one button wears the scene's focus ring, 8 units clear of its edge.
-        const engine::Vec2 size = overlay_->focusSize() + engine::Vec2{16, 16};
-        if (!overlayRing_) overlayRing_ = focusRing_(size);
-        list.commands.emplace_back(
-            engine::DrawImage{overlayRing_, overlay_->focusCentre(), size, 0, engine::Color{}});
-    }
+    // The overlay's one button wears the scene's focus ring while the keyboard is in use.
+    if (keyboardInUse_ && focusRing_)
+        appendOverlayFocusRing(*overlay_, focusRing_, overlayRing_, list);
 }
 
 bool Window::present(const engine::DrawList& list, const Redraw& redraw) {

@@ -70,9 +70,7 @@ public:
     void setOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
     // The look of the keyboard's focus ring for a box of the given size (the scene's), drawn on
     // the overlay's button while the keyboard is in use; none without it.
-    void setFocusRing(std::function<engine::SpritePtr(engine::Vec2)> ring) {
-        focusRing_ = std::move(ring);
-    }
+    void setFocusRing(FocusRingLook ring) { focusRing_ = std::move(ring); }
     // Full screen on the desktop (on) or back to the window; false when SDL refuses.
     bool setFullScreen(bool on);
     // What F11 does (the game's full-screen switch, so that its setting follows the key).
@@ -154,7 +152,7 @@ private:
 
     RunningGame* game_ = nullptr;
     ScreenOverlay* overlay_ = nullptr;
-    std::function<engine::SpritePtr(engine::Vec2)> focusRing_;
+    FocusRingLook focusRing_;
     engine::SpritePtr overlayRing_;
     bool keyboardInUse_ = false;  // the last input was a key, not the mouse or a touch
     WindowActivity activity_;

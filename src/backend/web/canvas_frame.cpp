@@ -139,6 +139,7 @@ void CanvasFrame::addText(const engine::DrawText& text) {
     add(alignCode(text.align));
     add(text.wrap ? 1 : 0);
     add(text.bold ? 1 : 0);
+    add(text.balance ? 1 : 0);
     add(text.color.a);
     // Runs keep their own alpha; the text's alpha (and its canvas groups') applies on top.
     engine::Color ink = text.color;

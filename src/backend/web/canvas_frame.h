@@ -11,7 +11,8 @@
 //              Glyph:   text length, bold
 //              Cells:   cells wide, cells high, span count, row start length per dark span
 //   text:    kText, centre x y, size x y, align (0 left, 1 centre, 2 right), wrap, bold,
-//            alpha, run count, then per run: text length, colour r g b a, size
+//            balance (wrapped lines evened out), alpha, run count, then per run: text length,
+//            colour r g b a, size
 // Canvas units throughout (origin at the canvas centre, y up). Texts follow one another in
 // `texts` in the order their lengths (bytes) appear, so a command's numbers do not depend on
 // the commands before it and an unchanged command reads the same in the next frame. Text runs

@@ -78,6 +78,7 @@ TEST(CanvasFrameTest, TextsArriveAsRunsWithTheElementScaleApplied) {
     text.scale = -0.5f;  // a mirrored element still has positive font sizes
     text.color = {0, 0, 1, 0.25f};
     text.align = engine::TextAlign::Right;
+    text.balance = true;
     engine::DrawList list;
     list.commands.emplace_back(text);
     CanvasFrame frame;
@@ -86,14 +87,15 @@ TEST(CanvasFrameTest, TextsArriveAsRunsWithTheElementScaleApplied) {
     std::size_t at = 6;
     EXPECT_EQ(n[at], CanvasFrame::kText);
     EXPECT_EQ(n[at + 5], 2);      // right
-    EXPECT_EQ(n[at + 8], 0.25f);  // the text's alpha, applied over the runs
-    ASSERT_EQ(n[at + 9], 4);
+    EXPECT_EQ(n[at + 8], 1);      // balanced
+    EXPECT_EQ(n[at + 9], 0.25f);  // the text's alpha, applied over the runs
+    ASSERT_EQ(n[at + 10], 4);
     struct Run {
         const char* text;
         float red, blue, size;
     };
     const Run runs[] = {{"Go ", 0, 1, 20}, {"red", 1, 0, 20}, {" ", 0, 1, 20}, {"small", 0, 1, 10}};
-    at += 10;
+    at += 11;
     std::vector<std::size_t> lengths;
     std::vector<std::string> expected;
     for (const Run& run : runs) {
@@ -145,6 +147,7 @@ TEST(CanvasFrameTest, FramesAreTheSameExactlyWhenTheyDrawTheSame) {
     };
     const Change changes[] = {
         {"text", [](engine::DrawList& l, int&) { std::get<1>(l.commands[1]).text = "score 11"; }},
+        {"balanced", [](engine::DrawList& l, int&) { std::get<1>(l.commands[1]).balance = true; }},
         {"moved", [](engine::DrawList& l, int&) { std::get<0>(l.commands[0]).centre.y = 0.5f; }},
         {"faded", [](engine::DrawList& l, int&) { std::get<0>(l.commands[0]).tint.a = 0.9f; }},
         {"background", [](engine::DrawList& l, int&) { l.background.r = 0; }},
