@@ -42,6 +42,7 @@ lexifuse_web_library(lexifuse_web_app DIRS src/app/web
         ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/command_line.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/number_text.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/element_dump.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/message_text.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/session_device.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/session_services.cpp
   EXCLUDE src/app/web/web_main.cpp
