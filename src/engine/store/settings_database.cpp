@@ -1,9 +1,9 @@
 #include "engine/store/settings_database.h"
 
-#include <array>
 #include <cctype>
-#include <fstream>
+#include <cstdio>
 #include <limits>
+#include <memory>
 #include <system_error>
 
 namespace engine {
@@ -239,13 +239,24 @@ Check checkLength(const std::filesystem::path& file) {
     return damaged("the file is too short to be a database (" + std::to_string(length) + " bytes)");
 }
 
+// The first `count` bytes of `file`, or fewer when it is shorter. C's stdio rather than
+// iostreams, which the browser build leaves out (they would add a tenth to its module).
+std::string fileStart(const std::filesystem::path& file, std::size_t count) {
+    struct Closer {
+        void operator()(std::FILE* opened) const { std::fclose(opened); }
+    };
+    const std::unique_ptr<std::FILE, Closer> in(std::fopen(file.c_str(), "rb"));
+    std::string start(count, '\0');
+    start.resize(in ? std::fread(start.data(), 1, count, in.get()) : 0);
+    return start;
+}
+
 // Bytes 18 and 19 of the header name the file format for writing and reading: 1 (rollback
 // journal) or 2 (WAL). SQLite opens a file with a higher write format read-only without a word,
 // and one with a higher read format not at all: neither is a store this game wrote.
 Check checkFormatBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::array<char, 20> header{};
-    if (!in.read(header.data(), header.size())) return std::nullopt;
+    const std::string header = fileStart(file, 20);
+    if (header.size() < 20) return std::nullopt;
     if (std::string_view(header.data(), 16) != std::string_view("SQLite format 3\0", 16)) {
         return std::nullopt;  // not SQLite at all: the first statement says so
     }
