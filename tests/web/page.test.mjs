@@ -226,6 +226,18 @@ async function ringOn(page, paths) {
   return null;
 }
 
+// Waits until the ring sits on one of `paths` other than `from` (keys reach the game in its
+// next frame); returns where it went.
+async function ringLeaves(page, paths, from, timeout = 5000) {
+  const until = Date.now() + timeout;
+  let on = await ringOn(page, paths);
+  while (on === from && Date.now() < until) {
+    await page.waitForTimeout(30);
+    on = await ringOn(page, paths);
+  }
+  return on;
+}
+
 test('the keyboard plays as on the desktop: arrows and Return merge, Tab and Return open a ' +
      'button, Escape closes it, n takes a step', async () => {
   const phone = await freshPhone();
@@ -237,10 +249,15 @@ test('the keyboard plays as on the desktop: arrows and Return merge, Tab and Ret
   await canvas.focus();
   // The first key only shows the ring, on the middle cell (12); two steps up and one to the
   // left reach cell 1.
+  const cells = Array.from({ length: 25 }, (_, cell) => `Board/Cell${cell}`);
   await phone.page.keyboard.press('Enter');
-  for (const key of ['ArrowUp', 'ArrowUp', 'ArrowLeft']) await phone.page.keyboard.press(key);
-  await waitFor(phone.page, 'Focus');
-  assert.equal(await ringOn(phone.page, ['Board/Cell1', 'Board/Cell12']), 'Board/Cell1');
+  assert.equal(await ringLeaves(phone.page, cells, null), 'Board/Cell12');
+  let on = 'Board/Cell12';
+  for (const [key, reached] of [['ArrowUp', 7], ['ArrowUp', 2], ['ArrowLeft', 1]]) {
+    await phone.page.keyboard.press(key);
+    on = await ringLeaves(phone.page, cells, on);
+    assert.equal(on, `Board/Cell${reached}`, key);
+  }
   await phone.page.keyboard.press('Enter');
   await waitFor(phone.page, 'Board/Cell1/LetterB');
   await phone.page.waitForTimeout(1000);  // the merge's step is over
@@ -248,17 +265,18 @@ test('the keyboard plays as on the desktop: arrows and Return merge, Tab and Ret
   // Tab goes over the buttons and stays in the game: the page's focus never leaves the canvas.
   const buttons = ['Share', 'Buttons/Swap', 'Buttons/ClearA', 'Buttons/Next'];
   const visited = [];
-  for (let i = 0; i < 5 && visited[visited.length - 1] !== 'Share'; ++i) {
+  for (let i = 0; i < 5 && on !== 'Share'; ++i) {
     await phone.page.keyboard.press('Tab');
-    await phone.page.waitForTimeout(100);
-    visited.push(await ringOn(phone.page, buttons));
+    on = await ringLeaves(phone.page, [...buttons, ...cells], on);
+    visited.push(on);
   }
-  assert.equal(visited[visited.length - 1], 'Share', `Tab went over ${visited.join(', ')}`);
+  assert.equal(on, 'Share', `Tab went over ${visited.join(', ')}`);
   assert.equal(await phone.page.evaluate(() => document.activeElement?.id), 'game');
   await phone.page.keyboard.press('Shift+Tab');
-  await phone.page.waitForTimeout(100);
-  assert.equal(await ringOn(phone.page, buttons), 'Buttons/Next', 'Shift+Tab goes back round');
+  on = await ringLeaves(phone.page, buttons, on);
+  assert.equal(on, 'Buttons/Next', 'Shift+Tab goes back round');
   await phone.page.keyboard.press('Tab');
+  await ringLeaves(phone.page, buttons, on);
   await phone.page.keyboard.press('Enter');
   await waitFor(phone.page, 'QR');
   await phone.page.keyboard.press('Escape');
