@@ -338,3 +338,60 @@ test('a hidden page pauses the game and its cooldown counts the hidden time once
   assert.ok(Math.abs(before - after - wall) <= 1.5, `${before} -> ${after} in ${wall} s`);
   await phone.page.close();
 });
+
+// Waits until at most `allowed` game frames run in a whole second (the looping animations
+// rest a while after the last input); returns the statistics then.
+async function atRest(page, allowed = 0, timeout = 30000) {
+  const until = Date.now() + timeout;
+  let last = await page.evaluate(() => window.lexifuse.stats());
+  while (Date.now() < until) {
+    await page.waitForTimeout(1000);
+    const now = await page.evaluate(() => window.lexifuse.stats());
+    if (now.framesRun - last.framesRun <= allowed) return now;
+    last = now;
+  }
+  throw new Error(`still running frames after ${timeout} ms: ${last.framesRun} run`);
+}
+
+test('a board left alone rests: no frame runs and nothing is drawn until a tap', async () => {
+  const phone = await freshPhone();
+  await seedStore(phone, server.url, {
+    'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1, itemsHint: 1 })) });
+  await openGame(phone, server.url('?lang=English&ads=off'));
+  const from = await atRest(phone.page);
+  await phone.page.waitForTimeout(3000);
+  const to = await phone.page.evaluate(() => window.lexifuse.stats());
+  assert.equal(to.framesRun - from.framesRun, 0, 'frames run at rest');
+  assert.equal(to.framesDrawn - from.framesDrawn, 0, 'frames drawn at rest');
+  // A tap wakes it: the merge plays and is drawn.
+  await tap(phone, 'Board/Cell1');
+  await waitFor(phone.page, 'Board/Cell1/LetterB');
+  const woken = await phone.page.evaluate(() => window.lexifuse.stats());
+  assert.ok(woken.framesDrawn > to.framesDrawn, 'the merge was drawn');
+  await phone.page.close();
+});
+
+test('at rest with a cooldown on screen, a frame is drawn about once a second and the ' +
+     'countdown keeps the wall clock', async () => {
+  const phone = await freshPhone();
+  const now = Math.round(Date.now() / 1000);
+  await seedStore(phone, server.url, {
+    'settings.db': settingsDatabase(gameInProgress({
+      clearATimes: 1, startTime: now - 100, itemsHint: 1 })) });
+  await openGame(phone, server.url('?lang=English&ads=off'));
+  const path = 'Buttons/ClearA/Disabled/Time';
+  await waitFor(phone.page, path, (e) => e.shown && e.text);
+  // Once the looping animations rest, only the countdown changes.
+  const from = await atRest(phone.page, 2);
+  const before = seconds((await element(phone.page, path)).text);
+  const startedAt = Date.now();
+  await phone.page.waitForTimeout(5000);
+  const to = await phone.page.evaluate(() => window.lexifuse.stats());
+  const after = seconds((await element(phone.page, path)).text);
+  const wall = (Date.now() - startedAt) / 1000;
+  const drawn = to.framesDrawn - from.framesDrawn;
+  assert.ok(drawn >= 3 && drawn <= 8, `${drawn} frames drawn in ${wall} s`);
+  assert.ok(to.framesRun - from.framesRun <= 10, `${to.framesRun - from.framesRun} frames run`);
+  assert.ok(Math.abs(before - after - wall) <= 1.5, `${before} -> ${after} in ${wall} s`);
+  await phone.page.close();
+});

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "app/core/element_dump.h"
@@ -37,7 +38,8 @@ BrowserGame::BrowserGame(const CommandLine& line)
       loop_({[this](float seconds) { frame(seconds); },
              [this](engine::DrawList& list) { compose(list); },
              [this] { return static_cast<int>(session_->language()); },
-             [this] { return std::exchange(storeWritten_, false); }}) {
+             [this] { return std::exchange(storeWritten_, false); },
+             [this] { return secondsUntilChange(); }}) {
     CommandLine browserLine = line;
     browserLine.dataDir = kStoreFolder;
     SessionOptions options = sessionOptionsFor(browserLine, Environment::current(), relay_);
@@ -51,10 +53,17 @@ BrowserGame::BrowserGame(const CommandLine& line)
                              .firstVideo = sponsor_.first(),
                              .secondVideo = sponsor_.second(),
                              .gameService = gameService_,
-                             .pump = [this] {
-                                 sponsor_.pump();
-                                 gameService_.pump();
-                             }};
+                             .pump =
+                                 [this] {
+                                     sponsor_.pump();
+                                     gameService_.pump();
+                                 },
+                             .secondsUntilDue =
+                                 [this] {
+                                     const bool waiting =
+                                         sponsor_.hasPending() || gameService_.hasPending();
+                                     return waiting ? 0.0 : std::numeric_limits<double>::infinity();
+                                 }};
     session_ = std::make_unique<GameSession>(std::move(options), services);
     // The set-up's own writes (a first start, repairs) are kept at once.
     session_->store().commit();
@@ -77,6 +86,13 @@ void BrowserGame::frame(float seconds) {
     session_->frame(seconds);
 }
 
+// Nothing changes while the page is hidden; the sponsor panel counts down in every frame.
+double BrowserGame::secondsUntilChange() const {
+    if (hidden_) return std::numeric_limits<double>::infinity();
+    if (sponsor_.isOpen()) return 0;
+    return session_->secondsUntilChange();
+}
+
 void BrowserGame::compose(engine::DrawList& list) {
     engine::buildDrawList(session_->scene(), list);
     if (!sponsor_.isOpen()) return;
@@ -90,6 +106,7 @@ void BrowserGame::compose(engine::DrawList& list) {
 }
 
 void BrowserGame::tap(engine::Vec2 canvasPoint) {
+    loop_.beforeInput(backend::browser::nowMilliseconds());
     keyboardInUse_ = false;
     if (sponsor_.isOpen()) {
         sponsor_.tap(canvasPoint);
@@ -103,6 +120,7 @@ void BrowserGame::tap(engine::Vec2 canvasPoint) {
 void BrowserGame::key(std::string_view name) {
     const std::optional<engine::Key> pressed = engine::keyNamed(name);
     if (!pressed || *pressed == engine::Key::F11) return;
+    loop_.beforeInput(backend::browser::nowMilliseconds());
     keyboardInUse_ = true;
     if (sponsor_.isOpen()) {
         if (*pressed == engine::Key::Escape || *pressed == engine::Key::Return ||

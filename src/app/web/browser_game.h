@@ -51,6 +51,7 @@ public:
 
 private:
     void frame(float seconds);
+    double secondsUntilChange() const;
     void compose(engine::DrawList& list);
 
     // The page's platform services; they outlive the session.

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "backend/web/browser_page.h"
@@ -26,18 +28,45 @@ void BrowserLoop::start() {
 }
 
 void BrowserLoop::onAnimationFrame(double nowMs) {
-    if (lastFrameMs_ < 0) {
-        lastFrameMs_ = nowMs - kFrameMilliseconds;
-    }
-    const double elapsed = nowMs - lastFrameMs_;
-    if (elapsed < kFrameMilliseconds - kFrameSlackMs) {
+    if (lastFrameMs_ < 0) lastFrameMs_ = nowMs - kFrameMilliseconds;
+    const bool resting = rest_ != Rest::None && nowMs < restUntilMs_;
+    if (resting || nowMs - lastFrameMs_ < kFrameMilliseconds - kFrameSlackMs) {
+        // No game frame: only a canvas resized or shown again is drawn afresh.
         if (browser::takeRedrawRequest() && framesDrawn_ > 0) browser::present(shown_);
         return;
     }
+    runOwedFrames(nowMs);
+    const double elapsed = nowMs - lastFrameMs_;
     lastFrameMs_ = elapsed > 4 * kFrameMilliseconds ? nowMs : lastFrameMs_ + kFrameMilliseconds;
     runFrame(static_cast<float>(elapsed / 1000.0));
     present();
+    planRest(nowMs);
     browser::reportFrameTime(browser::nowMilliseconds() - nowMs);
+}
+
+void BrowserLoop::beforeInput(double nowMs) {
+    if (lastFrameMs_ >= 0) runOwedFrames(nowMs);
+}
+
+// The frames of a rest through a known next change run back to back, as they would have run
+// (none of them shows anything new), so that the game's time is where the clock is; after a
+// rest that only input could end, no time is owed and the next frame counts one frame's time.
+void BrowserLoop::runOwedFrames(double nowMs) {
+    const Rest rest = std::exchange(rest_, Rest::None);
+    if (rest == Rest::Still) {
+        lastFrameMs_ = std::max(lastFrameMs_, nowMs - kFrameMilliseconds);
+    } else if (rest == Rest::Owing && nowMs - lastFrameMs_ <= kMostOwedMilliseconds) {
+        for (; nowMs - lastFrameMs_ > 1.5 * kFrameMilliseconds; lastFrameMs_ += kFrameMilliseconds)
+            runFrame(static_cast<float>(kFrameMilliseconds / 1000.0));
+    }
+}
+
+// After a frame: rest until the game's next change when it is more than a frame away.
+void BrowserLoop::planRest(double nowMs) {
+    const double seconds = client_.secondsUntilChange();
+    if (!(seconds * 1000.0 >= 1.5 * kFrameMilliseconds)) return;
+    rest_ = std::isinf(seconds) ? Rest::Still : Rest::Owing;
+    restUntilMs_ = nowMs + seconds * 1000.0;
 }
 
 void BrowserLoop::runFrame(float seconds) {
