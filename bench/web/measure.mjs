@@ -52,18 +52,37 @@ try {
   console.log(`first frame: cold ${cold.map(ms).join(', ')}; warm (service worker) ` +
               `${warm.map(ms).join(', ')}`);
 
-  // At rest: both items cooling down, so only their countdowns change, once a second.
-  const phone = await phonePage(chromium.context);
+  // At rest, once the looping animations rest (8 s after the last input): a still board, then
+  // both items cooling down, so that only their countdowns change, once a second.
+  const restingPage = async (extra) => {
+    const page = await phonePage(chromium.context);
+    await seedStore(page, server.url, {
+      'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1, itemsHint: 1, ...extra })) });
+    await openGame(page, server.url('?lang=English&ads=off'));
+    const stats = () => page.page.evaluate(() => window.lexifuse.stats());
+    let last = await stats();
+    for (let waited = 0; waited < 30; ++waited) {
+      await page.page.waitForTimeout(1000);
+      const now = await stats();
+      const ran = now.framesRun - last.framesRun;
+      last = now;
+      if (ran <= 2) break;
+    }
+    return { page, stats, atRest: last };
+  };
+  const still = await restingPage({});
+  await still.page.page.waitForTimeout(5000);
+  const stillAfter = await still.stats();
+  console.log(`rest (a still board): ${stillAfter.framesRun - still.atRest.framesRun} frames run, ` +
+              `${stillAfter.framesDrawn - still.atRest.framesDrawn} drawn in 5 s`);
+  await still.page.page.close();
   const now = Math.round(Date.now() / 1000);
-  await seedStore(phone, server.url, {
-    'settings.db': settingsDatabase(gameInProgress({
-      0: 1, 1: 0, 2: 1, clearATimes: 1, startTime: now - 100, swapTimes: 1,
-      swapStartTime: now - 100 })) });
-  await openGame(phone, server.url('?lang=English&ads=off'));
-  await phone.page.waitForTimeout(2500);
-  const atRest = await phone.page.evaluate(() => window.lexifuse.stats());
+  const cooling = await restingPage({
+    clearATimes: 1, startTime: now - 100, swapTimes: 1, swapStartTime: now - 100 });
+  const phone = cooling.page;
+  const atRest = cooling.atRest;
   await phone.page.waitForTimeout(5000);
-  const stillAtRest = await phone.page.evaluate(() => window.lexifuse.stats());
+  const stillAtRest = await cooling.stats();
   console.log(`rest (two countdowns running): ${stillAtRest.framesRun - atRest.framesRun} frames ` +
               `run, ${stillAtRest.framesDrawn - atRest.framesDrawn} drawn in 5 s`);
   const restFlushes = stillAtRest.flushMs;
