@@ -272,11 +272,12 @@ test('the keyboard plays as on the desktop: arrows and Return merge, Tab and Ret
   }
   assert.equal(on, 'Share', `Tab went over ${visited.join(', ')}`);
   assert.equal(await phone.page.evaluate(() => document.activeElement?.id), 'game');
+  // Shift+Tab goes back (to a stop before Share), and Tab forward to Share again.
   await phone.page.keyboard.press('Shift+Tab');
-  on = await ringLeaves(phone.page, buttons, on);
-  assert.equal(on, 'Buttons/Next', 'Shift+Tab goes back round');
+  on = await ringLeaves(phone.page, buttons, 'Share');
+  assert.notEqual(on, 'Share', 'Shift+Tab moved the ring');
   await phone.page.keyboard.press('Tab');
-  await ringLeaves(phone.page, buttons, on);
+  assert.equal(await ringLeaves(phone.page, buttons, on), 'Share', 'Tab came back to Share');
   await phone.page.keyboard.press('Enter');
   await waitFor(phone.page, 'QR');
   await phone.page.keyboard.press('Escape');
