@@ -730,6 +730,31 @@ const lexifusePage = (() => {
     });
   }
 
+  // ---- The device: media preferences and full screen ----
+
+  const darkScheme = window.matchMedia('(prefers-color-scheme: dark)');
+  const lightScheme = window.matchMedia('(prefers-color-scheme: light)');
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+
+  // The game reads these in its frames; at rest it runs none, so a change wakes it for one.
+  function wakeGame() {
+    if (game) module._lexifuse_wake(game);
+  }
+
+  // F11 and the settings row both come here through the game's full-screen switch. False
+  // where the page has no Fullscreen API or the browser does not allow it now.
+  function setFullScreen(on) {
+    if (!document.fullscreenEnabled) return false;
+    if (!on) {
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      return true;
+    }
+    const root = document.documentElement;
+    if (!root.requestFullscreen) return false;
+    root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+    return true;
+  }
+
   // ---- Calls from the module (Module.page) ----
 
   const fromModule = {
@@ -786,6 +811,13 @@ const lexifusePage = (() => {
       source.connect(audio.destination);
       source.start();
     },
+    colourScheme() {
+      if (darkScheme.matches) return 2;
+      return lightScheme.matches ? 1 : 0;
+    },
+    reducedMotion: () => reducedMotion.matches,
+    fullScreen: () => Boolean(document.fullscreenElement),
+    setFullScreen,
     started(pointer) {
       stats.gameBuiltMs = performance.now();
       game = pointer;
@@ -889,16 +921,6 @@ const lexifusePage = (() => {
     return name;
   }
 
-  // F11 is the page's own: the game fills the screen, or leaves it, where the browser lets it.
-  function toggleFullScreen() {
-    const root = document.documentElement;
-    if (document.fullscreenElement) {
-      if (document.exitFullscreen) document.exitFullscreen().catch(() => {});
-    } else if (root.requestFullscreen) {
-      root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
-    }
-  }
-
   // Tab and Shift+Tab move the game's focus, not the page's: the canvas keeps the keyboard.
   function onKeyDown(event) {
     const name = keyName(event);
@@ -906,10 +928,6 @@ const lexifusePage = (() => {
     event.preventDefault();
     startAudio();
     if (event.repeat && !REPEATING.has(name)) return;
-    if (name === 'F11') {
-      toggleFullScreen();
-      return;
-    }
     if (!game) return;
     withString(name, (pointer) => module._lexifuse_key(game, pointer));
   }
@@ -941,6 +959,9 @@ const lexifusePage = (() => {
     }
     window.addEventListener('keydown', onKeyDown);
     window.addEventListener('resize', fitCanvas);
+    darkScheme.addEventListener('change', wakeGame);
+    lightScheme.addEventListener('change', wakeGame);
+    document.addEventListener('fullscreenchange', wakeGame);
     document.addEventListener('visibilitychange', () =>
       setHidden(document.visibilityState === 'hidden'));
     window.addEventListener('pagehide', () => setHidden(true));

@@ -119,7 +119,7 @@ void BrowserGame::tap(engine::Vec2 canvasPoint) {
 // open: its one button, the close button, is pressed by Escape, Return and Space.
 void BrowserGame::key(std::string_view name) {
     const std::optional<engine::Key> pressed = engine::keyNamed(name);
-    if (!pressed || *pressed == engine::Key::F11) return;
+    if (!pressed) return;
     loop_.beforeInput(backend::browser::nowMilliseconds());
     keyboardInUse_ = true;
     if (sponsor_.isOpen()) {
@@ -130,6 +130,10 @@ void BrowserGame::key(std::string_view name) {
         return;
     }
     session_->key(*pressed);
+}
+
+void BrowserGame::wake() {
+    loop_.beforeInput(backend::browser::nowMilliseconds());
 }
 
 // The page's visibility is the pause: it takes effect at once, and what the pause stored goes

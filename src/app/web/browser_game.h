@@ -13,9 +13,9 @@
 #include "app/core/game_session.h"
 #include "app/core/session_setup.h"
 #include "backend/sdl/sponsor_videos.h"
+#include "backend/web/browser_device.h"
 #include "backend/web/browser_loop.h"
 #include "backend/web/web_audio.h"
-#include "engine/platform/device.h"
 
 namespace app {
 
@@ -33,10 +33,13 @@ public:
     static void run(std::unique_ptr<BrowserGame> game);
 
     // The page's events, in the order they happen. Keys are named as engine::keyNamed()
-    // takes them; the page itself handles F11 (full screen).
+    // takes them; F11 goes to the game's full-screen switch, as the settings row does.
     void tap(engine::Vec2 canvasPoint);
     void key(std::string_view name);
     void pageHidden(bool hidden);
+    // Something the game reads in its frames changed outside it (the colour scheme, full
+    // screen): the loop runs a frame even at rest.
+    void wake();
 
     // window.lexifuse: the dump lines of `path` (empty when there is no such element), the
     // stored values as last committed (a JSON object) and the trace lines (a JSON array).
@@ -56,7 +59,7 @@ private:
 
     // The page's platform services; they outlive the session.
     StoreLogRelay relay_;
-    engine::DesktopDevice device_;
+    backend::BrowserDevice device_;
     backend::WebAudioSink audio_;
     backend::SponsorVideos sponsor_;
     backend::LocalGameService gameService_;

@@ -26,6 +26,10 @@ EMSCRIPTEN_KEEPALIVE void lexifuse_page_hidden(app::BrowserGame* game, int hidde
     game->pageHidden(hidden != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void lexifuse_wake(app::BrowserGame* game) {
+    game->wake();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* lexifuse_dump(app::BrowserGame* game, const char* path) {
     return game->answer(game->dump(path));
 }

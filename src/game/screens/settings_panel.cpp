@@ -69,6 +69,8 @@ void SettingsPanel::start() {
 void SettingsPanel::update() {
     const bool tutorialOver = Game::_instance && Game::_instance->teached == 1;
     if (gear && gear->activeSelf() != tutorialOver) gear->setActive(tutorialOver);
+    // The platform may leave full screen by itself (a browser's Escape).
+    if (scene().device().fullScreen() != shownFullScreen_) showValues();
     const int system = static_cast<int>(scene().device().colourPreference());
     if (system == systemColours_) return;
     systemColours_ = system;
@@ -80,7 +82,8 @@ void SettingsPanel::showValues() {
     setText(soundValue, onOff(soundOn(store), lan()));
     setText(themeValue, std::string(texts::text(themeName(theme(store)), lan())));
     setText(motionValue, onOff(calmMotion(store, scene().device()), lan()));
-    setText(fullScreenValue, onOff(scene().device().fullScreen(), lan()));
+    shownFullScreen_ = scene().device().fullScreen();
+    setText(fullScreenValue, onOff(shownFullScreen_, lan()));
     setText(records, Records::summaryText(store, lan()));
 }
 

@@ -73,5 +73,6 @@ private:
     int lan() const;
     void showValues();
 
-    int systemColours_ = -1;  // the platform's colour preference last seen; -1 before start
+    int systemColours_ = -1;        // the platform's colour preference last seen; -1 before start
+    bool shownFullScreen_ = false;  // the full-screen value the row shows
 };
