@@ -116,7 +116,8 @@ void BrowserGame::tap(engine::Vec2 canvasPoint) {
 }
 
 // Keys go to the scene's keyboard focus as on the desktop, except while the sponsor panel is
-// open: its one button, the close button, is pressed by Escape, Return and Space.
+// open: its one button, the close button, is pressed by Escape, Return and Space, and F11
+// still works the full-screen switch (the settings row shows it once the panel is gone).
 void BrowserGame::key(std::string_view name) {
     const std::optional<engine::Key> pressed = engine::keyNamed(name);
     if (!pressed) return;
@@ -126,6 +127,8 @@ void BrowserGame::key(std::string_view name) {
         if (*pressed == engine::Key::Escape || *pressed == engine::Key::Return ||
             *pressed == engine::Key::Space) {
             sponsor_.dismiss();
+        } else if (*pressed == engine::Key::F11) {
+            device_.setFullScreen(!device_.fullScreen());
         }
         return;
     }
