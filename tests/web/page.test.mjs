@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  element, gameInProgress, openGame, phonePage, seedStore, settingsDatabase, startBrowser,
+  element, freshPhone, gameInProgress, openGame, seedStore, settingsDatabase, startBrowser,
   startServer, tap, trace, waitFor,
 } from './support.mjs';
 
@@ -25,18 +25,8 @@ after(async () => {
   await server?.stop();
 });
 
-// Each test on a fresh store: the page's origin data is cleared first.
-async function freshPhone() {
-  const phone = await phonePage(chromium.context);
-  await phone.page.goto(server.url('version.txt'));
-  await phone.cdp.send('Storage.clearDataForOrigin', {
-    origin: new URL(server.url()).origin, storageTypes: 'all',
-  });
-  return phone;
-}
-
 test('the browser languages pick the game language', async () => {
-  const phone = await freshPhone();
+  const phone = await freshPhone(chromium.context, server);
   await openGame(phone, server.url('?lang=English'));
   const cases = [
     [['zh-CN'], 'ChineseSimplified'], [['zh-SG', 'en'], 'ChineseSimplified'],
@@ -62,7 +52,7 @@ const LESSON_ONE = [
 
 for (const [language, text, lang] of LESSON_ONE) {
   test(`?lang=${language} shows the game in ${language}`, async () => {
-    const phone = await freshPhone();
+    const phone = await freshPhone(chromium.context, server);
     await openGame(phone, server.url(`?lang=${language}`));
     const tip = await waitFor(phone.page, 'Tip');
     assert.match(tip.text, text);
@@ -74,7 +64,7 @@ for (const [language, text, lang] of LESSON_ONE) {
 // Balanced texts (the tip plate) are laid out as on the desktop: each paragraph at the
 // narrowest width that keeps its number of lines, so no word or character is left alone.
 test('balanced texts even out their lines per paragraph; plain texts fill each line', async () => {
-  const phone = await freshPhone();
+  const phone = await freshPhone(chromium.context, server);
   await openGame(phone, server.url('?lang=English&ads=off'));
   const words = (count, word = 'lexi', gap = ' ') => Array(count).fill(word).join(gap);
   const cases = [
@@ -122,7 +112,7 @@ function oneCellLeft() {
 }
 
 test('the rating button opens the rating page in a new tab, without an opener', async () => {
-  const phone = await freshPhone();
+  const phone = await freshPhone(chromium.context, server);
   const requested = [];
   chromium.context.on('request', (request) => requested.push(request.url()));
   await seedStore(phone, server.url, { 'settings.db': settingsDatabase(oneCellLeft()) });
@@ -154,7 +144,7 @@ test('the rating button opens the rating page in a new tab, without an opener', 
 });
 
 test('a merge redraws only what changed, and leaves the canvas as a full redraw would', async () => {
-  const phone = await freshPhone();
+  const phone = await freshPhone(chromium.context, server);
   await seedStore(phone, server.url, {
     'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })) });
   await openGame(phone, server.url('?lang=English&ads=off'));
@@ -200,7 +190,7 @@ test('the QR panel drawn on the canvas scans to the download address', async (t)
     t.skip('zbarimg (zbar-tools) is not installed');
     return;
   }
-  const phone = await freshPhone();
+  const phone = await freshPhone(chromium.context, server);
   await seedStore(phone, server.url, { 'settings.db': settingsDatabase(gameInProgress()) });
   await openGame(phone, server.url('?lang=English&ads=off'));
   await tap(phone, 'Share');
@@ -240,7 +230,7 @@ async function ringLeaves(page, paths, from, timeout = 5000) {
 
 test('the keyboard plays as on the desktop: arrows and Return merge, Tab and Return open a ' +
      'button, Escape closes it, n takes a step', async () => {
-  const phone = await freshPhone();
+  const phone = await freshPhone(chromium.context, server);
   // Two "A" with cell 1 empty between them, in the board's top row.
   await seedStore(phone, server.url, {
     'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })) });
@@ -310,7 +300,7 @@ function seconds(text) {
 }
 
 test('a hidden page pauses the game and its cooldown counts the hidden time once', async () => {
-  const phone = await freshPhone();
+  const phone = await freshPhone(chromium.context, server);
   const now = Math.round(Date.now() / 1000);
   // The clear-A item is cooling down: 900 seconds from 100 seconds ago.
   await seedStore(phone, server.url, {
@@ -355,7 +345,7 @@ async function atRest(page, allowed = 0, timeout = 30000) {
 }
 
 test('a board left alone rests: no frame runs and nothing is drawn until a tap', async () => {
-  const phone = await freshPhone();
+  const phone = await freshPhone(chromium.context, server);
   await seedStore(phone, server.url, {
     'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1, itemsHint: 1 })) });
   await openGame(phone, server.url('?lang=English&ads=off'));
@@ -374,7 +364,7 @@ test('a board left alone rests: no frame runs and nothing is drawn until a tap',
 
 test('at rest with a cooldown on screen, a frame is drawn about once a second and the ' +
      'countdown keeps the wall clock', async () => {
-  const phone = await freshPhone();
+  const phone = await freshPhone(chromium.context, server);
   const now = Math.round(Date.now() / 1000);
   await seedStore(phone, server.url, {
     'settings.db': settingsDatabase(gameInProgress({

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  element, gameInProgress, openGame, phonePage, seedStore, settingsDatabase, startBrowser,
+  element, freshPhone, gameInProgress, openGame, seedStore, settingsDatabase, startBrowser,
   startServer, stored, tap, waitFor,
 } from './support.mjs';
 
@@ -24,12 +24,8 @@ after(async () => {
 
 // A page with its own media preferences, on a store holding `values`.
 async function gameWith(values, media) {
-  const phone = await phonePage(chromium.context);
+  const phone = await freshPhone(chromium.context, server);
   await phone.page.emulateMedia(media);
-  await phone.page.goto(server.url('version.txt'));
-  await phone.cdp.send('Storage.clearDataForOrigin', {
-    origin: new URL(server.url()).origin, storageTypes: 'all',
-  });
   await seedStore(phone, server.url, { 'settings.db': settingsDatabase(values) });
   await openGame(phone, server.url('?lang=English&ads=off'));
   return phone;

@@ -105,6 +105,16 @@ export async function phonePage(context) {
   return { page, cdp };
 }
 
+// A phone page on an empty store: the site's origin data is cleared before the game loads.
+export async function freshPhone(context, server) {
+  const phone = await phonePage(context);
+  await phone.page.goto(server.url('version.txt'));
+  await phone.cdp.send('Storage.clearDataForOrigin', {
+    origin: new URL(server.url()).origin, storageTypes: 'all',
+  });
+  return phone;
+}
+
 export async function openGame(phone, url) {
   await phone.page.goto(url);
   await phone.page.waitForFunction(() => window.lexifuse !== undefined);

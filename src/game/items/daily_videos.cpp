@@ -1,11 +1,26 @@
 #include "game/items/daily_videos.h"
 
 #include <algorithm>
+#include <string_view>
+
+#include "game/board/stored_keys.h"
 
 namespace items {
 
+namespace {
+
+// Inside the stored key's range proper (its "none" value is not a date part).
+bool withinRange(std::string_view key, int value) {
+    const stored_keys::KeyRange* range = stored_keys::find(key);
+    return value >= range->min && value <= range->max;
+}
+
+}  // namespace
+
 int dayNumber(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
+    using namespace stored_keys;
+    if (!withinRange(kYear, year) || !withinRange(kMonth, month) || !withinRange(kDay, day))
+        return 0;
     return year * 10000 + month * 100 + day;
 }
 
