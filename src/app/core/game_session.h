@@ -13,7 +13,7 @@
 
 #include "app/core/session_device.h"
 #include "app/core/session_services.h"
-#include "backend/headless/local_game_service.h"
+#include "backend/stand_ins/local_game_service.h"
 #include "backend/headless/scripted_videos.h"
 #include "backend/running_game.h"
 #include "engine/core/log.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "backend/headless/local_game_service.h"
+#include "backend/stand_ins/local_game_service.h"
 #include "backend/headless/scripted_videos.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/platform/device.h"

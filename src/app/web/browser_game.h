@@ -12,7 +12,7 @@
 #include "app/core/command_line.h"
 #include "app/core/game_session.h"
 #include "app/core/session_setup.h"
-#include "backend/sdl/sponsor_videos.h"
+#include "backend/stand_ins/sponsor_videos.h"
 #include "backend/web/browser_device.h"
 #include "backend/web/browser_loop.h"
 #include "backend/web/web_audio.h"

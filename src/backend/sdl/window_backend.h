@@ -25,7 +25,7 @@
 #include "backend/running_game.h"
 #include "backend/sdl/kept_picture.h"
 #include "backend/sdl/redraw_region.h"
-#include "backend/sdl/screen_overlay.h"
+#include "backend/screen_overlay.h"
 #include "backend/sdl/window_input.h"
 #include "engine/render/draw_list.h"
 
