@@ -2,9 +2,10 @@
 // (HiDPI-aware), mouse, touch and keyboard turned into canvas taps, pause on minimise or focus
 // loss, frames at the scene's target rate, and a redraw only when the picture changed.
 //
-// The window is one backend of backend/running_game.h. Every tap, from any device, goes to the
-// running game's click() at a canvas point, so the window uses the same hit-testing as scripted
-// runs. Keys go to the running game's key() as they are: keyboard focus is the scene's, the
+// The window is one backend of backend/running_game.h. Its mouse, fingers and keys go to the
+// input core every backend shares (backend/input/player_input.h), which decides the taps and
+// keys: every tap goes to the running game's click() at a canvas point, so the window uses the
+// same hit-testing as scripted runs, and keys go to key(): keyboard focus is the scene's, the
 // same in every backend. F11 toggles full screen; Ctrl+Q quits.
 #pragma once
 
