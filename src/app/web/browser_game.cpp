@@ -131,7 +131,9 @@ void BrowserGame::pointerCancel(backend::PointerId pointer) {
     input_.pointerCancel(pointer);
 }
 
+// Keys that are not the game's (Shift alone, the browser's shortcuts) wake nothing.
 bool BrowserGame::keyDown(const backend::KeyEvent& event) {
+    if (!backend::answerKey(event).ours) return false;
     inputCame();
     return input_.keyDown(event);
 }
