@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  element, freshPhone, gameInProgress, openGame, seedStore, settingsDatabase, startBrowser,
-  startServer, stored, tap, waitFor,
+  atRest, element, freshPhone, gameInProgress, openGame, seedStore, settingsDatabase,
+  startBrowser, startServer, stored, tap, until, waitFor,
 } from './support.mjs';
 
 let server;
@@ -41,27 +41,9 @@ async function backgroundBrightness(page) {
 }
 
 async function waitForBackground(page, dark, timeout = 5000) {
-  const until = Date.now() + timeout;
-  let brightness;
-  while (Date.now() < until) {
-    brightness = await backgroundBrightness(page);
-    if (dark ? brightness < 90 : brightness > 160) return;
-    await page.waitForTimeout(50);
-  }
-  assert.fail(`the background stayed at brightness ${brightness}, expected ${dark ? 'dark' : 'light'}`);
-}
-
-// Until no frame runs for a second.
-async function atRest(page, timeout = 30000) {
-  const until = Date.now() + timeout;
-  let last = await page.evaluate(() => window.lexifuse.stats());
-  while (Date.now() < until) {
-    await page.waitForTimeout(1000);
-    const now = await page.evaluate(() => window.lexifuse.stats());
-    if (now.framesRun === last.framesRun) return now;
-    last = now;
-  }
-  throw new Error('still running frames at rest');
+  await until(() => backgroundBrightness(page),
+              (brightness) => (dark ? brightness < 90 : brightness > 160),
+              { timeout, what: `a ${dark ? 'dark' : 'light'} background (brightness)` });
 }
 
 const THEMES = [
