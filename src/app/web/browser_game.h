@@ -75,7 +75,6 @@ private:
     backend::PlayerInput input_;
     engine::SpritePtr overlayRing_;  // the focus ring on the sponsor panel's close button
     bool hidden_ = false;
-    bool storeWritten_ = false;
     std::string answer_;
 };
 
