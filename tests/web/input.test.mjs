@@ -1,6 +1,7 @@
-// The page's touches as the game decides them (backend/input, the window's rules): a touch that
-// wobbles within the travel rule is a tap where it started, one that wandered is a drag and taps
-// nothing even when it comes back.
+// The page's touches and keys as the game decides them (backend/input, the window's rules): a
+// touch that wobbles within the travel rule is a tap where it started, one that wandered is a
+// drag and taps nothing even when it comes back, and the sponsor panel takes the keys while it
+// is open.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -13,6 +14,7 @@ import {
   settingsDatabase,
   startBrowser,
   startServer,
+  tap,
   waitFor,
 } from './support.mjs';
 
@@ -66,5 +68,33 @@ test('a drag taps nothing, a wobble within the travel rule taps where it started
   // Wobbling within the rule, lifted 30 units away: a tap on the gear.
   await touchPath(phone, [at(0, 0), at(20, 10), at(-15, 20), at(30, 0)]);
   await waitFor(phone.page, 'SettingsPanel');
+  await phone.page.close();
+});
+
+// The sponsor panel (ads=demo) takes the keys as the window's does: Escape presses its close
+// button at once, and the skipped video leaves the item cooling with a notice (left open, the
+// panel's video would finish after five seconds and grant the item).
+test('the sponsor panel closes on Escape and the skipped video grants nothing', async () => {
+  const phone = await freshPhone(chromium.context, server);
+  await phone.page.emulateMedia({ colorScheme: 'light' });
+  const now = Math.round(Date.now() / 1000);
+  const values = gameInProgress({ clearATimes: 1, startTime: now - 100, itemsHint: 1, iCAAdtimes: 5 });
+  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(values) });
+  await openGame(phone, server.url('?lang=English&ads=demo'));
+  await tap(phone, 'Board/Cell0');
+  await tap(phone, 'Buttons/ClearA/Disabled/Offer');
+  // The panel is open once its backdrop darkens the page's light background.
+  await phone.page.waitForFunction(
+    () => {
+      const [r, g, b] = document.getElementById('game').getContext('2d').getImageData(4, 4, 1, 1).data;
+      return (r + g + b) / 3 < 150;
+    },
+    undefined,
+    { polling: 50 },
+  );
+  await phone.page.keyboard.press('Escape');
+  await waitFor(phone.page, 'AdError');
+  assert.equal((await element(phone.page, 'AdError/Card/Message')).text, 'AD Error');
+  assert.equal((await element(phone.page, 'Buttons/ClearA/Disabled')).shown, true);
   await phone.page.close();
 });
