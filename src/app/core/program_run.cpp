@@ -45,6 +45,11 @@ bool ProgramRun::takeDataFolder() {
         showMessage("Lexifuse is already running with the data folder " + dir.string());
         return false;
     }
+    if (lock.state() == engine::DataFolderLock::State::Refused) {
+        // Without the lock two programs could play one store: refused as if in use.
+        showMessage("cannot lock the data folder " + dir.string() + ": " + lock.reason());
+        return false;
+    }
     folderLock_ = std::move(lock);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -33,6 +34,44 @@ std::optional<std::string> prepareDirectory(const fs::path& dir) {
     if (error) return error.message();
     if (!fs::is_directory(dir, error)) return "not a directory";
     return std::nullopt;
+}
+
+// What is not a regular file among the store's three names (a FIFO, a socket, a device, a
+// folder, a symlink): such a thing is never opened, not even to read its first bytes (a FIFO
+// would hold the start-up for ever); it is kept aside like a damaged store. Empty when all is
+// well.
+std::string notRegularFile(const fs::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path name(file.native() + suffix);
+        std::error_code error;
+        const fs::file_type type = fs::symlink_status(name, error).type();
+        if (type == fs::file_type::not_found || type == fs::file_type::regular) continue;
+        const char* what = type == fs::file_type::directory ? "a folder"
+                           : type == fs::file_type::symlink ? "a symbolic link"
+                           : type == fs::file_type::fifo    ? "a FIFO"
+                           : type == fs::file_type::socket  ? "a socket"
+                                                            : "not a regular file";
+        return name.filename().string() + " is " + what;
+    }
+    return {};
+}
+
+// A -wal file whose header SQLite cannot read is dropped by SQLite without a word, and with it
+// the steps it held: why, when it is so; empty otherwise.
+std::string damagedJournal(const fs::path& file) {
+    constexpr std::size_t kHeader = 32;
+    const fs::path wal(file.native() + "-wal");
+    std::error_code error;
+    const std::uintmax_t length = fs::file_size(wal, error);
+    if (error || length == 0) return {};
+    std::string header(kHeader, '\0');
+    {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(wal.c_str(), "rb"),
+                                                           std::fclose);
+        header.resize(in ? std::fread(header.data(), 1, kHeader, in.get()) : 0);
+    }
+    if (header.size() < kHeader) return "its header is cut short";
+    return SettingsDatabase::walHeaderIsValid(header) ? std::string() : "its header is damaged";
 }
 
 std::string cannotWrite(const fs::path& dir, std::string_view reason) {
@@ -81,7 +120,18 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const fs::path& dir,
     }
 
     const fs::path file = dir / "settings.db";
-    SettingsDatabase::OpenResult opened = SettingsDatabase::open(file);
+    const std::string oddFile = notRegularFile(file);
+    SettingsDatabase::OpenResult opened;
+    if (oddFile.empty()) {
+        if (const std::string journal = damagedJournal(file); !journal.empty()) {
+            log.error("settings journal " + file.string() + "-wal is damaged (" + journal +
+                      ") and was dropped; the last steps may be lost");
+        }
+        opened = SettingsDatabase::open(file);
+    } else {
+        opened.problem = SettingsDatabase::Problem::Damaged;
+        opened.reason = oddFile;
+    }
     std::string damageNote;
     if (opened.problem == SettingsDatabase::Problem::Damaged) {
         const std::string damaged =
