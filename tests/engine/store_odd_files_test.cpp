@@ -65,6 +65,14 @@ TEST(StoreOddFiles, AnythingButARegularFileIsKeptAsideUnopenedAndTheStoreHeals) 
     for (const OddFile& odd : cases) {
         SCOPED_TRACE(std::string(odd.name) + " is " + odd.kind);
         support::TempDir tmp;
+        const bool companion = std::string(odd.name) != "settings.db";
+        if (companion) {
+            // A saved game beside the odd companion: it is kept and played.
+            Lines saving;
+            auto saved = SettingsStore::openDirectory(tmp.path(), saving.log, kNow);
+            saved->setInt("bestScore", 700);
+            saved->commit();
+        }
         odd.make(tmp.path() / odd.name);
         Lines lines;
         auto store = SettingsStore::openDirectory(tmp.path(), lines.log, kNow);
@@ -72,10 +80,12 @@ TEST(StoreOddFiles, AnythingButARegularFileIsKeptAsideUnopenedAndTheStoreHeals) 
         ASSERT_EQ(lines.errors.size(), 1u);
         EXPECT_TRUE(contains(lines.errors[0], std::string(odd.name) + " is " + odd.kind))
             << lines.errors[0];
-        EXPECT_TRUE(contains(lines.errors[0], "started a fresh one")) << lines.errors[0];
-        const std::string suffix = std::string(odd.name).substr(std::string("settings.db").size());
-        const fs::path kept = tmp.path() / ("settings.db.damaged-" + std::to_string(kNow) + suffix);
+        const fs::path kept =
+            companion ? tmp.path() / (std::string(odd.name) + ".damaged-" + std::to_string(kNow))
+                      : tmp.path() / ("settings.db.damaged-" + std::to_string(kNow));
+        EXPECT_TRUE(contains(lines.errors[0], "kept it as " + kept.string())) << lines.errors[0];
         EXPECT_TRUE(fs::exists(fs::symlink_status(kept))) << kept;
+        EXPECT_EQ(store->getInt("bestScore"), companion ? 700 : 0);
         store->setInt("score", 5);
         store->commit();
         store.reset();

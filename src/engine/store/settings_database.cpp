@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/store/store_vfs.h"
+
 namespace engine {
 
 namespace {
@@ -365,8 +367,8 @@ SettingsDatabase::OpenResult SettingsDatabase::open(const std::filesystem::path&
     if (Check failure = checkLength(file)) return fail(std::move(*failure));
     if (Check failure = checkFormatBytes(file)) return fail(std::move(*failure));
     sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened = sqlite3_open_v2(file.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, storeVfsName());
     Connection connection(raw);
     if (opened != SQLITE_OK) return fail(sqliteFailure(raw, opened));
     sqlite3_extended_result_codes(raw, 1);

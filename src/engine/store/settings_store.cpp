@@ -36,16 +36,14 @@ std::optional<std::string> prepareDirectory(const fs::path& dir) {
     return std::nullopt;
 }
 
-// What is not a regular file among the store's three names (a FIFO, a socket, a device, a
-// folder, a symlink): such a thing is never opened, not even to read its first bytes (a FIFO
-// would hold the start-up for ever); it is kept aside like a damaged store. Empty when all is
-// well.
-std::string notRegularFile(const fs::path& file) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const fs::path name(file.native() + suffix);
+// Why `name` is there but not a regular file (a FIFO, a socket, a device, a folder, a
+// symlink); empty when it is one or absent. Such a thing is never opened, not even to read its
+// first bytes (a FIFO would hold the start-up for ever): it is kept aside.
+std::string notRegularFile(const fs::path& name) {
+    {
         std::error_code error;
         const fs::file_type type = fs::symlink_status(name, error).type();
-        if (type == fs::file_type::not_found || type == fs::file_type::regular) continue;
+        if (type == fs::file_type::not_found || type == fs::file_type::regular) return {};
         const char* what = type == fs::file_type::directory ? "a folder"
                            : type == fs::file_type::symlink ? "a symbolic link"
                            : type == fs::file_type::fifo    ? "a FIFO"
@@ -53,7 +51,6 @@ std::string notRegularFile(const fs::path& file) {
                                                             : "not a regular file";
         return name.filename().string() + " is " + what;
     }
-    return {};
 }
 
 // A -wal file whose header SQLite cannot read is dropped by SQLite without a word, and with it
@@ -91,6 +88,43 @@ double retryPause(int failures) {
     return std::min(kLongest, kFirst * std::pow(2.0, std::min(failures - 1, 10)));
 }
 
+// A -wal or -shm that is not a regular file holds no step SQLite could read: it alone is kept
+// aside (settings.db-wal.damaged-<seconds>), with one line, and the store opens as it is.
+void keepOddCompanionsAside(const fs::path& file, Log& log, std::int64_t nowEpochSeconds) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path companion(file.native() + suffix);
+        const std::string odd = notRegularFile(companion);
+        if (odd.empty()) continue;
+        const fs::path kept = freeDamagedName(companion, nowEpochSeconds);
+        std::error_code error;
+        fs::rename(companion, kept, error);
+        log.error("settings journal " + companion.string() + " was damaged (" + odd +
+                  (error ? "); it cannot be moved aside: " + error.message()
+                         : "); kept it as " + kept.string()));
+    }
+}
+
+// Opens `file` when the store's names hold regular files; a settings.db that is anything else
+// is reported damaged without being opened.
+SettingsDatabase::OpenResult openRegularFile(const fs::path& file, Log& log,
+                                             std::int64_t nowEpochSeconds) {
+    SettingsDatabase::OpenResult opened;
+    if (std::string odd = notRegularFile(file); !odd.empty()) {
+        opened.problem = SettingsDatabase::Problem::Damaged;
+        opened.reason = std::move(odd);
+        return opened;
+    }
+    keepOddCompanionsAside(file, log, nowEpochSeconds);
+    const std::string journal = damagedJournal(file);
+    opened = SettingsDatabase::open(file);
+    // A damaged settings.db is kept aside with its journal: that line says it all.
+    if (!journal.empty() && opened.problem != SettingsDatabase::Problem::Damaged) {
+        log.error("settings journal " + file.string() + "-wal is damaged (" + journal +
+                  ") and was dropped; the last steps may be lost");
+    }
+    return opened;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
@@ -120,18 +154,7 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const fs::path& dir,
     }
 
     const fs::path file = dir / "settings.db";
-    const std::string oddFile = notRegularFile(file);
-    SettingsDatabase::OpenResult opened;
-    if (oddFile.empty()) {
-        if (const std::string journal = damagedJournal(file); !journal.empty()) {
-            log.error("settings journal " + file.string() + "-wal is damaged (" + journal +
-                      ") and was dropped; the last steps may be lost");
-        }
-        opened = SettingsDatabase::open(file);
-    } else {
-        opened.problem = SettingsDatabase::Problem::Damaged;
-        opened.reason = oddFile;
-    }
+    SettingsDatabase::OpenResult opened = openRegularFile(file, log, nowEpochSeconds);
     std::string damageNote;
     if (opened.problem == SettingsDatabase::Problem::Damaged) {
         const std::string damaged =
