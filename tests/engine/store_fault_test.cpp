@@ -98,7 +98,7 @@ TEST_P(StoreFault, MidGameTheStoreTellsOnceKeepsEveryStepAndWritesThemWhenItHeal
     FaultyVfs& vfs = FaultyVfs::instance();
     Lines lines;
     double steady = 0;
-    vfs.failAt(fault.call, 1'000'000, Lasting::Once);  // the default, disarmed, for the opening
+    vfs.install();
     auto store = SettingsStore::openDirectory(tmp_.path(), lines.log, kNow);
     ASSERT_TRUE(store->isPersistent());
     store->setRetryClock([&] { return steady; });

@@ -23,6 +23,13 @@ public:
         return vfs;
     }
 
+    // Becomes the default VFS without a fault yet, so that a store opened now goes through it
+    // (the store's own VFS wraps the default of the moment it opens).
+    void install() {
+        countdown_ = 0;
+        failing_ = false;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
     // From now on, the `nth` call of `call` (1: the next one) fails, and with UntilCleared every
     // one after it too. The VFS becomes the default until clear().
     void failAt(Call call, int nth, Lasting lasting) {

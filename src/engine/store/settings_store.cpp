@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -127,7 +128,7 @@ SettingsDatabase::OpenResult openRegularFile(const fs::path& file, Log& log,
 
 }  // namespace
 
-SettingsStore::SettingsStore() = default;
+SettingsStore::SettingsStore() : retryClock_(steadySeconds) {}
 SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory(Log* log) {
@@ -204,7 +205,11 @@ void SettingsStore::setInt(std::string_view key, std::int32_t value) {
 }
 
 bool SettingsStore::commit() {
-    if (db_ && db_->commitFailing && retryClock()() < db_->nextTry) return false;
+    if (db_ && db_->commitFailing) {
+        // A wait longer than the longest pause means that the clock went back: try now.
+        const double wait = db_->nextTry - retryClock_();
+        if (wait > 0 && wait <= retryPause(db_->failures)) return false;
+    }
     return flush();
 }
 
@@ -254,7 +259,7 @@ void SettingsStore::noteCommitFailed(const std::string& error) {
     db_->sql.reset();
     db_->commitFailing = true;
     ++db_->failures;
-    db_->nextTry = retryClock()() + retryPause(db_->failures);
+    db_->nextTry = retryClock_() + retryPause(db_->failures);
     sayNotKept(error);
 }
 
@@ -296,9 +301,11 @@ void SettingsStore::reportKeptAgain() {
     if (log_ != nullptr) log_->info("settings kept in " + dir_.string() + " again");
 }
 
-const SettingsStore::RetryClock& SettingsStore::retryClock() {
-    if (!retryClock_) retryClock_ = steadySeconds;
-    return retryClock_;
+double SettingsStore::secondsUntilRetry() const {
+    if (!db_ || !db_->commitFailing || pending_.empty()) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return std::max(0.0, db_->nextTry - retryClock_());
 }
 
 void SettingsStore::reportRepaired(std::string_view what) {
