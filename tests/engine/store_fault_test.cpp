@@ -47,8 +47,9 @@ struct Fault {
     Lasting lasting;
 };
 
-// Every kind of call, failing at once or a few calls in, once or for good.
-const Fault kFaults[] = {
+// Every kind of call, failing at once or a few calls in, once or for good. An open store opens
+// no file until a failure makes it reopen: the open faults strike at start-up.
+const Fault kMidGameFaults[] = {
     {"first write, once", Call::Write, 1, Lasting::Once},
     {"third write, for good", Call::Write, 3, Lasting::UntilCleared},
     {"first sync, once", Call::Sync, 1, Lasting::Once},
@@ -57,6 +58,8 @@ const Fault kFaults[] = {
     {"first lock, for good", Call::Lock, 1, Lasting::UntilCleared},
     {"first -shm unlock, once", Call::ShmUnlock, 1, Lasting::Once},
     {"fourth -shm unlock, for good", Call::ShmUnlock, 4, Lasting::UntilCleared},
+};
+const Fault kOpenFaults[] = {
     {"first open, once", Call::Open, 1, Lasting::Once},
     {"second open, for good", Call::Open, 2, Lasting::UntilCleared},
 };
@@ -91,10 +94,11 @@ protected:
     support::TempDir tmp_;
 };
 
-TEST_P(StoreFault, MidGameTheStoreTellsOnceKeepsEveryStepAndWritesThemWhenItHeals) {
+using StoreFaultMidGame = StoreFault;
+using StoreFaultAtStartUp = StoreFault;
+
+TEST_P(StoreFaultMidGame, TheStoreTellsOnceKeepsEveryStepAndWritesThemWhenItHeals) {
     const Fault& fault = GetParam();
-    // An open store opens no file until a failure makes it reopen.
-    if (fault.call == Call::Open) GTEST_SKIP() << "no file is opened in mid-game";
     FaultyVfs& vfs = FaultyVfs::instance();
     Lines lines;
     double steady = 0;
@@ -138,7 +142,7 @@ TEST_P(StoreFault, MidGameTheStoreTellsOnceKeepsEveryStepAndWritesThemWhenItHeal
     expectWholePosition(reopen(tmp_.path()), frame);
 }
 
-TEST_P(StoreFault, AtStartUpTheSavedGameIsPlayedAndLeftAsItWasUntilTheFaultClears) {
+TEST_P(StoreFaultAtStartUp, TheSavedGameIsPlayedAndLeftAsItWasUntilTheFaultClears) {
     const Fault& fault = GetParam();
     FaultyVfs& vfs = FaultyVfs::instance();
     {
@@ -176,14 +180,22 @@ TEST_P(StoreFault, AtStartUpTheSavedGameIsPlayedAndLeftAsItWasUntilTheFaultClear
     expectWholePosition(reopen(tmp_.path()), 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCall, StoreFault, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<Fault>& param) {
-                             std::string name;
-                             for (const char* c = param.param.name; *c != '\0'; ++c) {
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                             }
-                             return name;
-                         });
+std::string faultName(const ::testing::TestParamInfo<Fault>& param) {
+    std::string name;
+    for (const char* c = param.param.name; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCall, StoreFaultMidGame, ::testing::ValuesIn(kMidGameFaults),
+                         faultName);
+INSTANTIATE_TEST_SUITE_P(EveryCall, StoreFaultAtStartUp,
+                         ::testing::Values(kMidGameFaults[0], kMidGameFaults[1], kMidGameFaults[2],
+                                           kMidGameFaults[3], kMidGameFaults[4], kMidGameFaults[5],
+                                           kMidGameFaults[6], kMidGameFaults[7], kOpenFaults[0],
+                                           kOpenFaults[1]),
+                         faultName);
 
 // The backend's own persistence (the browser's copy to lasting storage) reports through the
 // same health, told once per episode.
