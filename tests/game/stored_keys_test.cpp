@@ -134,6 +134,21 @@ int firstEmptyCell(const Game& game) {
     return board::kBoardCells;
 }
 
+// A video of the first service pays for the clear-A item, one of the second for the swap.
+void payForBothItemsWithVideos(Play& play) {
+    play.tapCell(firstLetterCell(play.game()));
+    play.s.frames(1);
+    play.tap("Buttons/ClearA/Disabled/Offer");
+    play.s.frames(2);
+    ASSERT_EQ(play.clearA().iCACountdown, 100);
+    play.s.firstVideo().setReady(false);
+    play.tapCell(firstLetterCell(play.game()));
+    play.s.frames(1);
+    play.tap("Buttons/Swap/Disabled/Offer");
+    play.s.frames(3);
+    ASSERT_EQ(play.swap().swapCountdown, 100);
+}
+
 // A whole game from the first start; the wall clock steps by `clockStep` seconds before the
 // pause (a clock set far back or ahead) and goes on from there.
 void playWholeGame(double clockStep) {
@@ -158,18 +173,8 @@ void playWholeGame(double clockStep) {
     play.s.resume();
     play.s.frames(3);
 
-    // A video of the first service pays for the clear-A item, one of the second for the swap.
-    play.tapCell(firstLetterCell(play.game()));
-    play.s.frames(1);
-    play.tap("Buttons/ClearA/Disabled/Offer");
-    play.s.frames(2);
-    ASSERT_EQ(play.clearA().iCACountdown, 100);
-    play.s.firstVideo().setReady(false);
-    play.tapCell(firstLetterCell(play.game()));
-    play.s.frames(1);
-    play.tap("Buttons/Swap/Disabled/Offer");
-    play.s.frames(3);
-    ASSERT_EQ(play.swap().swapCountdown, 100);
+    payForBothItemsWithVideos(play);
+    if (testing::Test::HasFatalFailure()) return;
 
     // Three games over and restarts; the third restart plays a video.
     for (int restart = 0; restart < 3; ++restart) {
