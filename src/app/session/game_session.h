@@ -144,6 +144,7 @@ private:
     bool paused_ = false;
     bool storeWritten_ = false;  // a commit wrote to the file since takeStoreWrites()
     double lastFrameEnd_ = 0;    // the wall clock when the last stepped frame ended
+    double frameSeconds_ = 0;    // the frame time since the start: the store's retry clock
 };
 
 }  // namespace app
