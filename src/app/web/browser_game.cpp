@@ -34,12 +34,7 @@ BrowserGame::BrowserGame(const CommandLine& line)
       device_(browserDevice(line)),
       audio_(line.mute),
       sponsor_(line.ads == AdsMode::Demo),
-      gameService_(!line.signedOut),
-      loop_({[this](float seconds) { frame(seconds); },
-             [this](engine::DrawList& list) { compose(list); },
-             [this] { return static_cast<int>(session_->language()); },
-             [this] { return std::exchange(storeWritten_, false); },
-             [this] { return secondsUntilChange(); }}) {
+      gameService_(!line.signedOut) {
     CommandLine browserLine = line;
     browserLine.dataDir = kStoreFolder;
     SessionOptions options = sessionOptionsFor(browserLine, Environment::current(), relay_);
@@ -65,6 +60,7 @@ BrowserGame::BrowserGame(const CommandLine& line)
                                      return waiting ? 0.0 : std::numeric_limits<double>::infinity();
                                  }};
     session_ = std::make_unique<GameSession>(std::move(options), services);
+    loop_ = std::make_unique<backend::BrowserLoop>(*session_, *this, &sponsor_);
     // The set-up's own writes (a first start, repairs) are kept at once.
     session_->store().commit();
     if (std::exchange(storeWritten_, false)) backend::browser::flushStore();
@@ -74,27 +70,12 @@ BrowserGame::~BrowserGame() = default;
 
 void BrowserGame::run(std::unique_ptr<BrowserGame> game) {
     // The page owns the game from here on: the frame loop never returns.
-    game.release()->loop_.start();
-}
-
-// While the page is hidden the session is paused and no game time passes: the frame is not
-// run at all (the page keeps its last picture). The resume counts the time away once.
-void BrowserGame::frame(float seconds) {
-    if (hidden_) return;
-    sponsor_.setLanguage(session_->language());
-    sponsor_.advance(seconds);
-    session_->frame(seconds);
-}
-
-// Nothing changes while the page is hidden; the sponsor panel counts down in every frame.
-double BrowserGame::secondsUntilChange() const {
-    if (hidden_) return std::numeric_limits<double>::infinity();
-    if (sponsor_.isOpen()) return 0;
-    return session_->secondsUntilChange();
+    game.release()->loop_->start();
 }
 
 void BrowserGame::compose(engine::DrawList& list) {
     engine::buildDrawList(session_->scene(), list);
+    sponsor_.setLanguage(session_->language());
     if (!sponsor_.isOpen()) return;
     sponsor_.appendTo(list);
     // The panel's one button wears the scene's focus ring while the keyboard is in use.
@@ -106,7 +87,7 @@ void BrowserGame::compose(engine::DrawList& list) {
 }
 
 void BrowserGame::tap(engine::Vec2 canvasPoint) {
-    loop_.beforeInput(backend::browser::nowMilliseconds());
+    loop_->beforeInput(backend::browser::nowMilliseconds());
     keyboardInUse_ = false;
     if (sponsor_.isOpen()) {
         sponsor_.tap(canvasPoint);
@@ -121,7 +102,7 @@ void BrowserGame::tap(engine::Vec2 canvasPoint) {
 void BrowserGame::key(std::string_view name) {
     const std::optional<engine::Key> pressed = engine::keyNamed(name);
     if (!pressed) return;
-    loop_.beforeInput(backend::browser::nowMilliseconds());
+    loop_->beforeInput(backend::browser::nowMilliseconds());
     keyboardInUse_ = true;
     if (sponsor_.isOpen()) {
         if (*pressed == engine::Key::Escape || *pressed == engine::Key::Return ||
@@ -136,19 +117,23 @@ void BrowserGame::key(std::string_view name) {
 }
 
 void BrowserGame::wake() {
-    loop_.beforeInput(backend::browser::nowMilliseconds());
+    loop_->beforeInput(backend::browser::nowMilliseconds());
 }
 
 // The page's visibility is the pause: it takes effect at once, and what the pause stored goes
-// to IndexedDB at once too (a hidden page may be closed without another frame).
+// to IndexedDB at once too (a hidden page may be closed without another frame). While hidden
+// the loop runs no frame (the page keeps its last picture); the resume counts the time away
+// once, and the first frame after it counts from the resume.
 void BrowserGame::pageHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
+    const double now = backend::browser::nowMilliseconds();
     if (hidden) {
+        loop_->beforeInput(now);  // the frames a rest owes, up to the pause
         session_->pause();
     } else {
         session_->resume();
-        loop_.restartClock();
+        loop_->resumed(now);
     }
     if (std::exchange(storeWritten_, false)) backend::browser::flushStore();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/session/command_line.h"
 #include "app/session/game_session.h"
@@ -19,13 +20,13 @@
 
 namespace app {
 
-class BrowserGame {
+class BrowserGame final : private backend::BrowserScreen {
 public:
     // The store's folder inside the page's file system; the page keeps it in IndexedDB.
     static constexpr const char* kStoreFolder = "/lexifuse";
 
     explicit BrowserGame(const CommandLine& line);
-    ~BrowserGame();
+    ~BrowserGame() override;
     BrowserGame(const BrowserGame&) = delete;
     BrowserGame& operator=(const BrowserGame&) = delete;
 
@@ -53,9 +54,10 @@ public:
     }
 
 private:
-    void frame(float seconds);
-    double secondsUntilChange() const;
-    void compose(engine::DrawList& list);
+    // What the page shows and keeps beyond the session (backend::BrowserScreen).
+    void compose(engine::DrawList& list) override;
+    int languageCode() const override { return static_cast<int>(session_->language()); }
+    bool takeStoreWrites() override { return std::exchange(storeWritten_, false); }
 
     // The page's platform services; they outlive the session.
     StoreLogRelay relay_;
@@ -64,7 +66,7 @@ private:
     backend::SponsorVideos sponsor_;
     backend::LocalGameService gameService_;
     std::unique_ptr<GameSession> session_;
-    backend::BrowserLoop loop_;
+    std::unique_ptr<backend::BrowserLoop> loop_;  // runs the session
     engine::SpritePtr overlayRing_;  // the focus ring on the sponsor panel's close button
     bool keyboardInUse_ = false;     // the last input was a key, not a tap
     bool hidden_ = false;
