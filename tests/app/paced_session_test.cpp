@@ -1,15 +1,21 @@
 // The frame pacer driving a real session on a fake clock, as the window and the page run it:
 // with calm motion the game rests for seconds at a time, and what it scheduled still happens
-// on time by the real clock (the items hint goes 12 s after it shows).
+// on time by the real clock (the items hint goes 12 s after it shows); and a machine suspended
+// in a rest is a pause from the moment it went to sleep.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/session/game_session.h"
+#include "app/session/session_services.h"
 #include "backend/core/frame_pacer.h"
+#include "backend/headless/local_game_service.h"
+#include "backend/headless/scripted_videos.h"
+#include "engine/platform/device.h"
 #include "support/saved_games.h"
 #include "support/session_lookup.h"
 
@@ -91,6 +97,77 @@ TEST(PacedSession, TheItemsHintGoesTwelveSecondsAfterItShowsByTheRealClock) {
             EXPECT_LT(run.framesShown, 20 * 30 / 4);
         }
     }
+}
+
+// A wall clock that the test moves, as a real one moves with the machine.
+class FakeClockDevice final : public engine::Device {
+public:
+    double now = kNow;
+    std::string systemLanguage() const override { return "English"; }
+    double utcNow() const override { return now; }
+    engine::LocalDate localDate() const override { return engine::localDateAt(now); }
+    bool openUrl(std::string_view) override { return false; }
+};
+
+int countdownSeconds(app::GameSession& session) {
+    const std::string text = support::textAt(session, "Buttons/ClearA/Disabled/Time");
+    const std::size_t minutes = text.find('\'');
+    EXPECT_NE(minutes, std::string::npos) << text;
+    return std::stoi(text.substr(0, minutes)) * 60 + std::stoi(text.substr(minutes + 1));
+}
+
+TEST(PacedSession, AMachineSuspendedInARestIsAPauseFromTheSuspend) {
+    FakeClockDevice device;
+    backend::ScriptedFirstVideo firstVideo;
+    backend::ScriptedSecondVideo secondVideo;
+    backend::LocalGameService gameService;
+    app::SessionServices services{.device = device,
+                                  .firstVideo = firstVideo,
+                                  .secondVideo = secondVideo,
+                                  .gameService = gameService,
+                                  .pump =
+                                      [&] {
+                                          firstVideo.pump();
+                                          secondVideo.pump();
+                                          gameService.pump();
+                                      },
+                                  .secondsUntilDue = {},
+                                  .clockFollowsFrames = false,
+                                  .onPause = {}};
+    app::SessionOptions options;
+    options.stored = support::gameWithItemsCoolingDown(kNow);
+    options.stored["calmMotion"] = 1;
+    options.stored["itemsHint"] = 1;
+    app::GameSession session(std::move(options), services);
+
+    // A 60 Hz display for 5 s; then, in a rest (until the countdown's next second), the
+    // machine sleeps for 100 s; then 5 s more.
+    backend::FramePacer pacer;
+    auto tickAt = [&](double now) {
+        device.now = kNow + now;
+        const backend::FramePacer::Tick tick = pacer.tick(now);
+        for (long i = 0; i < tick.owedFrames; ++i)
+            session.frame(static_cast<float>(pacer.period()));
+        if (!tick.runFrame) return;
+        session.frame(tick.frameSeconds);
+        pacer.planRest(session.secondsUntilChange());
+    };
+    double now = 0;
+    for (; now < 5 || !pacer.resting(); now += 1.0 / 60)
+        tickAt(now);
+    const int before = countdownSeconds(session);
+    const double suspendedAt = now;
+    now += 100;
+    for (; now < suspendedAt + 105; now += 1.0 / 60)
+        tickAt(now);
+    const int after = countdownSeconds(session);
+    EXPECT_NEAR(before - after, 105, 1.5) << "the countdown keeps the wall clock";
+    // The suspend was a pause from its start, although the rest's frames ran at its end.
+    const std::vector<std::string> wentAway = session.traceLines("store clearATimeGo ");
+    ASSERT_FALSE(wentAway.empty());
+    const double pausedAt =
+        std::stod(wentAway.back().substr(std::string("store clearATimeGo ").size()));
+    EXPECT_NEAR(pausedAt, kNow + suspendedAt, 1.5);
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ BrowserGame::BrowserGame(const CommandLine& line)
                                      return waiting ? 0.0 : std::numeric_limits<double>::infinity();
                                  }};
     session_ = std::make_unique<GameSession>(std::move(options), services);
-    loop_ = std::make_unique<backend::BrowserLoop>(*session_, *this, &sponsor_);
+    backend::BrowserScreen& screen = *this;
+    loop_ = std::make_unique<backend::BrowserLoop>(*session_, screen, &sponsor_);
     // The set-up's own writes (a first start, repairs) are kept at once.
     session_->store().commit();
     if (std::exchange(storeWritten_, false)) backend::browser::flushStore();
