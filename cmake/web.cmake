@@ -19,7 +19,8 @@ target_compile_options(lexifuse_sqlite PRIVATE -w)
 # The browser backend on top of the shared libraries (CMakeLists.txt): the page's loop, device,
 # sound and calls into the page.
 lexifuse_library(lexifuse_browser src/backend/web backend lexifuse_web_frame lexifuse_headless
-                 lexifuse_stand_ins lexifuse_input EXCLUDE canvas_frame.cpp)
+                 lexifuse_stand_ins lexifuse_input lexifuse_backend_core
+                 EXCLUDE canvas_frame.cpp)
 lexifuse_library(lexifuse_app_web src/app/web app lexifuse_app_session lexifuse_browser
                  EXCLUDE web_main.cpp)
 

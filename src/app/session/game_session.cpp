@@ -134,8 +134,12 @@ double GameSession::secondsUntilChange() const {
 
 void GameSession::pauseOverGap(float seconds) {
     // The frame clock would count at most a third of a second of it: the rest (a suspended
-    // machine, a stalled process) reaches the cooldowns as the time away of a pause.
-    device_->holdAt(lastFrameEnd_);
+    // machine, a stalled process) reaches the cooldowns as the time away of a pause. On a real
+    // clock the gap ends now: the frames a rest owed, run just before this one at the end of
+    // the gap, ended after it began.
+    const double gapStart =
+        clockFollowsFrames_ ? lastFrameEnd_ : std::min(lastFrameEnd_, device_->utcNow() - seconds);
+    device_->holdAt(gapStart);
     scene_->notifyPause(true);
     device_->release();
     if (clockFollowsFrames_) device_->advance(seconds);

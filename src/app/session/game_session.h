@@ -123,7 +123,10 @@ private:
     class TraceAudio;
     void start(SessionOptions options, const SessionServices& services);
     void notifyPause(bool paused);
-    // A frame of `seconds` after the last one: a pause that began at the last frame's end.
+    // A frame of `seconds` after the last one, longer than kLongestFrame: a gap the frame
+    // pacer did not choose (it hands out the frames of its own rests one period each), counted
+    // as a pause from the gap's start (the last frame's end, or on a real clock `seconds` ago
+    // if sooner) to now.
     void pauseOverGap(float seconds);
     void addTrace(std::string line);
 

@@ -33,12 +33,7 @@ BrowserGame::BrowserGame(const CommandLine& line)
       device_(browserDevice(line)),
       audio_(line.mute),
       sponsor_(line.ads == AdsMode::Demo),
-      gameService_(!line.signedOut),
-      loop_({[this](float seconds) { frame(seconds); },
-             [this](engine::DrawList& list) { compose(list); },
-             [this] { return static_cast<int>(session_->language()); },
-             [this] { return session_->takeStoreWrites(); },
-             [this] { return secondsUntilChange(); }}) {
+      gameService_(!line.signedOut) {
     CommandLine browserLine = line;
     browserLine.dataDir = kStoreFolder;
     SessionOptions options = sessionOptionsFor(browserLine, Environment::current(), relay_);
@@ -61,6 +56,8 @@ BrowserGame::BrowserGame(const CommandLine& line)
                                      return waiting ? 0.0 : std::numeric_limits<double>::infinity();
                                  }};
     session_ = std::make_unique<GameSession>(std::move(options), services);
+    backend::BrowserScreen& screen = *this;
+    loop_ = std::make_unique<backend::BrowserLoop>(*session_, screen, &sponsor_);
     // The set-up's own writes (a first start, repairs) are kept at once.
     session_->commitStore();
     if (session_->takeStoreWrites()) backend::browser::flushStore();
@@ -73,27 +70,12 @@ BrowserGame::~BrowserGame() = default;
 
 void BrowserGame::run(std::unique_ptr<BrowserGame> game) {
     // The page owns the game from here on: the frame loop never returns.
-    game.release()->loop_.start();
-}
-
-// While the page is hidden the session is paused and no game time passes: the frame is not
-// run at all (the page keeps its last picture). The resume counts the time away once.
-void BrowserGame::frame(float seconds) {
-    if (hidden_) return;
-    sponsor_.setLanguage(session_->language());
-    sponsor_.advance(seconds);
-    session_->frame(seconds);
-}
-
-// Nothing changes while the page is hidden; the sponsor panel counts down in every frame.
-double BrowserGame::secondsUntilChange() const {
-    if (hidden_) return std::numeric_limits<double>::infinity();
-    if (sponsor_.isOpen()) return 0;
-    return session_->secondsUntilChange();
+    game.release()->loop_->start();
 }
 
 void BrowserGame::compose(engine::DrawList& list) {
     engine::buildDrawList(session_->scene(), list);
+    sponsor_.setLanguage(session_->language());
     if (!sponsor_.isOpen()) return;
     sponsor_.appendTo(list);
     // The panel's one button wears the scene's focus ring while the keyboard is in use.
@@ -107,7 +89,7 @@ void BrowserGame::compose(engine::DrawList& list) {
 // The frames a rest owes run before the input reaches the game, and the next animation frame
 // runs the game again (a press takes the focus ring off the sponsor panel's button).
 void BrowserGame::inputCame() {
-    loop_.beforeInput(backend::browser::nowMilliseconds());
+    loop_->beforeInput(backend::browser::nowMilliseconds());
 }
 
 void BrowserGame::pointerDown(backend::PointerId pointer, engine::Vec2 canvasPoint) {
@@ -136,19 +118,23 @@ bool BrowserGame::keyDown(const backend::KeyEvent& event) {
 }
 
 void BrowserGame::wake() {
-    loop_.beforeInput(backend::browser::nowMilliseconds());
+    loop_->beforeInput(backend::browser::nowMilliseconds());
 }
 
 // The page's visibility is the pause: it takes effect at once, and what the pause stored goes
-// to IndexedDB at once too (a hidden page may be closed without another frame).
+// to IndexedDB at once too (a hidden page may be closed without another frame). While hidden
+// the loop runs no frame (the page keeps its last picture); the resume counts the time away
+// once, and the first frame after it counts from the resume.
 void BrowserGame::pageHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
+    const double now = backend::browser::nowMilliseconds();
     if (hidden) {
+        loop_->beforeInput(now);  // the frames a rest owes, up to the pause
         session_->pause();
     } else {
         session_->resume();
-        loop_.restartClock();
+        loop_->resumed(now);
     }
     if (session_->takeStoreWrites()) backend::browser::flushStore();
 }

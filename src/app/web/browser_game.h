@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/session/command_line.h"
 #include "app/session/game_session.h"
@@ -20,13 +21,13 @@
 
 namespace app {
 
-class BrowserGame {
+class BrowserGame final : private backend::BrowserScreen {
 public:
     // The store's folder inside the page's file system; the page keeps it in IndexedDB.
     static constexpr const char* kStoreFolder = "/lexifuse";
 
     explicit BrowserGame(const CommandLine& line);
-    ~BrowserGame();
+    ~BrowserGame() override;
     BrowserGame(const BrowserGame&) = delete;
     BrowserGame& operator=(const BrowserGame&) = delete;
 
@@ -59,9 +60,10 @@ public:
     }
 
 private:
-    void frame(float seconds);
-    double secondsUntilChange() const;
-    void compose(engine::DrawList& list);
+    // What the page shows and keeps beyond the session (backend::BrowserScreen).
+    void compose(engine::DrawList& list) override;
+    int languageCode() const override { return static_cast<int>(session_->language()); }
+    bool takeStoreWrites() override { return session_->takeStoreWrites(); }
     void inputCame();
 
     // The page's platform services; they outlive the session.
@@ -71,7 +73,7 @@ private:
     backend::SponsorVideos sponsor_;
     backend::LocalGameService gameService_;
     std::unique_ptr<GameSession> session_;
-    backend::BrowserLoop loop_;
+    std::unique_ptr<backend::BrowserLoop> loop_;  // runs the session
     backend::PlayerInput input_;
     engine::SpritePtr overlayRing_;  // the focus ring on the sponsor panel's close button
     bool hidden_ = false;

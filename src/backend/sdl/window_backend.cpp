@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <string_view>
 
 #include "engine/core/scene.h"
@@ -183,36 +182,26 @@ WindowGeometry Window::geometry() const {
     return geometry;
 }
 
-namespace {
-
-// A sleep through a known time owes the game at most this much of its frames; a longer gap (a
-// suspended machine, a stalled process) starts afresh.
-constexpr double kMostOwedSeconds = 10.0;
-
-}  // namespace
-
 void Window::run(RunningGame& game) {
     game_ = &game;
     quit_ = false;
-    double last = secondsNow();
-    double due = last;
-    // How the loop slept since the last frame: through frames it owes (a known next change) or
-    // through nothing (only input could change the game).
-    enum class Sleep { None, Owing, Still } slept = Sleep::None;
+    pacer_ = FramePacer();
     bool waited = false;
     while (!quit_) {
         if (game.paused()) {
             // No game time passes while paused: the window sleeps until something happens,
             // and the first frame after the resume counts from the resume.
-            if (waitWhilePaused()) {
-                last = due = secondsNow();
-                slept = Sleep::None;
-            }
+            if (waitWhilePaused()) pacer_.restart(secondsNow());
             continue;
         }
+        pacer_.setFrameRate(game.scene().clock().targetFrameRate());
         const double now = secondsNow();
-        if (now < due) {
-            if (waitForEvents(due - now)) due = secondsNow();
+        const FramePacer::Tick tick = pacer_.tick(now);
+        runOwedFrames(tick.owedFrames);
+        if (!tick.runFrame) {
+            // Until the next frame is due, the rest ends or input comes (which runs the frames
+            // the rest owes before it reaches the game).
+            waitForEvents(pacer_.wakeAt() - now);
             waited = true;
             continue;
         }
@@ -225,34 +214,17 @@ void Window::run(RunningGame& game) {
             if (quit_) break;
         }
         waited = false;
-        const int rate = std::clamp(game.scene().clock().targetFrameRate(), 1, 240);
-        const double period = 1.0 / rate;
-        double elapsed = now - last;
-        if (slept == Sleep::Still) {
-            elapsed = period;  // nothing could change meanwhile: no time is owed
-        } else if (slept == Sleep::Owing && elapsed <= kMostOwedSeconds) {
-            // The frames of the sleep run now, as they would have, and only the last is drawn.
-            for (; elapsed > 1.5 * period && !game.paused(); elapsed -= period)
-                game.frame(static_cast<float>(period));
-        }
-        runFrame(static_cast<float>(elapsed));
-        last = now;
-        const double next = secondsUntilNextChange();
-        if (next < 1.5 * period) {
-            slept = Sleep::None;
-            due += period;
-            // After a stall (a dragged window, a busy machine) the loop starts afresh rather
-            // than running the missed frames back to back.
-            if (due <= now) due = now + period;
-        } else if (std::isinf(next)) {
-            slept = Sleep::Still;
-            due = next;
-        } else {
-            slept = Sleep::Owing;
-            due = now + next;
-        }
+        runFrame(tick.frameSeconds);
+        pacer_.planRest(secondsUntilNextChange());
     }
     game_ = nullptr;
+}
+
+void Window::runOwedFrames(long count) {
+    // The frames of a rest, as they would have run; none of them shows anything new.
+    const auto period = static_cast<float>(pacer_.period());
+    for (long i = 0; i < count && !game_->paused(); ++i)
+        game_->frame(period);
 }
 
 void Window::runOnce(RunningGame& game, float seconds) {
@@ -277,9 +249,16 @@ bool Window::waitForEvents(double seconds) {
                             : static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 3.6e6));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return false;
-    bool woken = handle(event);
-    while (!quit_ && SDL_PollEvent(&event))
-        woken = handle(event) || woken;
+    bool woken = false;
+    do {
+        const bool motion = event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERMOTION;
+        if (!woken && !motion) {
+            // The rest ends before the input reaches the game (a pause too is input here).
+            runOwedFrames(pacer_.beforeInput(secondsNow()));
+            woken = true;
+        }
+        handle(event);
+    } while (!quit_ && SDL_PollEvent(&event));
     return woken || quit_;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/core/frame_pacer.h"
 #include "backend/input/player_input.h"
 #include "backend/render/fonts.h"
 #include "backend/render/renderer.h"
@@ -85,11 +86,11 @@ public:
     // Runs until the window is closed, Ctrl+Q is pressed or the process is asked to end
     // (SIGINT, SIGTERM). Each frame: the input that came, a pause or resume at once, the
     // overlay's time and the game's frame with the real frame time (not while paused), then a
-    // redraw if the picture changed. Between frames it sleeps in SDL_WaitEventTimeout: until the
-    // next frame while something changes, else until the game's next change (its
-    // secondsUntilChange()) or until input comes; after a sleep through a known time it runs
-    // the frames the game is owed, back to back, and draws the last. While the game is paused
-    // it steps nothing and sleeps until an event comes.
+    // redraw if the picture changed. The frame pacer (backend/core/frame_pacer.h) says when:
+    // between frames the window sleeps in SDL_WaitEventTimeout until the next frame is due,
+    // the game's next change comes or input comes, and runs the frames a rest owes before the
+    // input or the change. While the game is paused it steps nothing and sleeps until an event
+    // comes.
     void run(RunningGame& game);
 
     // One frame as run() makes it, `seconds` long, after taking in the input that came (for
@@ -114,8 +115,10 @@ private:
     // Seconds until the next frame can differ from the last (see run()).
     double secondsUntilNextChange() const;
     // Sleeps until input that matters comes or `seconds` pass (infinity: until input); true when
-    // input came.
+    // input came. Input during a rest runs the frames the rest owes first.
     bool waitForEvents(double seconds);
+    // Runs `count` frames of one period for a rest, not drawn.
+    void runOwedFrames(long count);
     // Sleeps until events come, handles them and tells the game of a pause change; true when
     // the game resumed.
     bool waitWhilePaused();
@@ -162,6 +165,7 @@ private:
     PlayerInput input_;  // taps, keys and the panel's share of them, as every backend has them
     WindowActivity activity_;
     bool quit_ = false;
+    FramePacer pacer_;
 
     engine::DrawList composing_;
     engine::DrawList shown_;
