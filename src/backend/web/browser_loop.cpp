@@ -22,6 +22,9 @@ constexpr double kFrameSlackMs = 4.0;
 
 }  // namespace
 
+BrowserLoop::BrowserLoop(BrowserLoopClient client)
+    : client_(std::move(client)), textWidths_(browser::measureText) {}
+
 void BrowserLoop::start() {
     // 0 frames per second: requestAnimationFrame paces the calls. The loop never returns.
     emscripten_set_main_loop_arg(animationFrame, this, 0, 0);
@@ -77,7 +80,7 @@ void BrowserLoop::runFrame(float seconds) {
 
 void BrowserLoop::present() {
     client_.compose(list_);
-    composing_.encode(list_, client_.languageCode());
+    composing_.encode(list_, client_.languageCode(), textWidths_);
     const bool redraw = browser::takeRedrawRequest();
     if (framesDrawn_ > 0 && !redraw && composing_.sameAs(shown_)) return;
     browser::present(composing_);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "backend/web/canvas_frame.h"
+#include "backend/web/text_measure.h"
 #include "engine/render/draw_list.h"
 
 namespace backend {
@@ -29,7 +30,7 @@ public:
     // longer gap (a frozen tab) starts afresh and the session counts it as a pause.
     static constexpr double kMostOwedMilliseconds = 10000.0;
 
-    explicit BrowserLoop(BrowserLoopClient client) : client_(std::move(client)) {}
+    explicit BrowserLoop(BrowserLoopClient client);
 
     // Hands the loop to the browser; it runs until the page goes away.
     void start();
@@ -59,6 +60,7 @@ private:
 
     BrowserLoopClient client_;
     engine::DrawList list_;
+    RememberedWidths textWidths_;  // the page's, asked once per font and text
     CanvasFrame composing_;
     CanvasFrame shown_;
     double lastFrameMs_ = -1;
