@@ -19,8 +19,9 @@ EM_JS(int, jsOpenInNewTab, (const char* url),
       { return Module.page.openInNewTab(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, jsFlushStore, (), { Module.page.flushStore(); });
 EM_JS(void, jsReportFrameTime, (double milliseconds), { Module.page.frameTimed(milliseconds); });
-EM_JS(float, jsMeasureText, (int language, int bold, float size, const char* text, int length),
-      { return Module.page.measureText(language, bold != = 0, size, UTF8ToString(text, length)); });
+EM_JS(float, jsMeasureText, (int language, int bold, float size, const char* text, int length), {
+    return Module.page.measureText(language, bold ? true : false, size, UTF8ToString(text, length));
+});
 
 }  // namespace
 
