@@ -68,7 +68,6 @@ private:
     engine::SpritePtr overlayRing_;  // the focus ring on the sponsor panel's close button
     bool keyboardInUse_ = false;     // the last input was a key, not a tap
     bool hidden_ = false;
-    bool storeWritten_ = false;
     std::string answer_;
 };
 
