@@ -21,7 +21,7 @@ target_compile_options(lexifuse_sqlite PRIVATE -w)
 lexifuse_library(lexifuse_sponsor_panels src/backend/sdl backend lexifuse_engine
                  ONLY sponsor_videos.cpp)
 lexifuse_library(lexifuse_browser src/backend/web backend lexifuse_web_frame lexifuse_headless
-                 lexifuse_sponsor_panels EXCLUDE canvas_frame.cpp text_measure.cpp)
+                 lexifuse_sponsor_panels EXCLUDE canvas_frame.cpp page_text.cpp)
 lexifuse_library(lexifuse_app_web src/app/web app lexifuse_app_session lexifuse_browser
                  EXCLUDE web_main.cpp)
 

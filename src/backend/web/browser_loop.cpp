@@ -80,7 +80,7 @@ void BrowserLoop::runFrame(float seconds) {
 
 void BrowserLoop::present() {
     client_.compose(list_);
-    composing_.encode(list_, client_.languageCode(), textWidths_);
+    composing_.encode(list_, client_.languageCode(), textLayouts_);
     const bool redraw = browser::takeRedrawRequest();
     if (framesDrawn_ > 0 && !redraw && composing_.sameAs(shown_)) return;
     browser::present(composing_);

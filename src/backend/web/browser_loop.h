@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "backend/web/canvas_frame.h"
-#include "backend/web/text_measure.h"
+#include "backend/web/page_text.h"
 #include "engine/render/draw_list.h"
 
 namespace backend {
@@ -61,6 +61,7 @@ private:
     BrowserLoopClient client_;
     engine::DrawList list_;
     RememberedWidths textWidths_;  // the page's, asked once per font and text
+    TextLayouts textLayouts_{textWidths_};
     CanvasFrame composing_;
     CanvasFrame shown_;
     double lastFrameMs_ = -1;

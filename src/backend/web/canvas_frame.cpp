@@ -31,7 +31,7 @@ bool isFinite(engine::Vec2 v) {
 
 }  // namespace
 
-void CanvasFrame::encode(const engine::DrawList& list, int languageCode, TextMeasure& measure) {
+void CanvasFrame::encode(const engine::DrawList& list, int languageCode, TextLayouts& layouts) {
     numbers_.clear();
     texts_.clear();
     add(kFormat);
@@ -55,7 +55,7 @@ void CanvasFrame::encode(const engine::DrawList& list, int languageCode, TextMea
                 !isFinite(text.size)) {
                 continue;
             }
-            addText(text, PageFont{languageCode, text.bold, 0}, measure);
+            addText(text, PageFont{languageCode, text.bold, 0}, layouts);
         }
         ++count;
     }
@@ -132,7 +132,7 @@ void CanvasFrame::addPart(const engine::SpritePart& part, engine::Color tint) {
 }
 
 void CanvasFrame::addText(const engine::DrawText& text, const PageFont& font,
-                          TextMeasure& measure) {
+                          TextLayouts& layouts) {
     add(kText);
     add(text.centre.x);
     add(text.centre.y);
@@ -151,13 +151,8 @@ void CanvasFrame::addText(const engine::DrawText& text, const PageFont& font,
         add(run.color);
         add(run.size);
     }
-    const MeasureText measureRun = [&](std::size_t run, std::string_view piece) {
-        return measure.width({font.language, font.bold, runs[run].size}, piece);
-    };
     const float wrapWidth = text.wrap ? std::abs(text.size.x) : 0;
-    const std::vector<TextLine> lines = text.balance
-                                            ? breakBalancedLines(runs, wrapWidth, measureRun)
-                                            : breakLines(runs, wrapWidth, measureRun);
+    const std::vector<TextLine>& lines = layouts.lines(runs, font, wrapWidth, text.balance);
     add(static_cast<float>(lines.size()));
     for (const TextLine& line : lines) {
         add(line.width);

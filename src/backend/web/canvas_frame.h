@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/web/text_measure.h"
+#include "backend/web/page_text.h"
 #include "engine/render/draw_list.h"
 
 namespace backend {
@@ -35,9 +35,9 @@ public:
     static constexpr float kImage = 1;
     static constexpr float kText = 2;
 
-    // Replaces the frame's contents with `list`; reuses the storage. Texts are measured in
-    // the page's fonts of the language.
-    void encode(const engine::DrawList& list, int languageCode, TextMeasure& measure);
+    // Replaces the frame's contents with `list`; reuses the storage. Texts are laid out in the
+    // page's fonts of the language.
+    void encode(const engine::DrawList& list, int languageCode, TextLayouts& layouts);
 
     const std::vector<float>& numbers() const { return numbers_; }
     const std::string& texts() const { return texts_; }
@@ -49,7 +49,7 @@ public:
 private:
     void addImage(const engine::DrawImage& image);
     void addPart(const engine::SpritePart& part, engine::Color tint);
-    void addText(const engine::DrawText& text, const PageFont& font, TextMeasure& measure);
+    void addText(const engine::DrawText& text, const PageFont& font, TextLayouts& layouts);
     void addString(const std::string& text);
     void add(float value) { numbers_.push_back(value); }
     void add(engine::Color color);

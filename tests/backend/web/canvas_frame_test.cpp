@@ -77,7 +77,8 @@ TEST(CanvasFrameTest, ImagePartsCarryTheTintedColourAndTheirOwnData) {
         sprite({glyph, cells()}), {10, 20}, {30, 40}, 15, engine::Color{0.5f, 1, 1, 0.5f}});
     CanvasFrame frame;
     FakeMeasure measure;
-    frame.encode(list, 3, measure);
+    backend::TextLayouts layouts(measure);
+    frame.encode(list, 3, layouts);
     const std::vector<float>& n = frame.numbers();
     ASSERT_GE(n.size(), 6u);
     EXPECT_EQ(n[4], 3);  // the language code
@@ -152,7 +153,8 @@ TEST(CanvasFrameTest, TextsArriveAsLinesBrokenInThePageFontsWithTheElementScaleA
     list.commands.emplace_back(text);
     CanvasFrame frame;
     FakeMeasure measure;
-    frame.encode(list, 3, measure);
+    backend::TextLayouts layouts(measure);
+    frame.encode(list, 3, layouts);
     const std::vector<float>& n = frame.numbers();
     std::size_t at = 6;
     EXPECT_EQ(n[at], CanvasFrame::kText);
@@ -185,7 +187,8 @@ std::vector<Line> linesOfOnlyText(const engine::DrawText& text, backend::TextMea
     engine::DrawList list;
     list.commands.emplace_back(text);
     CanvasFrame frame;
-    frame.encode(list, 0, measure);
+    backend::TextLayouts layouts(measure);
+    frame.encode(list, 0, layouts);
     const std::size_t runs = static_cast<std::size_t>(frame.numbers().at(6 + 8));
     return linesAt(frame, 6 + 9 + 5 * runs, 0);
 }
@@ -240,7 +243,7 @@ TEST(CanvasFrameTest, LinesAreBalancedBoldAndSizedAsTheTextAsks) {
     }
 }
 
-// The page is asked about each font and text once, however many frames show them; the widths
+// The page is asked about each font and text once, however many texts hold them; the widths
 // it gave are forgotten all at once when too many are remembered.
 TEST(RememberedWidthsTest, AsksThePageOncePerFontAndText) {
     int asked = 0;
@@ -258,12 +261,15 @@ TEST(RememberedWidthsTest, AsksThePageOncePerFontAndText) {
     engine::DrawList list;
     list.commands.emplace_back(text);
     CanvasFrame first;
-    first.encode(list, 0, widths);
+    backend::TextLayouts firstLayouts(widths);
+    first.encode(list, 0, firstLayouts);
     const int firstFrame = asked;
     EXPECT_EQ(firstFrame, widths.sourceCalls());
     EXPECT_EQ(firstFrame, 4);  // "tap", " " and "tiles" at 30, "two" at 60
+    // Laid out afresh, the same text asks nothing new.
     CanvasFrame again;
-    again.encode(list, 0, widths);
+    backend::TextLayouts otherLayouts(widths);
+    again.encode(list, 0, otherLayouts);
     EXPECT_EQ(asked, firstFrame);
     EXPECT_TRUE(again.sameAs(first));
 
@@ -290,6 +296,48 @@ TEST(RememberedWidthsTest, AsksThePageOncePerFontAndText) {
     EXPECT_EQ(asked, before + 1);  // forgotten, asked again
 }
 
+// A text shown again is not broken again; anything its lines depend on lays it out afresh.
+TEST(TextLayoutsTest, ATextShownAgainIsNotBrokenAgain) {
+    FakeMeasure measure;
+    backend::TextLayouts layouts(measure);
+    const std::vector<engine::TextRun> runs =
+        engine::parseMarkup("aaa bb <size=30>cc</size> dd", {}, 20);
+    const PageFont font{0, false, 0};
+    const std::vector<backend::TextLine> shown = layouts.lines(runs, font, 100, true);
+    ASSERT_EQ(shown.size(), 2u);
+    measure.asked.clear();
+    EXPECT_EQ(layouts.lines(runs, font, 100, true).size(), shown.size());
+    EXPECT_TRUE(measure.asked.empty());
+
+    struct Change {
+        const char* what;
+        std::vector<engine::TextRun> runs;
+        PageFont font;
+        float wrapWidth;
+        bool balance;
+    };
+    std::vector<engine::TextRun> bigger = runs;
+    bigger[1].size = 40;
+    std::vector<engine::TextRun> longer = runs;
+    longer[2].text += " ee";
+    const Change changes[] = {
+        {"greedy", runs, font, 100, false},        {"narrower", runs, font, 60, true},
+        {"bold", runs, {0, true, 0}, 100, true},   {"Japanese", runs, {3, false, 0}, 100, true},
+        {"a run's size", bigger, font, 100, true}, {"a run's text", longer, font, 100, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        measure.asked.clear();
+        layouts.lines(change.runs, change.font, change.wrapWidth, change.balance);
+        EXPECT_FALSE(measure.asked.empty());
+    }
+    // Bounded: past the limit every layout is forgotten.
+    for (std::size_t i = 0; i < 2 * backend::TextLayouts::kMostRemembered; ++i) {
+        layouts.lines({{std::to_string(i), {}, 20}}, font, 0, false);
+        ASSERT_LE(layouts.remembered(), backend::TextLayouts::kMostRemembered);
+    }
+}
+
 TEST(CanvasFrameTest, InvisibleOrBrokenCommandsAreLeftOut) {
     engine::DrawList list;
     engine::DrawText empty;
@@ -303,7 +351,8 @@ TEST(CanvasFrameTest, InvisibleOrBrokenCommandsAreLeftOut) {
                      engine::DrawImage{sprite({cells()}), {0, 0}, {1, 1}, 0, {1, 1, 1, 0}}};
     CanvasFrame frame;
     FakeMeasure measure;
-    frame.encode(list, 0, measure);
+    backend::TextLayouts layouts(measure);
+    frame.encode(list, 0, layouts);
     EXPECT_EQ(frame.numbers().size(), 6u);
     EXPECT_EQ(frame.numbers()[5], 0);
 }
@@ -318,10 +367,11 @@ TEST(CanvasFrameTest, FramesAreTheSameExactlyWhenTheyDrawTheSame) {
     list.commands.emplace_back(engine::DrawImage{sprite({cells()}), {0, 0}, {100, 100}, 0, {}});
     list.commands.emplace_back(text);
     FakeMeasure measure;
+    backend::TextLayouts layouts(measure);
     CanvasFrame shown;
-    shown.encode(list, 0, measure);
+    shown.encode(list, 0, layouts);
     CanvasFrame again;
-    again.encode(list, 0, measure);
+    again.encode(list, 0, layouts);
     EXPECT_TRUE(again.sameAs(shown));
 
     struct Change {
@@ -344,7 +394,7 @@ TEST(CanvasFrameTest, FramesAreTheSameExactlyWhenTheyDrawTheSame) {
         int language = 0;
         change.apply(changed, language);
         CanvasFrame next;
-        next.encode(changed, language, measure);
+        next.encode(changed, language, layouts);
         EXPECT_FALSE(next.sameAs(shown));
     }
 }

@@ -1,5 +1,5 @@
-// Text widths in the page's fonts. The canvas draws with the browser's fonts, whose widths are
-// not SDL_ttf's, so the lines of a frame's texts are broken with what the page measures.
+// Texts in the page's fonts. The canvas draws with the browser's fonts, whose widths are not
+// SDL_ttf's, so the lines of a frame's texts are broken with the widths the page measures.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,10 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
+
+#include "backend/text/line_breaker.h"
+#include "engine/ui/markup.h"
 
 namespace backend {
 
@@ -46,6 +50,27 @@ private:
     std::unordered_map<std::string, float> widths_;
     std::string key_;  // reused: a lookup that finds its width allocates nothing
     long sourceCalls_ = 0;
+};
+
+// The lines of texts, broken with `measure`'s widths. Most texts stay the same for many frames:
+// one laid out before (same runs, sizes, font, wrap width and balancing) is not broken again.
+// When kMostRemembered layouts are kept they are all forgotten.
+class TextLayouts {
+public:
+    static constexpr std::size_t kMostRemembered = 256;
+
+    explicit TextLayouts(TextMeasure& measure) : measure_(measure) {}
+
+    // `runs` carry their final sizes; `wrapWidth` 0 wraps only at line breaks.
+    const std::vector<TextLine>& lines(const std::vector<engine::TextRun>& runs,
+                                       const PageFont& font, float wrapWidth, bool balance);
+
+    std::size_t remembered() const { return layouts_.size(); }
+
+private:
+    TextMeasure& measure_;
+    std::unordered_map<std::string, std::vector<TextLine>> layouts_;
+    std::string key_;  // reused
 };
 
 }  // namespace backend
