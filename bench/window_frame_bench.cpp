@@ -11,8 +11,8 @@
 #include <string>
 
 #include "allocation_counter.h"
-#include "backend/sdl/sponsor_videos.h"
 #include "backend/sdl/window_backend.h"
+#include "backend/stand_ins/sponsor_videos.h"
 #include "board_fixture.h"
 
 namespace {

@@ -17,11 +17,9 @@ target_compile_definitions(lexifuse_sqlite PRIVATE
 target_compile_options(lexifuse_sqlite PRIVATE -w)
 
 # The browser backend on top of the shared libraries (CMakeLists.txt): the page's loop, device,
-# sound and calls into the page, and the sponsor panels the window shows too.
-lexifuse_library(lexifuse_sponsor_panels src/backend/sdl backend lexifuse_engine
-                 ONLY sponsor_videos.cpp)
+# sound and calls into the page.
 lexifuse_library(lexifuse_browser src/backend/web backend lexifuse_web_frame lexifuse_headless
-                 lexifuse_sponsor_panels EXCLUDE canvas_frame.cpp page_text.cpp)
+                 lexifuse_stand_ins lexifuse_input EXCLUDE canvas_frame.cpp page_text.cpp)
 lexifuse_library(lexifuse_app_web src/app/web app lexifuse_app_session lexifuse_browser
                  EXCLUDE web_main.cpp)
 

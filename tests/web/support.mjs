@@ -161,16 +161,21 @@ export async function element(page, path) {
   };
 }
 
-// A real touch (touch start and end through the browser's input) at a canvas point.
-export async function touchAt(phone, x, y) {
+// The page point of a canvas point.
+export async function screenPoint(phone, x, y) {
   const box = await phone.page.evaluate(() => {
     const r = document.getElementById('game').getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
-  const point = {
+  return {
     x: box.left + ((x + CANVAS_WIDTH / 2) / CANVAS_WIDTH) * box.width,
     y: box.top + ((CANVAS_HEIGHT / 2 - y) / CANVAS_HEIGHT) * box.height,
   };
+}
+
+// A real touch (touch start and end through the browser's input) at a canvas point.
+export async function touchAt(phone, x, y) {
+  const point = await screenPoint(phone, x, y);
   await phone.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
   await phone.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }

@@ -14,9 +14,9 @@
 
 #include "app/session/session_device.h"
 #include "app/session/session_services.h"
-#include "backend/headless/local_game_service.h"
 #include "backend/headless/scripted_videos.h"
 #include "backend/running_game.h"
+#include "backend/stand_ins/local_game_service.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
