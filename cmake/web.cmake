@@ -20,7 +20,7 @@ target_compile_options(lexifuse_sqlite PRIVATE -w)
 # sound and calls into the page.
 lexifuse_library(lexifuse_browser src/backend/web backend lexifuse_web_frame lexifuse_headless
                  lexifuse_stand_ins lexifuse_input lexifuse_backend_core
-                 EXCLUDE canvas_frame.cpp)
+                 EXCLUDE canvas_frame.cpp page_text.cpp)
 lexifuse_library(lexifuse_app_web src/app/web app lexifuse_app_session lexifuse_browser
                  EXCLUDE web_main.cpp)
 

@@ -5,8 +5,8 @@ import { fitCanvas } from './device.js';
 import { exposeContract } from './contract.js';
 import { listen, setHidden } from './input.js';
 import { VERSION, module, params, setModule, showMessage, stats } from './session.js';
+import { shownTexts } from './painter.js';
 import { loadStore } from './store.js';
-import { textLines } from './text.js';
 
 // The game's name for the browser's first preferred language.
 function browserLanguage(tags) {
@@ -83,5 +83,5 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
 export const lexifusePage = {
   moduleLoaded: startAlone,
   browserLanguage,
-  textLines,
+  shownTexts,
 };

@@ -4,6 +4,7 @@ import { audio, clips, darkScheme, lightScheme, reducedMotion, setFullScreen } f
 import { draw, takeRedrawRequest } from './painter.js';
 import { keep, module, resolveReady, setGame, showMessage, stats } from './session.js';
 import { flushStore } from './store.js';
+import { measureText } from './text.js';
 
 export const fromModule = {
   present(numbersPointer, count, textsPointer, length) {
@@ -33,6 +34,7 @@ export const fromModule = {
     return true;
   },
   flushStore,
+  measureText,
   frameTimed(milliseconds) {
     stats.framesRun++;
     keep(stats.frameMs, milliseconds);

@@ -1,5 +1,5 @@
-// Fonts by language: Noto Sans CJK where present, then the system's; text widths and a
-// font's ascent and descent, measured once.
+// Fonts by language: Noto Sans CJK where present, then the system's; a font's ascent and
+// descent, measured once.
 import { canvas, context } from './canvas.js';
 
 const FONT_LANGUAGES = [
@@ -11,11 +11,10 @@ const FONT_LANGUAGES = [
 let fontLanguage = -1;
 let families = FONT_LANGUAGES[0].families;
 
-const widths = new Map();
 const metrics = new Map();
 
 // The fonts of the game's language (its code in the frame's header); true when they changed,
-// and with them every measurement.
+// and with them the fonts' metrics.
 export function chooseFonts(code) {
   if (code === fontLanguage) return false;
   fontLanguage = code;
@@ -24,25 +23,12 @@ export function chooseFonts(code) {
   // Han characters take the region's shapes from the canvas's language.
   canvas.lang = chosen.lang;
   document.documentElement.lang = chosen.lang;
-  widths.clear();
   metrics.clear();
   return true;
 }
 
 export function fontOf(size, bold) {
   return (bold ? 'bold ' : '') + size.toFixed(2) + 'px ' + families;
-}
-
-export function measure(font, text) {
-  const key = font + '\u0000' + text;
-  let width = widths.get(key);
-  if (width === undefined) {
-    if (widths.size > 4000) widths.clear();
-    context.font = font;
-    width = context.measureText(text).width;
-    widths.set(key, width);
-  }
-  return width;
 }
 
 export function fontMetrics(font) {

@@ -5,7 +5,7 @@ import { FrameReader, colour } from './frame.js';
 import { fontOf } from './fonts.js';
 import { changedRegions, scanFrame } from './regions.js';
 import { stats } from './session.js';
-import { drawText, setFontLanguage } from './text.js';
+import { drawText, readText, setFontLanguage } from './text.js';
 
 const CAP_HEIGHT_RATIO = 0.73;
 
@@ -75,6 +75,19 @@ export function draw(numbers, bytes) {
   redrawAll = false;
   // Kept for the next frame's comparison (the module's memory is reused).
   lastFrame = { scan, numbers: numbers.slice(), bytes: bytes.slice(), header: scan.header };
+}
+
+// The text commands of the frame on screen, as readText reads them (for the browser tests).
+export function shownTexts() {
+  if (!lastFrame) return [];
+  const reader = new FrameReader(lastFrame.numbers, lastFrame.bytes);
+  const texts = [];
+  for (const command of lastFrame.scan.commands) {
+    reader.at = command.start;
+    reader.textAt = command.textStart;
+    if (reader.next() !== 1) texts.push(readText(reader, true));
+  }
+  return texts;
 }
 
 function drawImage(reader, scale) {

@@ -1,8 +1,7 @@
 // Which parts of the canvas a frame changes: the boxes of the commands that differ from the
 // frame on screen, joined into a few regions.
 import { canvas } from './canvas.js';
-import { fontOf } from './fonts.js';
-import { laidOut } from './text.js';
+import { lineLeft, readText } from './text.js';
 
 // A command of a frame: where its numbers and texts are, and the box it may paint (canvas
 // units, y down). Two commands are the same when their numbers and texts are.
@@ -63,7 +62,10 @@ function imageBox(reader) {
     } else if (kind === 4) {
       reader.next();
       reader.next();
-      reader.at += reader.next() * 3;
+      // Each dark span is row, column, length. (Not `at += next() * 3`: that would add to
+      // the position from before the count was read.)
+      const spans = reader.next();
+      reader.at += spans * 3;
     }
     cover(x - w / 2, x + w / 2, y - h / 2, y + h / 2);
   }
@@ -86,36 +88,17 @@ function imageBox(reader) {
 }
 
 function textBox(reader) {
-  const cx = reader.next(),
-    cy = -reader.next();
-  const width = reader.next();
-  reader.next();
-  const align = reader.next(),
-    wrap = reader.next() !== 0,
-    bold = reader.next() !== 0;
-  const balance = reader.next() !== 0;
-  reader.next(); // alpha
-  const count = reader.next();
-  const runs = [];
-  for (let i = 0; i < count; ++i) {
-    const text = reader.text();
-    reader.at += 4;
-    runs.push({ text, size: reader.next() });
-  }
-  if (!runs.length) return null;
-  const fonts = runs.map((run) => fontOf(Math.max(run.size, 0.01), bold));
-  const { lines, heights } = laidOut(runs, fonts, wrap ? Math.abs(width) : 0, balance);
-  const blockWidth = lines.reduce((most, line) => Math.max(most, line.width), 0);
-  const blockHeight = heights.reduce((sum, h) => sum + h, 0);
-  const margin = runs.reduce((most, run) => Math.max(most, run.size), 0) * 0.5;
-  let left = cx - blockWidth / 2;
-  if (align === 0) left = cx - Math.abs(width) / 2;
-  if (align === 2) left = cx + Math.abs(width) / 2 - blockWidth;
+  const text = readText(reader, false);
+  if (!text.lines.length) return null;
+  const blockWidth = text.lines.reduce((most, line) => Math.max(most, line.width), 0);
+  const blockHeight = text.lines.reduce((sum, line) => sum + line.height, 0);
+  const margin = text.runs.reduce((most, run) => Math.max(most, run.size), 0) * 0.5;
+  const left = lineLeft(text, blockWidth);
   return [
     left - margin,
-    cy - blockHeight / 2 - margin,
+    text.cy - blockHeight / 2 - margin,
     left + blockWidth + margin,
-    cy + blockHeight / 2 + margin,
+    text.cy + blockHeight / 2 + margin,
   ];
 }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "backend/render/utf8.h"
+#include "backend/text/utf8.h"
 
 namespace backend {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "backend/render/text_layout.h"
-#include "backend/render/utf8.h"
+#include "backend/text/utf8.h"
 #include "engine/ui/markup.h"
 
 namespace backend {

@@ -17,6 +17,9 @@ void animationFrame(void* loop) {
 
 }  // namespace
 
+BrowserLoop::BrowserLoop(RunningGame& game, BrowserScreen& screen, ScreenOverlay* overlay)
+    : game_(game), screen_(screen), overlay_(overlay), textWidths_(browser::measureText) {}
+
 void BrowserLoop::start() {
     // 0 frames per second: requestAnimationFrame paces the calls. The loop never returns.
     emscripten_set_main_loop_arg(animationFrame, this, 0, 0);
@@ -67,7 +70,7 @@ double BrowserLoop::secondsUntilChange() const {
 
 void BrowserLoop::present() {
     screen_.compose(list_);
-    composing_.encode(list_, screen_.languageCode());
+    composing_.encode(list_, screen_.languageCode(), textLayouts_);
     const bool redraw = browser::takeRedrawRequest();
     if (framesDrawn_ > 0 && !redraw && composing_.sameAs(shown_)) return;
     browser::present(composing_);

@@ -10,6 +10,7 @@
 #include "backend/running_game.h"
 #include "backend/screen_overlay.h"
 #include "backend/web/canvas_frame.h"
+#include "backend/web/page_text.h"
 #include "engine/render/draw_list.h"
 
 namespace backend {
@@ -30,8 +31,7 @@ class BrowserLoop {
 public:
     // Both must outlive the loop. `overlay`, when given, is drawn by the screen and takes
     // its real time from the game's frames; while it is open every frame runs.
-    BrowserLoop(RunningGame& game, BrowserScreen& screen, ScreenOverlay* overlay = nullptr)
-        : game_(game), screen_(screen), overlay_(overlay) {}
+    BrowserLoop(RunningGame& game, BrowserScreen& screen, ScreenOverlay* overlay = nullptr);
 
     // Hands the loop to the browser; it runs until the page goes away.
     void start();
@@ -58,6 +58,8 @@ private:
     ScreenOverlay* overlay_;
     FramePacer pacer_;
     engine::DrawList list_;
+    RememberedWidths textWidths_;  // the page's, asked once per font and text
+    TextLayouts textLayouts_{textWidths_};
     CanvasFrame composing_;
     CanvasFrame shown_;
     long framesRun_ = 0;

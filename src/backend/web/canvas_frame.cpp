@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "backend/text/line_breaker.h"
 #include "engine/ui/markup.h"
 
 namespace backend {
@@ -30,7 +31,7 @@ bool isFinite(engine::Vec2 v) {
 
 }  // namespace
 
-void CanvasFrame::encode(const engine::DrawList& list, int languageCode) {
+void CanvasFrame::encode(const engine::DrawList& list, int languageCode, TextLayouts& layouts) {
     numbers_.clear();
     texts_.clear();
     add(kFormat);
@@ -54,7 +55,7 @@ void CanvasFrame::encode(const engine::DrawList& list, int languageCode) {
                 !isFinite(text.size)) {
                 continue;
             }
-            addText(text);
+            addText(text, PageFont{languageCode, text.bold, 0}, layouts);
         }
         ++count;
     }
@@ -130,27 +131,39 @@ void CanvasFrame::addPart(const engine::SpritePart& part, engine::Color tint) {
     }
 }
 
-void CanvasFrame::addText(const engine::DrawText& text) {
+void CanvasFrame::addText(const engine::DrawText& text, const PageFont& font,
+                          TextLayouts& layouts) {
     add(kText);
     add(text.centre.x);
     add(text.centre.y);
     add(text.size.x);
     add(text.size.y);
     add(alignCode(text.align));
-    add(text.wrap ? 1 : 0);
     add(text.bold ? 1 : 0);
-    add(text.balance ? 1 : 0);
     add(text.color.a);
     // Runs keep their own alpha; the text's alpha (and its canvas groups') applies on top.
     engine::Color ink = text.color;
     ink.a = 1;
-    const float scale = std::abs(text.scale);
-    const std::vector<engine::TextRun> runs = engine::parseMarkup(text.text, ink, text.fontSize);
+    std::vector<engine::TextRun> runs = engine::parseMarkup(text.text, ink, text.fontSize);
     add(static_cast<float>(runs.size()));
-    for (const engine::TextRun& run : runs) {
-        addString(run.text);
+    for (engine::TextRun& run : runs) {
+        run.size *= std::abs(text.scale);
         add(run.color);
-        add(run.size * scale);
+        add(run.size);
+    }
+    const float wrapWidth = text.wrap ? std::abs(text.size.x) : 0;
+    const std::vector<TextLine>& lines = layouts.lines(runs, font, wrapWidth, text.balance);
+    add(static_cast<float>(lines.size()));
+    for (const TextLine& line : lines) {
+        add(line.width);
+        add(kLineSpacing * runs[line.tallestRun].size);
+        add(static_cast<float>(line.spans.size()));
+        for (const LineSpan& span : line.spans) {
+            add(static_cast<float>(span.run));
+            add(span.x);
+            add(span.width);
+            addString(span.text);
+        }
     }
 }
 

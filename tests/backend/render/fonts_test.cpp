@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backend/render/text_layout.h"
-#include "backend/render/utf8.h"
+#include "backend/text/utf8.h"
 #include "support/temp_dir.h"
 
 namespace backend {
