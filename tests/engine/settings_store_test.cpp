@@ -847,6 +847,8 @@ int failCommitsThenRecover(const fs::path& dir) {
     RecordedLog log;
     auto store = SettingsStore::openDirectory(dir, log.log, kNow);
     if (!store->isPersistent()) return kOpenFailed;
+    double steadyNow = 0;
+    store->setRetryClock([&] { return steadyNow; });
     store->setInt("score", 1);
     store->commit();
 
@@ -860,6 +862,7 @@ int failCommitsThenRecover(const fs::path& dir) {
         store->setInt("score", 100 + frame);
         store->setInt("frame " + std::to_string(frame) + std::string(3000, 'x'), frame);
         store->commit();
+        steadyNow += 10;  // past any pause between tries
     }
     if (log.errors.empty()) return kNoErrorLogged;
     if (log.errors.size() > 1) return kErrorLoggedTwice;

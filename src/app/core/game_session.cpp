@@ -92,7 +92,7 @@ void GameSession::close() {
         gameService_->setLeaderboardHook({});
         gameService_->setAchievementsHook({});
     }
-    if (store_) store_->commit();
+    if (store_) store_->flush();
 }
 
 void GameSession::frames(int count) {

@@ -421,6 +421,10 @@ std::optional<std::string> SettingsDatabase::runInTransaction(const std::vector<
     return run(commit_.get());
 }
 
+void SettingsDatabase::keepJournalOnClose() {
+    setCheckpointOnClose(connection_.get(), false);
+}
+
 std::string SettingsDatabase::lastError() const {
     return sqlite3_errmsg(connection_.get());
 }

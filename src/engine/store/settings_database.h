@@ -58,6 +58,10 @@ public:
     // a failed batch is rolled back whole.
     std::optional<std::string> write(const std::vector<Entry>& entries);
 
+    // Closing will leave the -wal file as it is (no checkpoint): for a connection that failed,
+    // whose next open reads the journal afresh.
+    void keepJournalOnClose();
+
 private:
     struct ConnectionCloser {
         void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }

@@ -1,5 +1,8 @@
 #include "engine/store/settings_store.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -12,9 +15,11 @@ namespace engine {
 namespace fs = std::filesystem;
 
 struct SettingsStore::Database {
-    std::unique_ptr<SettingsDatabase> sql;
+    std::unique_ptr<SettingsDatabase> sql;  // null after a failure, until it is reopened
     fs::path file;
-    bool commitFailing = false;  // the last commit failed; its error line is already logged
+    bool commitFailing = false;  // the last commit failed
+    int failures = 0;            // failed commits in a row, for the pause before the next try
+    double nextTry = 0;          // when the next commit may try again (the retry clock)
 };
 
 namespace {
@@ -34,6 +39,19 @@ std::string cannotWrite(const fs::path& dir, std::string_view reason) {
     return "cannot write data directory " + dir.string() + ": " + std::string(reason) + kNotKept;
 }
 
+double steadySeconds() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(now).count();
+}
+
+// The pause after `failures` failed commits in a row: 50 ms, doubling up to 2 s. A store that
+// cannot write then costs a try or two a second, not a try every frame.
+double retryPause(int failures) {
+    constexpr double kFirst = 0.05;
+    constexpr double kLongest = 2.0;
+    return std::min(kLongest, kFirst * std::pow(2.0, std::min(failures - 1, 10)));
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore() = default;
@@ -50,6 +68,9 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const fs::path& dir,
     std::unique_ptr<SettingsStore> store(new SettingsStore());
     store->log_ = &log;
     store->nowEpochSeconds_ = nowEpochSeconds;
+    store->dir_ = dir;
+    // Every return below but the last is a store that cannot write.
+    store->notKeptAtStart_ = true;
     if (dir.empty()) {
         log.error(std::string("no data directory is known (HOME is not set)") + kNotKept);
         return store;
@@ -84,7 +105,8 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const fs::path& dir,
     if (!damageNote.empty()) log.error(damageNote + " and started a fresh one");
 
     store->values_ = std::move(opened.values);
-    store->db_ = std::make_unique<Database>(Database{std::move(opened.database), file, false});
+    store->db_ = std::make_unique<Database>(Database{std::move(opened.database), file});
+    store->notKeptAtStart_ = false;
     return store;
 }
 
@@ -108,37 +130,108 @@ void SettingsStore::setInt(std::string_view key, std::int32_t value) {
     if (writeListener_) writeListener_(key, value);
 }
 
-void SettingsStore::commit() {
-    if (pending_.empty()) return;
+bool SettingsStore::commit() {
+    if (db_ && db_->commitFailing && retryClock()() < db_->nextTry) return false;
+    return flush();
+}
+
+bool SettingsStore::flush() {
+    if (pending_.empty()) return true;
     if (!db_) {
         pending_.clear();
-        return;
+        return true;
+    }
+    return writePending();
+}
+
+bool SettingsStore::writePending() {
+    std::optional<std::string> error;
+    if (!db_->sql) {
+        // A failed commit can leave the connection's locks in a state no later commit gets
+        // past: a fresh connection starts clean. The file may have lost what the old one
+        // wrote, so everything is written again.
+        SettingsDatabase::OpenResult reopened = SettingsDatabase::open(db_->file);
+        if (reopened.database) {
+            db_->sql = std::move(reopened.database);
+            for (const auto& [key, value] : values_)
+                pending_.insert(key);
+        } else {
+            error = reopened.reason;
+        }
     }
     std::vector<SettingsDatabase::Entry> entries;
-    entries.reserve(pending_.size());
-    for (const std::string& key : pending_)
-        entries.emplace_back(key, values_.at(key));
-
-    if (auto error = db_->sql->write(entries)) {
-        // Keep everything pending so the next commit stores it; say so once, not every frame.
-        if (!db_->commitFailing && log_ != nullptr) {
-            log_->error("cannot save settings to " + db_->file.string() + ": " + *error +
-                        "; keeping the changes and retrying");
-        }
-        db_->commitFailing = true;
-        return;
+    if (!error) {
+        entries.reserve(pending_.size());
+        for (const std::string& key : pending_)
+            entries.emplace_back(key, values_.at(key));
+        error = db_->sql->write(entries);
     }
-    if (db_->commitFailing && log_ != nullptr) {
-        log_->info("settings saved to " + db_->file.string() + " again");
+    if (error) {
+        noteCommitFailed(*error);
+        return false;
     }
-    db_->commitFailing = false;
     pending_.clear();
+    noteCommitHealed();
+    return true;
+}
+
+// Everything stays pending for the next try, after a pause; the player is told once.
+void SettingsStore::noteCommitFailed(const std::string& error) {
+    if (db_->sql) db_->sql->keepJournalOnClose();
+    db_->sql.reset();
+    db_->commitFailing = true;
+    ++db_->failures;
+    db_->nextTry = retryClock()() + retryPause(db_->failures);
+    sayNotKept(error);
+}
+
+void SettingsStore::noteCommitHealed() {
+    const bool wasFailing = db_->commitFailing;
+    db_->commitFailing = false;
+    db_->failures = 0;
+    if (wasFailing && health() == StoreHealth::Kept) {
+        notKeptSaid_ = false;
+        if (log_ != nullptr) log_->info("settings saved to " + db_->file.string() + " again");
+    }
+}
+
+void SettingsStore::sayNotKept(const std::string& reason) {
+    if (notKeptSaid_ || log_ == nullptr) return;
+    notKeptSaid_ = true;
+    log_->error(cannotWrite(dir_, reason));
+}
+
+std::size_t SettingsStore::unsavedCount() const {
+    return db_ ? pending_.size() : 0;
+}
+
+StoreHealth SettingsStore::health() const {
+    const bool failing = notKeptAtStart_ || backendNotKept_ || (db_ && db_->commitFailing);
+    return failing ? StoreHealth::NotKept : StoreHealth::Kept;
+}
+
+void SettingsStore::reportNotKept(std::string_view reason) {
+    backendNotKept_ = true;
+    sayNotKept(std::string(reason));
+}
+
+void SettingsStore::reportKeptAgain() {
+    if (!backendNotKept_) return;
+    backendNotKept_ = false;
+    if (health() != StoreHealth::Kept) return;
+    notKeptSaid_ = false;
+    if (log_ != nullptr) log_->info("settings kept in " + dir_.string() + " again");
+}
+
+const SettingsStore::RetryClock& SettingsStore::retryClock() {
+    if (!retryClock_) retryClock_ = steadySeconds;
+    return retryClock_;
 }
 
 void SettingsStore::reportRepaired(std::string_view what) {
     const std::string repaired = "stored values out of range (" + std::string(what) + ")";
     std::string line = repaired + " were repaired";
-    if (db_) {
+    if (db_ && db_->sql) {
         const fs::path kept = freeDamagedName(db_->file, nowEpochSeconds_);
         if (auto error = db_->sql->copyTo(kept)) {
             line = "settings database " + db_->file.string() + " holds " + repaired +
