@@ -139,6 +139,15 @@ void BrowserGame::wake() {
     loop_.beforeInput(backend::browser::nowMilliseconds());
 }
 
+void BrowserGame::storeKept(bool kept, std::string_view reason) {
+    if (kept) {
+        session_->store().reportKeptAgain();
+    } else {
+        session_->store().reportNotKept(reason);
+    }
+    wake();
+}
+
 // The page's visibility is the pause: it takes effect at once, and what the pause stored goes
 // to IndexedDB at once too (a hidden page may be closed without another frame).
 void BrowserGame::pageHidden(bool hidden) {
