@@ -37,14 +37,14 @@ lexifuse_web_library(lexifuse_web_backend DIRS src/backend/web src/backend/headl
   FILES ${CMAKE_CURRENT_SOURCE_DIR}/src/backend/sdl/sponsor_videos.cpp
   LINK lexifuse_engine)
 lexifuse_web_library(lexifuse_web_app DIRS src/app/web
-  FILES ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/game_session.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/session_setup.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/command_line.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/number_text.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/element_dump.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/message_text.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/session_device.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/session_services.cpp
+  FILES ${CMAKE_CURRENT_SOURCE_DIR}/src/app/session/game_session.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/session/session_setup.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/session/command_line.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/session/number_text.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/session/element_dump.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/session/message_text.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/session/session_device.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/session/session_services.cpp
   EXCLUDE src/app/web/web_main.cpp
   LINK lexifuse_scene lexifuse_web_backend)
 

@@ -28,7 +28,8 @@ if ! command -v npm >/dev/null 2>&1; then
 fi
 
 # The browser build's npm packages, pinned by package-lock.json: the SQLite source compiled into
-# the module and playwright-core, which drives Debian's chromium in the browser tests. Their
+# the module, playwright-core, which drives Debian's chromium in the browser tests, and prettier
+# and eslint, which tools/check runs over the JavaScript. Their
 # install scripts are not run: nothing is downloaded or built at install time.
 install_npm_packages() {
   local root stamp sum

@@ -6,6 +6,7 @@ import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { joinPage } from './join_page.mjs';
 
 const [moduleDir, siteDir, root] = process.argv.slice(2);
 if (!moduleDir || !siteDir || !root) {
@@ -16,13 +17,16 @@ const web = join(root, 'web');
 const sources = {
   'lexifuse.js': join(moduleDir, 'lexifuse.js'),
   'lexifuse.wasm': join(moduleDir, 'lexifuse.wasm'),
-  'page.js': join(web, 'page.js'),
   'index.html': join(web, 'index.html'),
   'sw.js': join(web, 'sw.js'),
   'lexifuse.svg': join(root, 'data', 'lexifuse.svg'),
 };
 
+// The page's script, joined from its source files.
+const page = joinPage(join(web, 'page'));
+
 const hash = createHash('sha256');
+hash.update('page.js').update(page);
 for (const name of Object.keys(sources).sort()) hash.update(name).update(readFileSync(sources[name]));
 const version = hash.digest('hex').slice(0, 12);
 
@@ -33,14 +37,20 @@ const stamp = (text) => text.replaceAll('@VERSION@', version);
 for (const name of ['lexifuse.js', 'lexifuse.wasm', 'lexifuse.svg']) {
   copyFileSync(sources[name], join(siteDir, name));
 }
-for (const name of ['page.js', 'index.html']) {
-  writeFileSync(join(siteDir, name), stamp(readFileSync(sources[name], 'utf8')));
-}
+writeFileSync(join(siteDir, 'page.js'), stamp(page));
+writeFileSync(join(siteDir, 'index.html'), stamp(readFileSync(sources['index.html'], 'utf8')));
 
 // The icons, drawn from the program's own icon.
 for (const size of [192, 512]) {
-  execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), '-o',
-    join(siteDir, `icon-${size}.png`), sources['lexifuse.svg']]);
+  execFileSync('rsvg-convert', [
+    '-w',
+    String(size),
+    '-h',
+    String(size),
+    '-o',
+    join(siteDir, `icon-${size}.png`),
+    sources['lexifuse.svg'],
+  ]);
 }
 
 const manifest = {
@@ -62,10 +72,19 @@ const manifest = {
 writeFileSync(join(siteDir, 'manifest.webmanifest'), JSON.stringify(manifest, null, 2) + '\n');
 
 // Everything the page needs, by the addresses it asks for them.
-const shell = ['./', `page.js?v=${version}`, `lexifuse.js?v=${version}`,
-  `lexifuse.wasm?v=${version}`, 'manifest.webmanifest', 'icon-192.png', 'icon-512.png',
-  'lexifuse.svg'];
-writeFileSync(join(siteDir, 'sw.js'),
-  stamp(readFileSync(sources['sw.js'], 'utf8')).replace('@SHELL@', JSON.stringify(shell)));
+const shell = [
+  './',
+  `page.js?v=${version}`,
+  `lexifuse.js?v=${version}`,
+  `lexifuse.wasm?v=${version}`,
+  'manifest.webmanifest',
+  'icon-192.png',
+  'icon-512.png',
+  'lexifuse.svg',
+];
+writeFileSync(
+  join(siteDir, 'sw.js'),
+  stamp(readFileSync(sources['sw.js'], 'utf8')).replace('@SHELL@', JSON.stringify(shell)),
+);
 writeFileSync(join(siteDir, 'version.txt'), version + '\n');
 console.log(`site ${siteDir} (version ${version})`);

@@ -3,8 +3,18 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  boardLetters, element, openGame, phonePage, startBrowser, startServer, stored, storeFlushed,
-  tap, trace, waitFor, waitForStored,
+  boardLetters,
+  element,
+  openGame,
+  phonePage,
+  startBrowser,
+  startServer,
+  stored,
+  storeFlushed,
+  tap,
+  trace,
+  waitFor,
+  waitForStored,
 } from './support.mjs';
 
 let server;
@@ -66,16 +76,25 @@ test('a reload resumes the same board, preview letters and scores', async () => 
   await waitFor(phone.page, 'Buttons/Next');
   assert.deepEqual(await boardLetters(phone.page), board);
   const after = await stored(phone.page);
-  for (const key of ['score', 'bestScore', 'willCount', 'willLoadPosition1', 'NumNext1',
-                     'willLoadPosition2', 'NumNext2', '3']) {
+  for (const key of [
+    'score',
+    'bestScore',
+    'willCount',
+    'willLoadPosition1',
+    'NumNext1',
+    'willLoadPosition2',
+    'NumNext2',
+    '3',
+  ]) {
     assert.equal(after[key], before[key], key);
   }
   assert.equal((await element(phone.page, 'Board/Cell3/LetterB')).shown, true);
 });
 
 test('with the network gone after the first visit, a reload plays', async () => {
-  await phone.page.waitForFunction(() => navigator.serviceWorker.controller !== null ||
-                                         navigator.serviceWorker.ready);
+  await phone.page.waitForFunction(
+    () => navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready,
+  );
   await phone.page.evaluate(() => navigator.serviceWorker.ready);
   await server.stop();
   await phone.page.reload();

@@ -7,8 +7,17 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  element, freshPhone, gameInProgress, openGame, seedStore, settingsDatabase, startBrowser,
-  startServer, tap, trace, waitFor,
+  element,
+  freshPhone,
+  gameInProgress,
+  openGame,
+  seedStore,
+  settingsDatabase,
+  startBrowser,
+  startServer,
+  tap,
+  trace,
+  waitFor,
 } from './support.mjs';
 
 let server;
@@ -29,16 +38,27 @@ test('the browser languages pick the game language', async () => {
   const phone = await freshPhone(chromium.context, server);
   await openGame(phone, server.url('?lang=English'));
   const cases = [
-    [['zh-CN'], 'ChineseSimplified'], [['zh-SG', 'en'], 'ChineseSimplified'],
-    [['zh-Hans-CN'], 'ChineseSimplified'], [['zh'], 'ChineseSimplified'],
-    [['zh-TW'], 'ChineseTraditional'], [['zh-HK'], 'ChineseTraditional'],
-    [['zh-MO'], 'ChineseTraditional'], [['zh-Hant'], 'ChineseTraditional'],
-    [['ja-JP'], 'Japanese'], [['ja'], 'Japanese'], [['en-GB', 'ja'], 'English'],
-    [['fr-FR'], 'English'], [['ko'], 'English'], [[], 'English'],
+    [['zh-CN'], 'ChineseSimplified'],
+    [['zh-SG', 'en'], 'ChineseSimplified'],
+    [['zh-Hans-CN'], 'ChineseSimplified'],
+    [['zh'], 'ChineseSimplified'],
+    [['zh-TW'], 'ChineseTraditional'],
+    [['zh-HK'], 'ChineseTraditional'],
+    [['zh-MO'], 'ChineseTraditional'],
+    [['zh-Hant'], 'ChineseTraditional'],
+    [['ja-JP'], 'Japanese'],
+    [['ja'], 'Japanese'],
+    [['en-GB', 'ja'], 'English'],
+    [['fr-FR'], 'English'],
+    [['ko'], 'English'],
+    [[], 'English'],
   ];
   for (const [tags, expected] of cases) {
-    assert.equal(await phone.page.evaluate((t) => lexifusePage.browserLanguage(t), tags),
-                 expected, tags.join(','));
+    assert.equal(
+      await phone.page.evaluate((t) => lexifusePage.browserLanguage(t), tags),
+      expected,
+      tags.join(','),
+    );
   }
   await phone.page.close();
 });
@@ -71,34 +91,66 @@ test('balanced texts even out their lines per paragraph; plain texts fill each l
     // name, runs, the text whose width (plus a unit) is the wrap width, lines: [words per
     // line, plain], [words per line, balanced]
     ['a lone last word', [{ text: words(7), size: 40 }], words(6), [6, 1], [4, 3]],
-    ['paragraphs each on their own', [{ text: words(7) + '\n' + words(2), size: 40 }], words(6),
-     [6, 1, 2], [4, 3, 2]],
-    ['a lone last character', [{ text: words(10, '字', ''), size: 40 }], words(9, '字', ''),
-     [9, 1], [5, 5]],
+    [
+      'paragraphs each on their own',
+      [{ text: words(7) + '\n' + words(2), size: 40 }],
+      words(6),
+      [6, 1, 2],
+      [4, 3, 2],
+    ],
+    ['a lone last character', [{ text: words(10, '字', ''), size: 40 }], words(9, '字', ''), [9, 1], [5, 5]],
     ['one line stays one line', [{ text: words(3), size: 40 }], words(6), [3], [3]],
-    ['runs across lines and paragraphs',
-     [{ text: words(3) + ' ', size: 40 }, { text: words(4) + '\n' + words(2), size: 40 }],
-     words(6), [6, 1, 2], [4, 3, 2]],
+    [
+      'runs across lines and paragraphs',
+      [
+        { text: words(3) + ' ', size: 40 },
+        { text: words(4) + '\n' + words(2), size: 40 },
+      ],
+      words(6),
+      [6, 1, 2],
+      [4, 3, 2],
+    ],
   ];
   for (const [name, runs, widest, plain, balanced] of cases) {
-    const laid = await phone.page.evaluate(([r, w]) => {
-      const limit = lexifusePage.textLines([{ text: w, size: 40 }], 0, false)[0].width + 1;
-      return [false, true].map((balance) => lexifusePage.textLines(r, limit, balance));
-    }, [runs, widest]);
-    const counts = (lines) => lines.map((line) =>
-      line.spans.map((span) => span.text).join('').trim().split(/\s+/)
-        .reduce((sum, word) => sum + (/^字+$/.test(word) ? word.length : 1), 0));
+    const laid = await phone.page.evaluate(
+      ([r, w]) => {
+        const limit = lexifusePage.textLines([{ text: w, size: 40 }], 0, false)[0].width + 1;
+        return [false, true].map((balance) => lexifusePage.textLines(r, limit, balance));
+      },
+      [runs, widest],
+    );
+    const counts = (lines) =>
+      lines.map((line) =>
+        line.spans
+          .map((span) => span.text)
+          .join('')
+          .trim()
+          .split(/\s+/)
+          .reduce((sum, word) => sum + (/^字+$/.test(word) ? word.length : 1), 0),
+      );
     assert.deepEqual(counts(laid[0]), plain, `${name}, plain`);
     assert.deepEqual(counts(laid[1]), balanced, `${name}, balanced`);
   }
   // Each line's spans name the runs they came from, and its height is its tallest run's.
-  const lines = await phone.page.evaluate(() => lexifusePage.textLines(
-    [{ text: 'lexi lexi lexi ', size: 40 }, { text: 'lexi lexi lexi lexi\n', size: 40 },
-     { text: 'lexi', size: 80 }],
-    lexifusePage.textLines([{ text: 'lexi lexi lexi lexi lexi lexi', size: 40 }], 0, false)[0]
-      .width + 1, true));
-  assert.deepEqual(lines.map((line) => line.spans.map((span) => span.run)), [[0, 1], [1], [2]]);
-  assert.deepEqual(lines.map((line) => line.height), [50, 50, 100]);
+  const lines = await phone.page.evaluate(() =>
+    lexifusePage.textLines(
+      [
+        { text: 'lexi lexi lexi ', size: 40 },
+        { text: 'lexi lexi lexi lexi\n', size: 40 },
+        { text: 'lexi', size: 80 },
+      ],
+      lexifusePage.textLines([{ text: 'lexi lexi lexi lexi lexi lexi', size: 40 }], 0, false)[0].width + 1,
+      true,
+    ),
+  );
+  assert.deepEqual(
+    lines.map((line) => line.spans.map((span) => span.run)),
+    [[0, 1], [1], [2]],
+  );
+  assert.deepEqual(
+    lines.map((line) => line.height),
+    [50, 50, 100],
+  );
   await phone.page.close();
 });
 
@@ -146,7 +198,8 @@ test('the rating button opens the rating page in a new tab, without an opener', 
 test('a merge redraws only what changed, and leaves the canvas as a full redraw would', async () => {
   const phone = await freshPhone(chromium.context, server);
   await seedStore(phone, server.url, {
-    'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })) });
+    'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })),
+  });
   await openGame(phone, server.url('?lang=English&ads=off'));
   const before = await phone.page.evaluate(() => window.lexifuse.stats());
   await tap(phone, 'Board/Cell1');
@@ -157,27 +210,34 @@ test('a merge redraws only what changed, and leaves the canvas as a full redraw 
   // Paused, the picture stays; then the same frame drawn whole must not differ from it.
   await setVisibility(phone.page, 'hidden');
   await phone.page.waitForTimeout(200);
-  const differing = await phone.page.evaluate(() => new Promise((resolve) => {
-    const canvas = document.getElementById('game');
-    const context = canvas.getContext('2d');
-    const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    window.dispatchEvent(new Event('resize'));
-    const drawn = window.lexifuse.stats().framesDrawn;
-    const check = () => {
-      if (window.lexifuse.stats().framesDrawn === drawn) {
+  const differing = await phone.page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const canvas = document.getElementById('game');
+        const context = canvas.getContext('2d');
+        const shown = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        window.dispatchEvent(new Event('resize'));
+        const drawn = window.lexifuse.stats().framesDrawn;
+        const check = () => {
+          if (window.lexifuse.stats().framesDrawn === drawn) {
+            requestAnimationFrame(check);
+            return;
+          }
+          const whole = context.getImageData(0, 0, canvas.width, canvas.height).data;
+          let count = 0;
+          for (let i = 0; i < whole.length; i += 4) {
+            if (
+              Math.abs(whole[i] - shown[i]) > 2 ||
+              Math.abs(whole[i + 1] - shown[i + 1]) > 2 ||
+              Math.abs(whole[i + 2] - shown[i + 2]) > 2
+            )
+              ++count;
+          }
+          resolve(count);
+        };
         requestAnimationFrame(check);
-        return;
-      }
-      const whole = context.getImageData(0, 0, canvas.width, canvas.height).data;
-      let count = 0;
-      for (let i = 0; i < whole.length; i += 4) {
-        if (Math.abs(whole[i] - shown[i]) > 2 || Math.abs(whole[i + 1] - shown[i + 1]) > 2 ||
-            Math.abs(whole[i + 2] - shown[i + 2]) > 2) ++count;
-      }
-      resolve(count);
-    };
-    requestAnimationFrame(check);
-  }));
+      }),
+  );
   // A stale tile or text would leave thousands of pixels; a few edge pixels of a rounded
   // corner are seen to differ by their anti-aliasing now and then.
   assert.ok(differing < 200, `${differing} pixels differ from a full redraw`);
@@ -195,7 +255,7 @@ test('the QR panel drawn on the canvas scans to the download address', async (t)
   await openGame(phone, server.url('?lang=English&ads=off'));
   await tap(phone, 'Share');
   await waitFor(phone.page, 'QR');
-  await phone.page.waitForTimeout(1200);  // the panel's entrance
+  await phone.page.waitForTimeout(1200); // the panel's entrance
   const dir = mkdtempSync(join(tmpdir(), 'lexifuse-qr-'));
   const png = join(dir, 'canvas.png');
   await phone.page.locator('#game').screenshot({ path: png });
@@ -228,61 +288,68 @@ async function ringLeaves(page, paths, from, timeout = 5000) {
   return on;
 }
 
-test('the keyboard plays as on the desktop: arrows and Return merge, Tab and Return open a ' +
-     'button, Escape closes it, n takes a step', async () => {
-  const phone = await freshPhone(chromium.context, server);
-  // Two "A" with cell 1 empty between them, in the board's top row.
-  await seedStore(phone, server.url, {
-    'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })) });
-  await openGame(phone, server.url('?lang=English&ads=off'));
-  const canvas = phone.page.locator('#game');
-  await canvas.focus();
-  // The first key only shows the ring, on the middle cell (12); two steps up and one to the
-  // left reach cell 1.
-  const cells = Array.from({ length: 25 }, (_, cell) => `Board/Cell${cell}`);
-  await phone.page.keyboard.press('Enter');
-  assert.equal(await ringLeaves(phone.page, cells, null), 'Board/Cell12');
-  let on = 'Board/Cell12';
-  for (const [key, reached] of [['ArrowUp', 7], ['ArrowUp', 2], ['ArrowLeft', 1]]) {
-    await phone.page.keyboard.press(key);
-    on = await ringLeaves(phone.page, cells, on);
-    assert.equal(on, `Board/Cell${reached}`, key);
-  }
-  await phone.page.keyboard.press('Enter');
-  await waitFor(phone.page, 'Board/Cell1/LetterB');
-  await phone.page.waitForTimeout(1000);  // the merge's step is over
+test(
+  'the keyboard plays as on the desktop: arrows and Return merge, Tab and Return open a ' +
+    'button, Escape closes it, n takes a step',
+  async () => {
+    const phone = await freshPhone(chromium.context, server);
+    // Two "A" with cell 1 empty between them, in the board's top row.
+    await seedStore(phone, server.url, {
+      'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })),
+    });
+    await openGame(phone, server.url('?lang=English&ads=off'));
+    const canvas = phone.page.locator('#game');
+    await canvas.focus();
+    // The first key only shows the ring, on the middle cell (12); two steps up and one to the
+    // left reach cell 1.
+    const cells = Array.from({ length: 25 }, (_, cell) => `Board/Cell${cell}`);
+    await phone.page.keyboard.press('Enter');
+    assert.equal(await ringLeaves(phone.page, cells, null), 'Board/Cell12');
+    let on = 'Board/Cell12';
+    for (const [key, reached] of [
+      ['ArrowUp', 7],
+      ['ArrowUp', 2],
+      ['ArrowLeft', 1],
+    ]) {
+      await phone.page.keyboard.press(key);
+      on = await ringLeaves(phone.page, cells, on);
+      assert.equal(on, `Board/Cell${reached}`, key);
+    }
+    await phone.page.keyboard.press('Enter');
+    await waitFor(phone.page, 'Board/Cell1/LetterB');
+    await phone.page.waitForTimeout(1000); // the merge's step is over
 
-  // Tab goes over the buttons and stays in the game: the page's focus never leaves the canvas.
-  const buttons = ['Share', 'Buttons/Swap', 'Buttons/ClearA', 'Buttons/Next'];
-  const visited = [];
-  for (let i = 0; i < 5 && on !== 'Share'; ++i) {
+    // Tab goes over the buttons and stays in the game: the page's focus never leaves the canvas.
+    const buttons = ['Share', 'Buttons/Swap', 'Buttons/ClearA', 'Buttons/Next'];
+    const visited = [];
+    for (let i = 0; i < 5 && on !== 'Share'; ++i) {
+      await phone.page.keyboard.press('Tab');
+      on = await ringLeaves(phone.page, [...buttons, ...cells], on);
+      visited.push(on);
+    }
+    assert.equal(on, 'Share', `Tab went over ${visited.join(', ')}`);
+    assert.equal(await phone.page.evaluate(() => document.activeElement?.id), 'game');
+    // Shift+Tab goes back (to a stop before Share), and Tab forward to Share again.
+    await phone.page.keyboard.press('Shift+Tab');
+    on = await ringLeaves(phone.page, buttons, 'Share');
+    assert.notEqual(on, 'Share', 'Shift+Tab moved the ring');
     await phone.page.keyboard.press('Tab');
-    on = await ringLeaves(phone.page, [...buttons, ...cells], on);
-    visited.push(on);
-  }
-  assert.equal(on, 'Share', `Tab went over ${visited.join(', ')}`);
-  assert.equal(await phone.page.evaluate(() => document.activeElement?.id), 'game');
-  // Shift+Tab goes back (to a stop before Share), and Tab forward to Share again.
-  await phone.page.keyboard.press('Shift+Tab');
-  on = await ringLeaves(phone.page, buttons, 'Share');
-  assert.notEqual(on, 'Share', 'Shift+Tab moved the ring');
-  await phone.page.keyboard.press('Tab');
-  assert.equal(await ringLeaves(phone.page, buttons, on), 'Share', 'Tab came back to Share');
-  await phone.page.keyboard.press('Enter');
-  await waitFor(phone.page, 'QR');
-  await phone.page.keyboard.press('Escape');
-  await waitFor(phone.page, 'QR', (e) => !e.shown);
+    assert.equal(await ringLeaves(phone.page, buttons, on), 'Share', 'Tab came back to Share');
+    await phone.page.keyboard.press('Enter');
+    await waitFor(phone.page, 'QR');
+    await phone.page.keyboard.press('Escape');
+    await waitFor(phone.page, 'QR', (e) => !e.shown);
 
-  // The next step puts the preview letters on the board: their cells are stored.
-  const cellWrites = async () =>
-    (await trace(phone.page)).filter((l) => /^store \d+ \d+$/.test(l)).length;
-  const before = await cellWrites();
-  await phone.page.keyboard.press('n');
-  const until = Date.now() + 5000;
-  while ((await cellWrites()) === before && Date.now() < until) await phone.page.waitForTimeout(50);
-  assert.ok((await cellWrites()) > before, 'n took the next step');
-  await phone.page.close();
-});
+    // The next step puts the preview letters on the board: their cells are stored.
+    const cellWrites = async () => (await trace(phone.page)).filter((l) => /^store \d+ \d+$/.test(l)).length;
+    const before = await cellWrites();
+    await phone.page.keyboard.press('n');
+    const until = Date.now() + 5000;
+    while ((await cellWrites()) === before && Date.now() < until) await phone.page.waitForTimeout(50);
+    assert.ok((await cellWrites()) > before, 'n took the next step');
+    await phone.page.close();
+  },
+);
 
 // Headless chromium keeps every page visible, so the test hides the page as the browser
 // would tell it: document.visibilityState turns "hidden" and visibilitychange fires.
@@ -314,7 +381,10 @@ test('a hidden page pauses the game and its cooldown counts the hidden time once
 
   await setVisibility(phone.page, 'hidden');
   const paused = await trace(phone.page);
-  assert.ok(paused.some((l) => l.startsWith('store clearATimeGo ')), 'the pause stored its time');
+  assert.ok(
+    paused.some((l) => l.startsWith('store clearATimeGo ')),
+    'the pause stored its time',
+  );
   const hiddenFrom = await phone.page.evaluate(() => window.lexifuse.stats());
   await phone.page.waitForTimeout(4000);
   // Nothing changes on a paused game's screen, so nothing is drawn.
@@ -347,7 +417,8 @@ async function atRest(page, allowed = 0, timeout = 30000) {
 test('a board left alone rests: no frame runs and nothing is drawn until a tap', async () => {
   const phone = await freshPhone(chromium.context, server);
   await seedStore(phone, server.url, {
-    'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1, itemsHint: 1 })) });
+    'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1, itemsHint: 1 })),
+  });
   await openGame(phone, server.url('?lang=English&ads=off'));
   const from = await atRest(phone.page);
   await phone.page.waitForTimeout(3000);
@@ -362,27 +433,36 @@ test('a board left alone rests: no frame runs and nothing is drawn until a tap',
   await phone.page.close();
 });
 
-test('at rest with a cooldown on screen, a frame is drawn about once a second and the ' +
-     'countdown keeps the wall clock', async () => {
-  const phone = await freshPhone(chromium.context, server);
-  const now = Math.round(Date.now() / 1000);
-  await seedStore(phone, server.url, {
-    'settings.db': settingsDatabase(gameInProgress({
-      clearATimes: 1, startTime: now - 100, itemsHint: 1 })) });
-  await openGame(phone, server.url('?lang=English&ads=off'));
-  const path = 'Buttons/ClearA/Disabled/Time';
-  await waitFor(phone.page, path, (e) => e.shown && e.text);
-  // Once the looping animations rest, only the countdown changes.
-  const from = await atRest(phone.page, 2);
-  const before = seconds((await element(phone.page, path)).text);
-  const startedAt = Date.now();
-  await phone.page.waitForTimeout(5000);
-  const to = await phone.page.evaluate(() => window.lexifuse.stats());
-  const after = seconds((await element(phone.page, path)).text);
-  const wall = (Date.now() - startedAt) / 1000;
-  const drawn = to.framesDrawn - from.framesDrawn;
-  assert.ok(drawn >= 3 && drawn <= 8, `${drawn} frames drawn in ${wall} s`);
-  assert.ok(to.framesRun - from.framesRun <= 10, `${to.framesRun - from.framesRun} frames run`);
-  assert.ok(Math.abs(before - after - wall) <= 1.5, `${before} -> ${after} in ${wall} s`);
-  await phone.page.close();
-});
+test(
+  'at rest with a cooldown on screen, a frame is drawn about once a second and the ' +
+    'countdown keeps the wall clock',
+  async () => {
+    const phone = await freshPhone(chromium.context, server);
+    const now = Math.round(Date.now() / 1000);
+    await seedStore(phone, server.url, {
+      'settings.db': settingsDatabase(
+        gameInProgress({
+          clearATimes: 1,
+          startTime: now - 100,
+          itemsHint: 1,
+        }),
+      ),
+    });
+    await openGame(phone, server.url('?lang=English&ads=off'));
+    const path = 'Buttons/ClearA/Disabled/Time';
+    await waitFor(phone.page, path, (e) => e.shown && e.text);
+    // Once the looping animations rest, only the countdown changes.
+    const from = await atRest(phone.page, 2);
+    const before = seconds((await element(phone.page, path)).text);
+    const startedAt = Date.now();
+    await phone.page.waitForTimeout(5000);
+    const to = await phone.page.evaluate(() => window.lexifuse.stats());
+    const after = seconds((await element(phone.page, path)).text);
+    const wall = (Date.now() - startedAt) / 1000;
+    const drawn = to.framesDrawn - from.framesDrawn;
+    assert.ok(drawn >= 3 && drawn <= 8, `${drawn} frames drawn in ${wall} s`);
+    assert.ok(to.framesRun - from.framesRun <= 10, `${to.framesRun - from.framesRun} frames run`);
+    assert.ok(Math.abs(before - after - wall) <= 1.5, `${before} -> ${after} in ${wall} s`);
+    await phone.page.close();
+  },
+);

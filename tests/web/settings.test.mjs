@@ -4,8 +4,17 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  element, freshPhone, gameInProgress, openGame, seedStore, settingsDatabase, startBrowser,
-  startServer, stored, tap, waitFor,
+  element,
+  freshPhone,
+  gameInProgress,
+  openGame,
+  seedStore,
+  settingsDatabase,
+  startBrowser,
+  startServer,
+  stored,
+  tap,
+  waitFor,
 } from './support.mjs';
 
 let server;
@@ -95,8 +104,12 @@ test('with the system theme a change of preference at rest switches the backgrou
 const MOTIONS = [
   { stored: {}, reducedMotion: 'reduce', shown: 'On', name: 'reduced motion asked, none chosen' },
   { stored: {}, reducedMotion: 'no-preference', shown: 'Off', name: 'nothing asked or chosen' },
-  { stored: { calmMotion: 0 }, reducedMotion: 'reduce', shown: 'Off',
-    name: 'reduced motion asked, full motion chosen' },
+  {
+    stored: { calmMotion: 0 },
+    reducedMotion: 'reduce',
+    shown: 'Off',
+    name: 'reduced motion asked, full motion chosen',
+  },
 ];
 
 for (const { stored: chosen, reducedMotion, shown, name } of MOTIONS) {
@@ -104,8 +117,11 @@ for (const { stored: chosen, reducedMotion, shown, name } of MOTIONS) {
     const phone = await gameWith(gameInProgress(chosen), { reducedMotion });
     await tap(phone, 'Buttons/Settings');
     await waitFor(phone.page, 'SettingsPanel/Motion/Value', (e) => e.shown && e.text === shown);
-    assert.equal((await stored(phone.page)).calmMotion, chosen.calmMotion,
-                 'opening the panel stores no choice');
+    assert.equal(
+      (await stored(phone.page)).calmMotion,
+      chosen.calmMotion,
+      'opening the panel stores no choice',
+    );
     await phone.page.close();
   });
 }

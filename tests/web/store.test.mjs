@@ -3,8 +3,21 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  boardLetters, gameInProgress, openGame, phonePage, seedStore, settingsDatabase, startBrowser,
-  startServer, stored, storeFiles, storeFlushed, tap, trace, waitFor, waitForStored,
+  boardLetters,
+  gameInProgress,
+  openGame,
+  phonePage,
+  seedStore,
+  settingsDatabase,
+  startBrowser,
+  startServer,
+  stored,
+  storeFiles,
+  storeFlushed,
+  tap,
+  trace,
+  waitFor,
+  waitForStored,
 } from './support.mjs';
 
 let server;
@@ -70,11 +83,17 @@ test('a damaged store is kept aside with an error line and the game starts afres
     await waitFor(phone.page, 'Teach/Lesson1');
     const errors = (await trace(phone.page)).filter((l) => l.startsWith('log error '));
     assert.equal(errors.length, 1);
-    assert.match(errors[0], /settings database \/lexifuse\/settings\.db is damaged .*kept it as \/lexifuse\/settings\.db\.damaged-\d+/);
+    assert.match(
+      errors[0],
+      /settings database \/lexifuse\/settings\.db is damaged .*kept it as \/lexifuse\/settings\.db\.damaged-\d+/,
+    );
     await storeFlushed(phone.page);
     const files = await storeFiles(phone.page);
     assert.ok(files.includes('/lexifuse/settings.db'), files.join(' '));
-    assert.ok(files.some((f) => /^\/lexifuse\/settings\.db\.damaged-\d+$/.test(f)), files.join(' '));
+    assert.ok(
+      files.some((f) => /^\/lexifuse\/settings\.db\.damaged-\d+$/.test(f)),
+      files.join(' '),
+    );
     assert.equal((await stored(phone.page)).teached, 0);
   } finally {
     await chromium.close();

@@ -20,8 +20,9 @@ const CANVAS_HEIGHT = 1920;
 // The chromium on PATH (or LEXIFUSE_CHROMIUM).
 export function chromiumPath() {
   if (process.env.LEXIFUSE_CHROMIUM) return process.env.LEXIFUSE_CHROMIUM;
-  const found = spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'],
-                          { encoding: 'utf8' });
+  const found = spawnSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {
+    encoding: 'utf8',
+  });
   const path = found.stdout.trim();
   if (!path) throw new Error('chromium is not installed (tools/install-deps.sh installs it)');
   return path;
@@ -32,10 +33,11 @@ export async function startServer() {
   return {
     server,
     url: (query = '') => `http://127.0.0.1:${server.address().port}/${query}`,
-    stop: () => new Promise((resolve) => {
-      server.closeAllConnections();
-      server.close(() => resolve());
-    }),
+    stop: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(() => resolve());
+      }),
   };
 }
 
@@ -43,10 +45,18 @@ export async function startServer() {
 // background-networking flags it keeps trying to reach outside hosts.
 export async function startBrowser(profile = mkdtempSync(join(tmpdir(), 'lexifuse-profile-'))) {
   const args = [
-    '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-default-apps', '--no-default-browser-check', '--remote-debugging-port=0',
-    `--user-data-dir=${profile}`, 'about:blank',
+    '--headless=new',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--disable-default-apps',
+    '--no-default-browser-check',
+    '--remote-debugging-port=0',
+    `--user-data-dir=${profile}`,
+    'about:blank',
   ];
   if (process.getuid?.() === 0) args.unshift('--no-sandbox');
   const child = spawn(chromiumPath(), args, { stdio: ['ignore', 'ignore', 'pipe'] });
@@ -97,7 +107,9 @@ export async function phonePage(context) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setDeviceMetricsOverride', {
-    width: PHONE.width, height: PHONE.height, deviceScaleFactor: PHONE.deviceScaleFactor,
+    width: PHONE.width,
+    height: PHONE.height,
+    deviceScaleFactor: PHONE.deviceScaleFactor,
     mobile: true,
   });
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
@@ -110,7 +122,8 @@ export async function freshPhone(context, server) {
   const phone = await phonePage(context);
   await phone.page.goto(server.url('version.txt'));
   await phone.cdp.send('Storage.clearDataForOrigin', {
-    origin: new URL(server.url()).origin, storageTypes: 'all',
+    origin: new URL(server.url()).origin,
+    storageTypes: 'all',
   });
   return phone;
 }
@@ -138,10 +151,14 @@ export async function element(page, path) {
   const lines = (await dump(page, path)).split('\n');
   const line = lines.find((l) => l.startsWith(`element ${path} `));
   if (!line) return null;
-  const match = /^element (\S+) (shown|hidden) at (-?[\d.e+-]+) (-?[\d.e+-]+)(?: text (.*))?$/
-                    .exec(line);
-  return { path, shown: match[2] === 'shown', x: Number(match[3]), y: Number(match[4]),
-           text: match[5] === undefined ? undefined : JSON.parse(match[5]) };
+  const match = /^element (\S+) (shown|hidden) at (-?[\d.e+-]+) (-?[\d.e+-]+)(?: text (.*))?$/.exec(line);
+  return {
+    path,
+    shown: match[2] === 'shown',
+    x: Number(match[3]),
+    y: Number(match[4]),
+    text: match[5] === undefined ? undefined : JSON.parse(match[5]),
+  };
 }
 
 // A real touch (touch start and end through the browser's input) at a canvas point.
@@ -209,8 +226,7 @@ db.close()
 `;
   const dir = mkdtempSync(join(tmpdir(), 'lexifuse-db-'));
   const file = join(dir, 'settings.db');
-  const made = spawnSync('python3', ['-c', script, file, JSON.stringify(values)],
-                         { encoding: 'utf8' });
+  const made = spawnSync('python3', ['-c', script, file, JSON.stringify(values)], { encoding: 'utf8' });
   if (made.status !== 0) throw new Error('cannot make a settings database: ' + made.stderr);
   const bytes = readFileSync(file);
   rmSync(dir, { recursive: true, force: true });
@@ -222,52 +238,72 @@ db.close()
 export async function seedStore(phone, serverUrl, files) {
   await phone.page.goto(serverUrl('version.txt'));
   const entries = Object.entries(files).map(([name, bytes]) => [name, Array.from(bytes)]);
-  await phone.page.evaluate((list) => new Promise((resolve, reject) => {
-    const request = indexedDB.open('/lexifuse', 21);
-    request.onupgradeneeded = () => {
-      const store = request.result.createObjectStore('FILE_DATA');
-      store.createIndex('timestamp', 'timestamp', { unique: false });
-    };
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-      const db = request.result;
-      const transaction = db.transaction(['FILE_DATA'], 'readwrite');
-      const store = transaction.objectStore('FILE_DATA');
-      for (const [name, bytes] of list) {
-        store.put({ timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(bytes) },
-                  '/lexifuse/' + name);
-      }
-      transaction.oncomplete = () => {
-        db.close();
-        resolve();
-      };
-      transaction.onerror = () => reject(transaction.error);
-    };
-  }), entries);
+  await phone.page.evaluate(
+    (list) =>
+      new Promise((resolve, reject) => {
+        const request = indexedDB.open('/lexifuse', 21);
+        request.onupgradeneeded = () => {
+          const store = request.result.createObjectStore('FILE_DATA');
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const db = request.result;
+          const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+          const store = transaction.objectStore('FILE_DATA');
+          for (const [name, bytes] of list) {
+            store.put(
+              { timestamp: new Date(), mode: 0o100644, contents: new Uint8Array(bytes) },
+              '/lexifuse/' + name,
+            );
+          }
+          transaction.oncomplete = () => {
+            db.close();
+            resolve();
+          };
+          transaction.onerror = () => reject(transaction.error);
+        };
+      }),
+    entries,
+  );
 }
 
 // The names of the files in the browser's copy of the store.
 export async function storeFiles(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const request = indexedDB.open('/lexifuse', 21);
-    request.onerror = () => reject(request.error);
-    request.onsuccess = () => {
-      const db = request.result;
-      const keys = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
-      keys.onsuccess = () => {
-        db.close();
-        resolve(keys.result.map(String));
-      };
-    };
-  }));
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const request = indexedDB.open('/lexifuse', 21);
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const db = request.result;
+          const keys = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+          keys.onsuccess = () => {
+            db.close();
+            resolve(keys.result.map(String));
+          };
+        };
+      }),
+  );
 }
 
 // A game in progress after the tutorial, as the game stores it.
 export function gameInProgress(extra = {}) {
   const values = {
-    teached: 1, version: 1, isGameOver: 0, score: 40, bestScore: 1234, willCount: 1,
-    willLoadPosition1: 6, NumNext1: 1, willLoadPosition2: 99, NumNext2: 1,
-    0: 1, 1: 2, 12: 3, 24: 2,
+    teached: 1,
+    version: 1,
+    isGameOver: 0,
+    score: 40,
+    bestScore: 1234,
+    willCount: 1,
+    willLoadPosition1: 6,
+    NumNext1: 1,
+    willLoadPosition2: 99,
+    NumNext2: 1,
+    0: 1,
+    1: 2,
+    12: 3,
+    24: 2,
   };
   return { ...values, ...extra };
 }

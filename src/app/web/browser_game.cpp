@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "app/core/element_dump.h"
+#include "app/session/element_dump.h"
 #include "backend/web/browser_page.h"
 #include "engine/core/element.h"
 #include "engine/render/draw_builder.h"

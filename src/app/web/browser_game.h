@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/command_line.h"
-#include "app/core/game_session.h"
-#include "app/core/session_setup.h"
+#include "app/session/command_line.h"
+#include "app/session/game_session.h"
+#include "app/session/session_setup.h"
 #include "backend/sdl/sponsor_videos.h"
 #include "backend/web/browser_device.h"
 #include "backend/web/browser_loop.h"

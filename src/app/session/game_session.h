@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/session_device.h"
-#include "app/core/session_services.h"
+#include "app/session/session_device.h"
+#include "app/session/session_services.h"
 #include "backend/headless/local_game_service.h"
 #include "backend/headless/scripted_videos.h"
 #include "backend/running_game.h"

@@ -1,0 +1,87 @@
+// Start-up: the game's arguments from the address and the browser, the module started with
+// the page's calls once the store is read, one tab at a time, and the offline copy.
+import { fromModule } from './bridge.js';
+import { fitCanvas } from './device.js';
+import { exposeContract } from './contract.js';
+import { listen, setHidden } from './input.js';
+import { VERSION, module, params, setModule, showMessage, stats } from './session.js';
+import { loadStore } from './store.js';
+import { textLines } from './text.js';
+
+// The game's name for the browser's first preferred language.
+function browserLanguage(tags) {
+  const tag = String((tags && tags[0]) || 'en').toLowerCase();
+  if (tag === 'ja' || tag.startsWith('ja-')) return 'Japanese';
+  if (tag === 'zh' || tag.startsWith('zh-')) {
+    if (/-hant\b|-tw\b|-hk\b|-mo\b/.test(tag)) return 'ChineseTraditional';
+    return 'ChineseSimplified';
+  }
+  return 'English';
+}
+
+function gameArguments() {
+  const args = ['--lang', params.get('lang') || browserLanguage(navigator.languages)];
+  if (params.has('seed')) args.push('--seed', params.get('seed'));
+  if (params.has('ads')) args.push('--ads', params.get('ads'));
+  if (params.get('mute') === '1') args.push('--mute');
+  return args;
+}
+
+function start() {
+  fitCanvas();
+  listen();
+  exposeContract();
+  stats.startMs = performance.now();
+  createLexifuse({
+    page: fromModule,
+    locateFile: (path) => path + '?v=' + VERSION,
+    printErr: (text) => console.error(text),
+  }).then(
+    (instance) => {
+      setModule(instance);
+      stats.moduleReadyMs = performance.now();
+      loadStore(() => {
+        stats.storeLoadedMs = performance.now();
+        try {
+          module.callMain(gameArguments());
+        } catch (error) {
+          if (error !== 'unwind') throw error;
+        }
+        if (document.visibilityState === 'hidden') setHidden(true);
+      });
+    },
+    (error) => showMessage('Lexifuse cannot start: ' + error),
+  );
+}
+
+// One page at a time keeps the store: a second tab waits, as the desktop's second program
+// finds the data folder's lock held.
+function startAlone() {
+  if (!navigator.locks) {
+    start();
+    return;
+  }
+  navigator.locks.request('lexifuse-store', { ifAvailable: true }, (lock) => {
+    if (!lock) {
+      showMessage('Lexifuse is already open in another tab or window.');
+      return undefined;
+    }
+    start();
+    return new Promise(() => {}); // held for as long as the page lives
+  });
+}
+
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker
+      .register('sw.js')
+      .catch((error) => console.error('lexifuse: no offline copy:', error));
+  });
+}
+
+// What the page's script element and the browser tests call.
+export const lexifusePage = {
+  moduleLoaded: startAlone,
+  browserLanguage,
+  textLines,
+};

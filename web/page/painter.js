@@ -1,0 +1,197 @@
+// Drawing one frame on the canvas: the whole canvas, or only the regions that changed since
+// the frame on screen; image commands here, text commands in text.js.
+import { CANVAS_WIDTH, canvas, context } from './canvas.js';
+import { FrameReader, colour } from './frame.js';
+import { fontOf } from './fonts.js';
+import { changedRegions, scanFrame } from './regions.js';
+import { stats } from './session.js';
+import { drawText, setFontLanguage } from './text.js';
+
+const CAP_HEIGHT_RATIO = 0.73;
+
+// Set when the canvas was resized or the page shown again: the module then draws a frame and
+// the whole canvas is painted.
+let redrawRequested = false;
+let redrawAll = true;
+let lastFrame = null;
+
+export function requestRedraw() {
+  redrawRequested = true;
+}
+
+// Whether a redraw was asked for since the last call; the next frame then paints everything.
+export function takeRedrawRequest() {
+  const requested = redrawRequested;
+  redrawRequested = false;
+  if (requested) redrawAll = true;
+  return requested;
+}
+
+export function draw(numbers, bytes) {
+  const scan = scanFrame(new FrameReader(numbers, bytes));
+  const scale = canvas.width / CANVAS_WIDTH;
+  setFontLanguage(scan.header[3]);
+  const regions = changedRegions(lastFrame, redrawAll, scan, numbers, bytes, scale);
+  const background = colour(scan.header[0], scan.header[1], scan.header[2]);
+  const paint = (commands) => {
+    const reader = new FrameReader(numbers, bytes);
+    // Canvas units, origin at the centre; the game's y points up, so every y is negated.
+    context.setTransform(scale, 0, 0, scale, canvas.width / 2, canvas.height / 2);
+    for (const command of commands) {
+      reader.at = command.start;
+      reader.textAt = command.textStart;
+      if (reader.next() === 1) drawImage(reader, scale);
+      else drawText(reader);
+    }
+  };
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.globalAlpha = 1;
+  context.fillStyle = background;
+  if (!regions) {
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    paint(scan.commands);
+  } else {
+    for (const r of regions) {
+      context.save();
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.beginPath();
+      context.rect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
+      context.clip();
+      context.globalAlpha = 1;
+      context.fillStyle = background;
+      context.fillRect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
+      // Edges paint a pixel or so past a shape's box: a margin on both sides.
+      const inside = (box) =>
+        box &&
+        box[0] * scale + canvas.width / 2 - 3 < r[2] &&
+        box[2] * scale + canvas.width / 2 + 3 > r[0] &&
+        box[1] * scale + canvas.height / 2 - 3 < r[3] &&
+        box[3] * scale + canvas.height / 2 + 3 > r[1];
+      paint(scan.commands.filter((command) => inside(command.box)));
+      context.restore();
+    }
+    stats.partialFrames++;
+  }
+  redrawAll = false;
+  // Kept for the next frame's comparison (the module's memory is reused).
+  lastFrame = { scan, numbers: numbers.slice(), bytes: bytes.slice(), header: scan.header };
+}
+
+function drawImage(reader, scale) {
+  const cx = reader.next(),
+    cy = reader.next();
+  const width = reader.next(),
+    height = reader.next();
+  const rotation = reader.next();
+  const parts = reader.next();
+  context.save();
+  context.translate(cx, -cy);
+  if (rotation) context.rotate((-rotation * Math.PI) / 180);
+  for (let p = 0; p < parts; ++p) drawPart(reader, width, height, scale);
+  context.restore();
+}
+
+function drawPart(reader, width, height, scale) {
+  const kind = reader.next();
+  const x = reader.next() * width,
+    y = -reader.next() * height;
+  const w = Math.abs(reader.next() * width),
+    h = Math.abs(reader.next() * height);
+  const corner = reader.next(),
+    stroke = reader.next();
+  const r = reader.next(),
+    g = reader.next(),
+    b = reader.next(),
+    a = reader.next();
+  context.globalAlpha = Math.min(1, Math.max(0, a));
+  context.fillStyle = context.strokeStyle = colour(r, g, b);
+  const minSide = Math.min(w, h);
+  const line = stroke > 0 ? Math.min(stroke * minSide, minSide / 2) : 0;
+  switch (kind) {
+    case 0: {
+      // rounded rectangle; an outline lies just inside the edge
+      const inset = line / 2;
+      context.beginPath();
+      context.roundRect(
+        x - w / 2 + inset,
+        y - h / 2 + inset,
+        w - line,
+        h - line,
+        Math.max(0, corner * minSide - inset),
+      );
+      finish(line);
+      break;
+    }
+    case 1: // ellipse
+      context.beginPath();
+      context.ellipse(x, y, Math.max(0, w / 2 - line / 2), Math.max(0, h / 2 - line / 2), 0, 0, 2 * Math.PI);
+      finish(line);
+      break;
+    case 2: {
+      // polygon in the unit box
+      const points = reader.next();
+      context.beginPath();
+      for (let i = 0; i < points; ++i) {
+        const px = reader.next() * width,
+          py = -reader.next() * height;
+        if (i === 0) context.moveTo(px, py);
+        else context.lineTo(px, py);
+      }
+      context.closePath();
+      context.fill();
+      break;
+    }
+    case 3: {
+      // a glyph whose capital letters are the part's height, its ink centred
+      const text = reader.text();
+      const bold = reader.next() !== 0;
+      if (h <= 0 || !text) break;
+      const font = fontOf(h / CAP_HEIGHT_RATIO, bold);
+      context.font = font;
+      context.textAlign = 'left';
+      context.textBaseline = 'alphabetic';
+      const ink = context.measureText(text);
+      const left = x - (ink.actualBoundingBoxRight - ink.actualBoundingBoxLeft) / 2;
+      context.fillText(text, left + ink.actualBoundingBoxLeft, y + h / 2);
+      break;
+    }
+    case 4: // cells (QR codes): whole device pixels per cell, so a reader can scan them
+      drawCells(reader, x, y, w, h, scale);
+      break;
+    default:
+      break;
+  }
+}
+
+function finish(line) {
+  if (line > 0) {
+    context.lineWidth = line;
+    context.stroke();
+  } else {
+    context.fill();
+  }
+}
+
+function drawCells(reader, x, y, w, h, scale) {
+  const wide = reader.next(),
+    high = reader.next();
+  const spans = reader.next();
+  if (wide <= 0 || high <= 0) {
+    reader.at += spans * 3;
+    return;
+  }
+  const transform = context.getTransform();
+  const centre = transform.transformPoint(new DOMPoint(x, y));
+  const cell = Math.max(1, Math.floor(Math.min(w / wide, h / high) * scale));
+  const left = Math.round(centre.x - (wide * cell) / 2);
+  const top = Math.round(centre.y - (high * cell) / 2);
+  context.save();
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  for (let i = 0; i < spans; ++i) {
+    const row = reader.next(),
+      start = reader.next(),
+      length = reader.next();
+    context.fillRect(left + start * cell, top + row * cell, length * cell, cell);
+  }
+  context.restore();
+}
