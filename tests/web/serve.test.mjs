@@ -33,19 +33,23 @@ before(async () => {
 
 after(async () => {
   server?.closeAllConnections();
-  await new Promise((resolve) => server ? server.close(resolve) : resolve());
+  await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
   rmSync(folder, { recursive: true, force: true });
 });
 
 // One raw request (no URL normalisation on the way, so ".." reaches the server as sent).
 function fetchRaw(method, path) {
   return new Promise((resolve, reject) => {
-    const sent = request({ host: '127.0.0.1', port: server.address().port, method, path },
-                         (response) => {
+    const sent = request({ host: '127.0.0.1', port: server.address().port, method, path }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => resolve({ status: response.statusCode, headers: response.headers,
-                                         body: Buffer.concat(chunks).toString() }));
+      response.on('end', () =>
+        resolve({
+          status: response.statusCode,
+          headers: response.headers,
+          body: Buffer.concat(chunks).toString(),
+        }),
+      );
     });
     sent.on('error', reject);
     sent.setTimeout(5000, () => sent.destroy(new Error(`${method} ${path} got no answer`)));
@@ -72,9 +76,20 @@ test('regular files inside the site are served, a link inside it too', async () 
 
 test('links out of the site, dangling links, folders, FIFOs and escapes are not found', async () => {
   const refused = [
-    '/out.txt', '/relative-out.txt', '/out-folder/secret.txt', '/system.txt', '/dangling.txt',
-    '/pipe.txt', '/sub', '/missing.txt', '/../secret.txt', '/%2e%2e/secret.txt',
-    '/sub/%2e%2e/%2e%2e/secret.txt', '/..%2fsecret.txt', '/index.html%00.txt', '/%zz',
+    '/out.txt',
+    '/relative-out.txt',
+    '/out-folder/secret.txt',
+    '/system.txt',
+    '/dangling.txt',
+    '/pipe.txt',
+    '/sub',
+    '/missing.txt',
+    '/../secret.txt',
+    '/%2e%2e/secret.txt',
+    '/sub/%2e%2e/%2e%2e/secret.txt',
+    '/..%2fsecret.txt',
+    '/index.html%00.txt',
+    '/%zz',
   ];
   for (const path of refused) {
     const answer = await fetchRaw('GET', path);

@@ -61,9 +61,12 @@ function imageBox(reader) {
       w = Math.max(w, h * 1.2 * Math.max(1, length));
       h *= 1.8;
     } else if (kind === 4) {
+      // Cells wide and high, then the count of spans (three numbers each), read before the
+      // position moves on: `reader.at += reader.next() * 3` adds to the position before it.
       reader.next();
       reader.next();
-      reader.at += reader.next() * 3;
+      const spans = reader.next();
+      reader.at += spans * 3;
     }
     cover(x - w / 2, x + w / 2, y - h / 2, y + h / 2);
   }
