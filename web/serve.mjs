@@ -3,18 +3,39 @@
 //                                           0: any free port)
 // Only regular files inside SITE_DIR are served, once every link on the way is resolved: a
 // link that leads out of the folder, a directory, a FIFO or a device is not found. Only GET
-// and HEAD are answered. Nothing is cached by HTTP (the service worker keeps the offline copy).
+// and HEAD are answered, each with the page's security policy. Nothing is cached by HTTP (the
+// service worker keeps the offline copy).
 import { createServer } from 'node:http';
 import { constants, realpathSync } from 'node:fs';
 import { open, realpath } from 'node:fs/promises';
 import { extname, join, resolve, sep } from 'node:path';
 
 const TYPES = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.svg': 'image/svg+xml',
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
   '.txt': 'text/plain; charset=utf-8',
 };
+
+// What the page may load and run: its own files, and its own WebAssembly module compiled.
+// No inline script or handler runs, nothing is fetched from elsewhere, no one frames it.
+// web/index.html holds the same policy in a meta tag, but for frame-ancestors.
+export const CONTENT_SECURITY_POLICY = [
+  "default-src 'none'",
+  "script-src 'self' 'wasm-unsafe-eval'",
+  "style-src 'self'",
+  "img-src 'self'",
+  "connect-src 'self'",
+  "worker-src 'self'",
+  "manifest-src 'self'",
+  "base-uri 'none'",
+  "form-action 'none'",
+  "frame-ancestors 'none'",
+].join('; ');
 
 const inside = (root, path) => path === root || path.startsWith(root + sep);
 
@@ -68,6 +89,7 @@ async function answer(root, request, response) {
     'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
     'Content-Length': body.length,
     'Cache-Control': 'no-cache',
+    'Content-Security-Policy': CONTENT_SECURITY_POLICY,
     'X-Content-Type-Options': 'nosniff',
   });
   response.end(request.method === 'HEAD' ? undefined : body);
