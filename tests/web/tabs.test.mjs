@@ -96,7 +96,10 @@ for (const locks of [true, false]) {
       await untilState(second, 'playing');
       await waitFor(second.page, 'Buttons/Next');
       assert.equal((await boardLetters(second.page))[1], 'B');
-      assert.equal(await second.page.evaluate(() => getComputedStyle(document.getElementById('message')).display), 'none');
+      assert.equal(
+        await second.page.evaluate(() => getComputedStyle(document.getElementById('message')).display),
+        'none',
+      );
     });
   });
 }
@@ -116,7 +119,7 @@ test('without Web Locks: of two tabs opened at once, one plays and the other wai
   });
 });
 
-test('without Web Locks: a tab frozen past its lease stops once it wakes and keeps nothing', async () => {
+test('without Web Locks: a tab stalled past its lease stops once it runs again and keeps nothing', async () => {
   await withBrowser(async (chromium) => {
     const first = await openTab(chromium, false);
     await seedStore(first, server.url, { 'settings.db': settingsDatabase(beforeMerge) });
@@ -126,22 +129,32 @@ test('without Web Locks: a tab frozen past its lease stops once it wakes and kee
     await second.page.goto(server.url(GAME));
     await untilState(second, 'waiting');
 
-    // Frozen, the first tab renews nothing: its lease runs out and the second tab starts.
-    await first.cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    // The first tab's page is held up (as a frozen tab or one whose timers the browser held
+    // back): it renews nothing, its lease runs out and the second tab starts meanwhile.
+    const stalled = first.page.evaluate(() => {
+      const end = Date.now() + 8000;
+      while (Date.now() < end);
+    });
     await untilState(second, 'playing');
     await waitFor(second.page, 'Buttons/Next');
     await tap(second, 'Board/Cell1');
     await waitForStored(second.page, (values) => values[1] === 2);
     await storeFlushed(second.page);
+    await stalled;
 
-    await first.cdp.send('Page.setWebLifecycleState', { state: 'active' });
-    await first.page.bringToFront();
+    // Running again, the first tab finds the lease taken: it stops and copies nothing over
+    // the second tab's game.
     await first.page.waitForFunction(() => document.getElementById('message').style.display === 'block');
-    assert.match(await first.page.evaluate(() => document.getElementById('message').textContent), /already open/);
-    // The woken tab copies nothing over the second tab's game.
-    await storeFlushed(first.page);
-    const reopened = await phonePage(chromium.context);
+    assert.match(
+      await first.page.evaluate(() => document.getElementById('message').textContent),
+      /already open/,
+    );
+    // A step taken there is refused by the store's copy.
+    await first.page.keyboard.press('n');
+    await first.page.waitForFunction(() => window.lexifuse.stats().flushFailures >= 1);
     await second.page.close({ runBeforeUnload: true });
+    await first.page.close({ runBeforeUnload: true });
+    const reopened = await openTab(chromium, false);
     await openGame(reopened, server.url(GAME));
     await waitFor(reopened.page, 'Buttons/Next');
     assert.equal((await boardLetters(reopened.page))[1], 'B');
