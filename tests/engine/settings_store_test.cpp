@@ -558,11 +558,6 @@ const UnwritableCase kUnwritableCases[] = {
          support::writeFile(tmp / "afile", "x");
          return tmp / "afile";
      }},
-    {"settings.db is a folder",
-     [](const fs::path& tmp) {
-         fs::create_directories(tmp / "data" / "settings.db");
-         return tmp / "data";
-     }},
     {"no data directory known", [](const fs::path&) { return fs::path(); }},
 };
 
@@ -650,9 +645,6 @@ const ReadOnlyCase kReadOnlyCases[] = {
      [](const fs::path& dir) { fs::permissions(settingsFile(dir), fs::perms(0666)); }},
     {"a read-only folder", [](const fs::path& dir) { fs::permissions(dir, fs::perms(0555)); },
      [](const fs::path& dir) { fs::permissions(dir, fs::perms(0777)); }},
-    {"a -wal that is a folder",
-     [](const fs::path& dir) { fs::create_directory(dir / "settings.db-wal"); },
-     [](const fs::path& dir) { fs::remove(dir / "settings.db-wal"); }},
 };
 
 TEST(SettingsStore, AStoreThatCannotBeWrittenIsStillPlayedAndLeftAsItWas) {

@@ -136,6 +136,7 @@ private:
     bool clockFollowsFrames_ = true;
     bool paused_ = false;
     double lastFrameEnd_ = 0;  // the wall clock when the last stepped frame ended
+    double frameSeconds_ = 0;  // the frame time since the start: the store's retry clock
 };
 
 }  // namespace app

@@ -183,11 +183,11 @@ void DesktopDevice::reapOpeners() {
     });
 }
 
+// Quitting never waits for an opener (xdg-open may take its time to start a browser): those that
+// have finished are collected, the others run on and are collected by the system once this
+// program has ended.
 DesktopDevice::~DesktopDevice() {
-    for (pid_t pid : openers_) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
+    reapOpeners();
 }
 
 }  // namespace engine

@@ -41,6 +41,10 @@ public:
 
     static OpenResult open(const std::filesystem::path& file);
 
+    // Whether `header` (the first 32 bytes of a -wal file) is one SQLite reads: its magic
+    // number, version and checksum. SQLite ignores a -wal with any other header.
+    static bool walHeaderIsValid(std::string_view header);
+
     // Reads what `file` holds without writing anything, for a store that can be read but not
     // written (a read-only file or folder, a store another program keeps locked, a full disk).
     // The same checks as open(); nothing when the file is missing, damaged or unreadable.

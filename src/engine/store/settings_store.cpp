@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -35,6 +37,41 @@ std::optional<std::string> prepareDirectory(const fs::path& dir) {
     return std::nullopt;
 }
 
+// Why `name` is there but not a regular file (a FIFO, a socket, a device, a folder, a
+// symlink); empty when it is one or absent. Such a thing is never opened, not even to read its
+// first bytes (a FIFO would hold the start-up for ever): it is kept aside.
+std::string notRegularFile(const fs::path& name) {
+    {
+        std::error_code error;
+        const fs::file_type type = fs::symlink_status(name, error).type();
+        if (type == fs::file_type::not_found || type == fs::file_type::regular) return {};
+        const char* what = type == fs::file_type::directory ? "a folder"
+                           : type == fs::file_type::symlink ? "a symbolic link"
+                           : type == fs::file_type::fifo    ? "a FIFO"
+                           : type == fs::file_type::socket  ? "a socket"
+                                                            : "not a regular file";
+        return name.filename().string() + " is " + what;
+    }
+}
+
+// A -wal file whose header SQLite cannot read is dropped by SQLite without a word, and with it
+// the steps it held: why, when it is so; empty otherwise.
+std::string damagedJournal(const fs::path& file) {
+    constexpr std::size_t kHeader = 32;
+    const fs::path wal(file.native() + "-wal");
+    std::error_code error;
+    const std::uintmax_t length = fs::file_size(wal, error);
+    if (error || length == 0) return {};
+    std::string header(kHeader, '\0');
+    {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(wal.c_str(), "rb"),
+                                                           std::fclose);
+        header.resize(in ? std::fread(header.data(), 1, kHeader, in.get()) : 0);
+    }
+    if (header.size() < kHeader) return "its header is cut short";
+    return SettingsDatabase::walHeaderIsValid(header) ? std::string() : "its header is damaged";
+}
+
 std::string cannotWrite(const fs::path& dir, std::string_view reason) {
     return "cannot write data directory " + dir.string() + ": " + std::string(reason) + kNotKept;
 }
@@ -52,9 +89,46 @@ double retryPause(int failures) {
     return std::min(kLongest, kFirst * std::pow(2.0, std::min(failures - 1, 10)));
 }
 
+// A -wal or -shm that is not a regular file holds no step SQLite could read: it alone is kept
+// aside (settings.db-wal.damaged-<seconds>), with one line, and the store opens as it is.
+void keepOddCompanionsAside(const fs::path& file, Log& log, std::int64_t nowEpochSeconds) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path companion(file.native() + suffix);
+        const std::string odd = notRegularFile(companion);
+        if (odd.empty()) continue;
+        const fs::path kept = freeDamagedName(companion, nowEpochSeconds);
+        std::error_code error;
+        fs::rename(companion, kept, error);
+        log.error("settings journal " + companion.string() + " was damaged (" + odd +
+                  (error ? "); it cannot be moved aside: " + error.message()
+                         : "); kept it as " + kept.string()));
+    }
+}
+
+// Opens `file` when the store's names hold regular files; a settings.db that is anything else
+// is reported damaged without being opened.
+SettingsDatabase::OpenResult openRegularFile(const fs::path& file, Log& log,
+                                             std::int64_t nowEpochSeconds) {
+    SettingsDatabase::OpenResult opened;
+    if (std::string odd = notRegularFile(file); !odd.empty()) {
+        opened.problem = SettingsDatabase::Problem::Damaged;
+        opened.reason = std::move(odd);
+        return opened;
+    }
+    keepOddCompanionsAside(file, log, nowEpochSeconds);
+    const std::string journal = damagedJournal(file);
+    opened = SettingsDatabase::open(file);
+    // A damaged settings.db is kept aside with its journal: that line says it all.
+    if (!journal.empty() && opened.problem != SettingsDatabase::Problem::Damaged) {
+        log.error("settings journal " + file.string() + "-wal is damaged (" + journal +
+                  ") and was dropped; the last steps may be lost");
+    }
+    return opened;
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore() = default;
+SettingsStore::SettingsStore() : retryClock_(steadySeconds) {}
 SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory(Log* log) {
@@ -81,7 +155,7 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const fs::path& dir,
     }
 
     const fs::path file = dir / "settings.db";
-    SettingsDatabase::OpenResult opened = SettingsDatabase::open(file);
+    SettingsDatabase::OpenResult opened = openRegularFile(file, log, nowEpochSeconds);
     std::string damageNote;
     if (opened.problem == SettingsDatabase::Problem::Damaged) {
         const std::string damaged =
@@ -131,7 +205,11 @@ void SettingsStore::setInt(std::string_view key, std::int32_t value) {
 }
 
 bool SettingsStore::commit() {
-    if (db_ && db_->commitFailing && retryClock()() < db_->nextTry) return false;
+    if (db_ && db_->commitFailing) {
+        // A wait longer than the longest pause means that the clock went back: try now.
+        const double wait = db_->nextTry - retryClock_();
+        if (wait > 0 && wait <= retryPause(db_->failures)) return false;
+    }
     return flush();
 }
 
@@ -181,7 +259,7 @@ void SettingsStore::noteCommitFailed(const std::string& error) {
     db_->sql.reset();
     db_->commitFailing = true;
     ++db_->failures;
-    db_->nextTry = retryClock()() + retryPause(db_->failures);
+    db_->nextTry = retryClock_() + retryPause(db_->failures);
     sayNotKept(error);
 }
 
@@ -223,9 +301,11 @@ void SettingsStore::reportKeptAgain() {
     if (log_ != nullptr) log_->info("settings kept in " + dir_.string() + " again");
 }
 
-const SettingsStore::RetryClock& SettingsStore::retryClock() {
-    if (!retryClock_) retryClock_ = steadySeconds;
-    return retryClock_;
+double SettingsStore::secondsUntilRetry() const {
+    if (!db_ || !db_->commitFailing || pending_.empty()) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return std::max(0.0, db_->nextTry - retryClock_());
 }
 
 void SettingsStore::reportRepaired(std::string_view what) {

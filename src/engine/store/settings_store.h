@@ -78,8 +78,11 @@ public:
     // episode, in the same line as a store that cannot write), or that it keeps it again.
     void reportNotKept(std::string_view reason);
     void reportKeptAgain();
-    // The clock of the retry pauses (a steady clock unless a test sets one).
+    // The clock of the retry pauses: a steady clock unless the owner sets one (a session sets
+    // its frame time, so that a headless run retries after the same frames every time).
     void setRetryClock(RetryClock clock) { retryClock_ = std::move(clock); }
+    // Seconds until a failing commit may try again (0: now); infinity while nothing waits.
+    double secondsUntilRetry() const;
     // The game found stored values out of range and repaired them (`what` names them). A store on
     // disk first keeps a copy of itself as it was, settings.db.damaged-<epoch seconds>, beside
     // it; either way one error line says so. Call it before the repairs are committed.
@@ -95,7 +98,6 @@ private:
     void noteCommitFailed(const std::string& error);
     void noteCommitHealed();
     void sayNotKept(const std::string& reason);
-    const RetryClock& retryClock();
 
     std::map<std::string, std::int32_t, std::less<>> values_;
     std::set<std::string, std::less<>> pending_;
@@ -107,7 +109,7 @@ private:
     bool notKeptAtStart_ = false;       // a store on disk fell back to memory
     bool backendNotKept_ = false;       // the backend reported that it cannot keep the file
     bool notKeptSaid_ = false;          // the "not kept" line of this episode is in the log
-    RetryClock retryClock_;
+    RetryClock retryClock_;             // set in the constructor
 };
 
 }  // namespace engine
