@@ -6,6 +6,7 @@ import { after, before, test } from 'node:test';
 import {
   boardLetters,
   clearSiteData,
+  element,
   injectStoreFaults,
   openGame,
   phonePage,
@@ -77,23 +78,28 @@ async function indexedDBHoldsTheGame(page) {
 }
 
 // The browser killed and started again on its profile: the game as it comes back.
-async function restarted(chromium) {
+async function restarted(chromium, game = GAME) {
   await chromium.kill();
   const again = await startBrowser(chromium.profile);
   const phone = await phonePage(again.context);
-  await openGame(phone, server.url(GAME));
+  await openGame(phone, server.url(game));
   return { again, phone };
 }
 
-// A fault that lasts while the game takes two steps, then clears.
+// A fault that lasts while the game takes two steps, then clears; each in a language of its
+// own, for the note on the canvas.
 const LASTING_FAULTS = [
   {
     name: 'copies aborted over the quota',
+    language: 'English',
+    note: 'Your progress is not being saved',
     start: (phone) => phone.page.evaluate(() => (window.storeFaults.abortedCopies = 1e9)),
     clear: (phone) => phone.page.evaluate(() => (window.storeFaults.abortedCopies = 0)),
   },
   {
     name: 'reads that throw',
+    language: 'Japanese',
+    note: 'ゲームの進行を保存できていません',
     start: (phone) => phone.page.evaluate(() => (window.storeFaults.throwingReads = 1e9)),
     clear: (phone) => phone.page.evaluate(() => (window.storeFaults.throwingReads = 0)),
   },
@@ -103,9 +109,11 @@ for (const fault of LASTING_FAULTS) {
   test(`${fault.name}: said once, the steps kept in memory, all written once it clears`, async () => {
     await withBrowser(async (chromium) => {
       const phone = await phonePage(chromium.context);
+      const game = `?lang=${fault.language}&ads=off`;
       await injectStoreFaults(phone.page);
       await seedStore(phone, server.url, { 'settings.db': settingsDatabase(beforeMerge) });
-      await openGame(phone, server.url(GAME));
+      await openGame(phone, server.url(game));
+      assert.equal((await element(phone.page, 'StoreHealth/NotKept')).shown, false);
       await waitFor(phone.page, 'Buttons/Next');
       await storeFlushed(phone.page);
 
@@ -123,6 +131,8 @@ for (const fault of LASTING_FAULTS) {
       await waitForStored(phone.page, (values) => JSON.stringify(values) !== merged);
       await until(phone.page, async () => (await failedCopies(phone.page)) >= 2, 'a second failed copy');
       assert.equal((await notKeptLines(phone.page)).length, 1, 'the fault is said once');
+      // The player sees it too.
+      await waitFor(phone.page, 'StoreHealth/NotKept', (note) => note.shown && note.text === fault.note);
       assert.equal((await valuesInIndexedDB(look)).score, 40, 'nothing was written meanwhile');
       await fault.clear(phone);
 
@@ -133,9 +143,10 @@ for (const fault of LASTING_FAULTS) {
       const kept = await indexedDBHoldsTheGame(phone.page);
       assert.equal(kept[1], 2, 'the merge made during the fault');
       assert.ok((await trace(phone.page)).includes('log info settings kept in /lexifuse again'));
+      await waitFor(phone.page, 'StoreHealth/NotKept', (note) => !note.shown);
       const letters = await boardLetters(phone.page);
 
-      const { again, phone: back } = await restarted(chromium);
+      const { again, phone: back } = await restarted(chromium, game);
       try {
         await waitFor(back.page, 'Buttons/Next');
         assert.deepEqual(await boardLetters(back.page), letters);
@@ -240,6 +251,7 @@ test('a store that cannot be read at start is never overwritten', async () => {
     await tap(phone, 'Teach/Lesson1/Cell1');
     await until(phone.page, async () => (await failedCopies(phone.page)) >= 1, 'a refused copy');
     assert.equal((await notKeptLines(phone.page)).length, 1);
+    await waitFor(phone.page, 'StoreHealth/NotKept');
     await phone.page.evaluate(() => (window.storeFaults.throwingReads = 0));
     assert.equal((await valuesInIndexedDB(phone.page)).score, 40);
     await phone.page.close();
