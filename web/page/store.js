@@ -31,7 +31,9 @@ let storeRead = false; // the stored entries were read at start (else nothing is
 const copied = new Map();
 let flushing = false;
 let flushAgain = false;
-let failures = 0;
+let failures = 0; // copies failed in a row
+let failureReason = ''; // the first one's
+let gameTold = false; // the game knows of this run of failures
 let retryTimer = 0;
 
 // ---- IndexedDB, as promises ----
@@ -189,10 +191,12 @@ async function copyOnce() {
   return withDatabase(copyFolder);
 }
 
-// Tells the game whether its store is kept (once each way, when it changes).
+// Tells the game that its store is not kept (`reason` for its log) or kept again; a failure
+// before the game started is told once it has.
 function tellGame(kept, reason) {
-  if (!game) return;
+  if (!game) return false;
   withString(reason, (pointer) => module._lexifuse_store_kept(game, kept ? 1 : 0, pointer));
+  return true;
 }
 
 function copyEnded(error, started) {
@@ -204,15 +208,16 @@ function copyEnded(error, started) {
   if (error) {
     stats.flushFailures = (stats.flushFailures || 0) + 1;
     if (failures++ === 0) {
-      const reason = 'cannot keep the store in IndexedDB: ' + (error.message || error.name || String(error));
-      console.error('lexifuse: ' + reason + '; keeping the changes and trying again');
-      tellGame(false, reason);
+      failureReason = 'cannot keep the store in IndexedDB: ' + (error.message || error.name || String(error));
+      console.error('lexifuse: ' + failureReason + '; keeping the changes and trying again');
     }
+    if (!gameTold) gameTold = tellGame(false, failureReason);
     const pause = RETRY_PAUSES_MS[Math.min(failures - 1, RETRY_PAUSES_MS.length - 1)];
     retryTimer = setTimeout(flushStore, pause);
   } else if (failures) {
     failures = 0;
-    tellGame(true, '');
+    if (gameTold) tellGame(true, '');
+    gameTold = false;
   }
   stats.storeKept = failures === 0;
   if (flushAgain) {
