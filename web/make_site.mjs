@@ -18,6 +18,7 @@ const sources = {
   'lexifuse.js': join(moduleDir, 'lexifuse.js'),
   'lexifuse.wasm': join(moduleDir, 'lexifuse.wasm'),
   'index.html': join(web, 'index.html'),
+  'page.css': join(web, 'page.css'),
   'sw.js': join(web, 'sw.js'),
   'lexifuse.svg': join(root, 'data', 'lexifuse.svg'),
 };
@@ -34,7 +35,7 @@ rmSync(siteDir, { recursive: true, force: true });
 mkdirSync(siteDir, { recursive: true });
 const stamp = (text) => text.replaceAll('@VERSION@', version);
 
-for (const name of ['lexifuse.js', 'lexifuse.wasm', 'lexifuse.svg']) {
+for (const name of ['lexifuse.js', 'lexifuse.wasm', 'lexifuse.svg', 'page.css']) {
   copyFileSync(sources[name], join(siteDir, name));
 }
 writeFileSync(join(siteDir, 'page.js'), stamp(page));
@@ -75,6 +76,7 @@ writeFileSync(join(siteDir, 'manifest.webmanifest'), JSON.stringify(manifest, nu
 const shell = [
   './',
   `page.js?v=${version}`,
+  `page.css?v=${version}`,
   `lexifuse.js?v=${version}`,
   `lexifuse.wasm?v=${version}`,
   'manifest.webmanifest',

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/session/game_session.h"
 #include "app/desktop/program_run.h"
+#include "app/session/game_session.h"
 #include "process_fixture.h"
 #include "support/faulty_vfs.h"
 

@@ -5,6 +5,7 @@ import { fitCanvas } from './device.js';
 import { exposeContract } from './contract.js';
 import { listen, setHidden } from './input.js';
 import { VERSION, module, params, setModule, showMessage, stats } from './session.js';
+import { startAlone } from './lock.js';
 import { shownTexts } from './painter.js';
 import { loadStore } from './store.js';
 
@@ -54,23 +55,6 @@ function start() {
   );
 }
 
-// One page at a time keeps the store: a second tab waits, as the desktop's second program
-// finds the data folder's lock held.
-function startAlone() {
-  if (!navigator.locks) {
-    start();
-    return;
-  }
-  navigator.locks.request('lexifuse-store', { ifAvailable: true }, (lock) => {
-    if (!lock) {
-      showMessage('Lexifuse is already open in another tab or window.');
-      return undefined;
-    }
-    start();
-    return new Promise(() => {}); // held for as long as the page lives
-  });
-}
-
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   window.addEventListener('load', () => {
     navigator.serviceWorker
@@ -79,9 +63,12 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   });
 }
 
-// What the page's script element and the browser tests call.
+// The page's script runs after the module's (both deferred, in this order: see index.html),
+// so the module's factory is there; the game starts once this tab may keep the store.
+startAlone(start);
+
+// What the browser tests call.
 export const lexifusePage = {
-  moduleLoaded: startAlone,
   browserLanguage,
   shownTexts,
 };

@@ -60,10 +60,10 @@ function imageBox(reader) {
       w = Math.max(w, h * 1.2 * Math.max(1, length));
       h *= 1.8;
     } else if (kind === 4) {
+      // Cells wide and high, then the count of spans (three numbers each), read before the
+      // position moves on: `reader.at += reader.next() * 3` adds to the position before it.
       reader.next();
       reader.next();
-      // Each dark span is row, column, length. (Not `at += next() * 3`: that would add to
-      // the position from before the count was read.)
       const spans = reader.next();
       reader.at += spans * 3;
     }

@@ -121,6 +121,15 @@ void BrowserGame::wake() {
     loop_->beforeInput(backend::browser::nowMilliseconds());
 }
 
+void BrowserGame::storeKept(bool kept, std::string_view reason) {
+    if (kept) {
+        session_->store().reportKeptAgain();
+    } else {
+        session_->store().reportNotKept(reason);
+    }
+    wake();
+}
+
 // The page's visibility is the pause: it takes effect at once, and what the pause stored goes
 // to IndexedDB at once too (a hidden page may be closed without another frame). While hidden
 // the loop runs no frame (the page keeps its last picture); the resume counts the time away

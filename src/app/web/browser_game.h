@@ -47,6 +47,9 @@ public:
     // Something the game reads in its frames changed outside it (the colour scheme, full
     // screen): the loop runs a frame even at rest.
     void wake();
+    // The page's copy of the store to IndexedDB failed (`reason`, for the log) or landed again
+    // after failing: the store's health follows, and the loop runs a frame to show it.
+    void storeKept(bool kept, std::string_view reason);
 
     // window.lexifuse: the dump lines of `path` (empty when there is no such element), the
     // stored values as last committed (a JSON object) and the trace lines (a JSON array).

@@ -52,6 +52,13 @@ EMSCRIPTEN_KEEPALIVE void lexifuse_wake(app::BrowserGame* game) {
     game->wake();
 }
 
+// The page's copy of the store to IndexedDB: 0 when it failed (`reason` says why), 1 when it
+// landed again after failing.
+EMSCRIPTEN_KEEPALIVE void lexifuse_store_kept(app::BrowserGame* game, int kept,
+                                              const char* reason) {
+    game->storeKept(kept != 0, reason);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* lexifuse_dump(app::BrowserGame* game, const char* path) {
     return game->answer(game->dump(path));
 }
