@@ -64,6 +64,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/fonts.cmake)
 add_executable(lexifuse_font_texts ${CMAKE_CURRENT_SOURCE_DIR}/src/app/font_texts/font_texts_main.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/src/backend/render/utf8.cpp)
 target_link_libraries(lexifuse_font_texts PRIVATE lexifuse_web_app)
-target_link_options(lexifuse_font_texts PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1)
-lexifuse_fonts(lexifuse_font_texts ${CMAKE_BINARY_DIR}/fonts WOFF2
-  RUNNER ${CMAKE_CROSSCOMPILING_EMULATOR})
+# One file: this emscripten fetches a separate .wasm with a URL that node's fetch refuses.
+target_link_options(lexifuse_font_texts PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+find_program(LEXIFUSE_NODE NAMES node nodejs REQUIRED)
+lexifuse_fonts(lexifuse_font_texts ${CMAKE_BINARY_DIR}/fonts WOFF2 RUNNER ${LEXIFUSE_NODE})

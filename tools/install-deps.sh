@@ -6,12 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git
   libsqlite3-dev
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-noto-cjk libpng-dev libx11-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-noto-cjk python3-fonttools libpng-dev libx11-dev
   libqrencode-dev
   libgtest-dev libgmock-dev libbenchmark-dev googletest
   zbar-tools xvfb xauth
   clang clang-format clang-tidy libc++-dev libc++abi-dev
-  emscripten node-acorn chromium librsvg2-bin
+  emscripten node-acorn chromium librsvg2-bin python3-brotli
 )
 
 missing=()
