@@ -10,7 +10,8 @@ const FONT_LANGUAGES = [
   { lang: 'zh-Hant', fonts: ['latin', 'tc'] },
   { lang: 'ja', fonts: ['latin', 'jp'] },
 ];
-const familyOf = (font) => '"Lexifuse ' + font.toUpperCase() + '"';
+const FAMILIES = { latin: 'Lexifuse Latin', sc: 'Lexifuse SC', tc: 'Lexifuse TC', jp: 'Lexifuse JP' };
+const familyOf = (font) => '"' + FAMILIES[font] + '"';
 const familiesOf = (chosen) => chosen.fonts.map(familyOf).join(', ');
 
 let fontLanguage = -1;
@@ -48,7 +49,7 @@ function loadFont(font) {
   if (!load) {
     load = Promise.all(
       ['regular', 'bold'].map(async (weight) => {
-        const face = new FontFace(familyOf(font).slice(1, -1), await fontBytes(fontAddress(font, weight)), {
+        const face = new FontFace(FAMILIES[font], await fontBytes(fontAddress(font, weight)), {
           weight: weight === 'bold' ? '700' : '400',
         });
         await face.load();
@@ -100,7 +101,7 @@ export function chooseFonts(code) {
         fontLanguage = -1;
         onLoaded();
       },
-      (error) => console.error('lexifuse: the game\'s fonts did not load:', error),
+      (error) => console.error("lexifuse: the game's fonts did not load:", error),
     );
   }
   return true;
