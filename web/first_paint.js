@@ -1,7 +1,7 @@
 // Runs before the game: the page's background in the colour the game last drew under the
-// system's current colour scheme (kept by page/theme.js), so a player who chose the other
-// theme in the game's settings does not see the system's first. Without a kept colour the
-// page's style sheet already follows the system.
+// system's current colour scheme (kept by page/theme.js, under the key it reads too), so a
+// player who chose the other theme in the game's settings does not see the system's first.
+// Without a kept colour the page's style sheet already follows the system.
 'use strict';
 (() => {
   try {

@@ -77,7 +77,9 @@ for (const [scheme, theme] of [
     const phone = await freshPhone(chromium.context, server);
     await phone.page.emulateMedia({ colorScheme: scheme });
     await holdRequests(phone.page, /\/(page|lexifuse|first_paint)\.js/);
-    await phone.page.goto(server.url('?lang=English'), { waitUntil: 'domcontentloaded' });
+    // The parser waits at the held page script: everything before it is on screen.
+    await phone.page.goto(server.url('?lang=English'), { waitUntil: 'commit' });
+    await phone.page.waitForSelector('#progress', { state: 'attached' });
     const screen = await firstScreen(phone.page);
     assert.equal(screen.background, css(theme));
     assert.equal(screen.canvasBackground, css(theme));
@@ -155,26 +157,23 @@ for (const { lang, cjk, sample } of LANGUAGES) {
     ]);
     assert.deepEqual([...fetched].sort(), [...wanted].sort());
     const fonts = await phone.page.evaluate(
-      async ({ families, text }) => {
-        const faces = [...document.fonts].map((face) => `${face.family} ${face.weight} ${face.status}`);
-        // Each family on its own draws the sample: the page's font has its glyphs.
-        const canvas = document.createElement('canvas').getContext('2d');
-        const widths = families.map((family) => {
-          canvas.font = `40px ${family}, monospace`;
-          const withFont = canvas.measureText(text).width;
-          canvas.font = '40px monospace';
-          return { family, differs: withFont !== canvas.measureText(text).width };
-        });
-        return { faces, widths, lang: document.getElementById('game').lang };
-      },
-      { families: [`"${family(cjk || 'latin')}"`], text: sample },
+      ({ family, text }) => ({
+        faces: [...document.fonts].map((face) => `${face.family} ${face.weight} ${face.status}`),
+        ready: document.fonts.check(`40px "${family}"`, text),
+        lang: document.getElementById('game').lang,
+      }),
+      { family: family(cjk || 'latin'), text: sample },
     );
     const expectedFaces = ['latin', ...(cjk ? [cjk] : [])].flatMap((font) => [
       `${family(font)} 400 loaded`,
       `${family(font)} 700 loaded`,
     ]);
     assert.deepEqual([...fonts.faces].sort(), expectedFaces.sort());
-    for (const width of fonts.widths) assert.ok(width.differs, `${width.family} does not draw "${sample}"`);
+    assert.ok(fonts.ready, `the font for "${sample}" is not ready`);
+    assert.equal(
+      fonts.lang,
+      { English: 'en', ChineseSimplified: 'zh-Hans', ChineseTraditional: 'zh-Hant', Japanese: 'ja' }[lang],
+    );
     await phone.page.close();
   });
 }

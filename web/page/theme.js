@@ -13,9 +13,30 @@ function hex(r, g, b) {
   return '#' + byte(r) + byte(g) + byte(b);
 }
 
-// The page's background now: the game's once it drew, the style sheet's before.
+// The key of the background kept for the system's current colour scheme (first_paint.js
+// reads the same key).
+function keptKey() {
+  const scheme = window.matchMedia('(prefers-color-scheme: dark)').matches ? 'dark' : 'light';
+  return 'lexifuse-background-' + scheme;
+}
+
+function keptBackground() {
+  try {
+    const colour = window.localStorage.getItem(keptKey());
+    return /^#[0-9a-f]{6}$/i.test(colour || '') ? colour : '';
+  } catch {
+    return '';
+  }
+}
+
+// The page's background now: the game's once it drew; before, the one kept from the last
+// visit (first_paint.js may not have run yet) or the style sheet's.
 export function pageBackground() {
-  return shown || getComputedStyle(document.documentElement).getPropertyValue('--background').trim();
+  return (
+    shown ||
+    keptBackground() ||
+    getComputedStyle(document.documentElement).getPropertyValue('--background').trim()
+  );
 }
 
 // Fills the canvas with the background: a canvas without alpha starts black.
@@ -35,9 +56,8 @@ export function showBackground(r, g, b) {
   shown = colour;
   document.documentElement.style.setProperty('--background', colour);
   for (const meta of document.querySelectorAll('meta[name="theme-color"]')) meta.content = colour;
-  const scheme = window.matchMedia('(prefers-color-scheme: dark)').matches ? 'dark' : 'light';
   try {
-    window.localStorage.setItem('lexifuse-background-' + scheme, colour);
+    window.localStorage.setItem(keptKey(), colour);
   } catch {
     // no storage: the next visit starts in the system's scheme
   }
