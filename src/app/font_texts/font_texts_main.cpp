@@ -45,8 +45,8 @@ std::set<char32_t> charactersOf(Language language) {
         addUtf8(characters, engine::stripMarkup(texts::text(id, language)));
     }
     const auto& panel = backend::SponsorVideos::panelTexts(language);
-    for (const char* text : {panel.title, panel.subtitle, panel.countdownBefore,
-                             panel.countdownAfter})
+    for (const char* text :
+         {panel.title, panel.subtitle, panel.countdownBefore, panel.countdownAfter})
         addUtf8(characters, text);
     const scene::SceneOptions options;
     addUtf8(characters, options.downloadUrl);

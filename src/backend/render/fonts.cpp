@@ -46,9 +46,9 @@ std::vector<std::filesystem::path> defaultFontFolders() {
     return folders;
 }
 
-std::optional<std::filesystem::path> findFontFile(
-    engine::Language language, bool bold, const std::vector<std::filesystem::path>& folders,
-    std::string* error) {
+std::optional<std::filesystem::path> findFontFile(engine::Language language, bool bold,
+                                                  const std::vector<std::filesystem::path>& folders,
+                                                  std::string* error) {
     const std::string name = fontFileName(language, bold);
     std::string lookedIn;
     for (const std::filesystem::path& folder : folders) {

@@ -33,9 +33,9 @@ std::vector<std::filesystem::path> defaultFontFolders();
 
 // The language's font file in the first of `folders` that has it. Returns nullopt and sets
 // `error` when none does.
-std::optional<std::filesystem::path> findFontFile(
-    engine::Language language, bool bold, const std::vector<std::filesystem::path>& folders,
-    std::string* error);
+std::optional<std::filesystem::path> findFontFile(engine::Language language, bool bold,
+                                                  const std::vector<std::filesystem::path>& folders,
+                                                  std::string* error);
 
 using ErrorSink = std::function<void(std::string_view)>;
 
