@@ -177,3 +177,34 @@ for (const { lang, cjk, sample } of LANGUAGES) {
     await phone.page.close();
   });
 }
+
+// Last: it stops the server.
+test('with the network gone after a first visit in Japanese, its fonts come from the offline copy', async () => {
+  const phone = await freshPhone(chromium.context, server);
+  await openGame(phone, server.url('?lang=Japanese&ads=off'));
+  await phone.page.evaluate(() => navigator.serviceWorker.ready);
+  // The page's own fetches of the fonts filled the offline copy: no second download.
+  await phone.page.waitForFunction(async () => {
+    const names = await caches.keys();
+    for (const name of names) {
+      const cache = await caches.open(name);
+      const fonts = (await cache.keys()).filter((request) => request.url.includes('/fonts/'));
+      if (fonts.length === 4) return true;
+    }
+    return false;
+  });
+  await server.stop();
+  await phone.page.reload();
+  await phone.page.waitForFunction(() => window.lexifuse !== undefined);
+  await phone.page.evaluate(() => window.lexifuse.ready);
+  const faces = await phone.page.evaluate(() =>
+    [...document.fonts].map((face) => `${face.family} ${face.weight} ${face.status}`).sort(),
+  );
+  assert.deepEqual(faces, [
+    'Lexifuse JP 400 loaded',
+    'Lexifuse JP 700 loaded',
+    'Lexifuse Latin 400 loaded',
+    'Lexifuse Latin 700 loaded',
+  ]);
+  await phone.page.close();
+});

@@ -29,12 +29,13 @@ function fontAddress(font, weight) {
   return 'fonts/lexifuse-' + font + '-' + weight + '.woff2?v=' + VERSION;
 }
 
-// The bytes of a font file, kept in the offline copy's cache as they arrive (the service
-// worker serves them from there), so the file is fetched once.
+// The bytes of a font file, kept in this version's offline cache as they arrive (the service
+// worker serves them from there, and fills the same cache with the rest), so a font is
+// fetched once.
 async function fontBytes(address) {
   const response = await fetch(address, { credentials: 'same-origin' });
   if (!response.ok) throw new Error(address + ' answered ' + response.status);
-  if (window.caches && !(navigator.serviceWorker && navigator.serviceWorker.controller)) {
+  if (window.caches) {
     const copy = response.clone();
     caches
       .open('lexifuse-' + VERSION)
