@@ -4,7 +4,7 @@
 # the fonts are cut again only when it, the script or the collections change.
 #   lexifuse_fonts(TEXTS_TARGET OUT_DIR [WOFF2] [RUNNER command...])
 # defines the target lexifuse_fonts, which writes OUT_DIR/lexifuse-{latin,sc,tc,jp}-
-# {regular,bold}.otf (and .woff2 with WOFF2).
+# {regular,bold}.otf (and .woff2 with WOFF2) and their licence, OUT_DIR/COPYING.fonts.
 set(LEXIFUSE_NOTO_CJK_DIR /usr/share/fonts/opentype/noto CACHE PATH
     "The folder of NotoSansCJK-Regular.ttc and NotoSansCJK-Bold.ttc (Debian's fonts-noto-cjk)")
 # Debian's Python, which has Debian's fonttools, ahead of any other python3 on the PATH.
@@ -35,7 +35,7 @@ function(lexifuse_fonts texts_target out_dir)
                           "Debian's python3-fonttools and python3-brotli (tools/install-deps.sh)")
     endif()
   endforeach()
-  set(outputs "")
+  set(outputs ${out_dir}/COPYING.fonts)
   foreach(name latin sc tc jp)
     foreach(weight regular bold)
       list(APPEND outputs ${out_dir}/lexifuse-${name}-${weight}.otf)
@@ -50,6 +50,7 @@ function(lexifuse_fonts texts_target out_dir)
     COMMAND ${LEXIFUSE_FONT_PYTHON} ${script} ${out_dir} ${regular} ${bold} ${flavour}
             -- ${arg_RUNNER} $<TARGET_FILE:${texts_target}>
     DEPENDS ${texts_target} ${script} ${regular} ${bold}
+            /usr/share/doc/fonts-noto-cjk/copyright
     COMMENT "Cutting the game's fonts to the characters it shows"
     VERBATIM)
   add_custom_target(lexifuse_fonts ALL DEPENDS ${outputs})

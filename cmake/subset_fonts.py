@@ -7,8 +7,8 @@ TEXTS_COMMAND prints one line per font: its name ("latin", "sc", "tc" or "jp"), 
 the characters it must draw (the program src/app/font_texts). Each font is cut, in regular and
 bold, from the face of the collection with the regional shapes of its language, and written as
 OUT_DIR/lexifuse-NAME-WEIGHT.otf (what the desktop opens), and with --woff2 also as .woff2
-(what the page loads): the same tables, compressed. The output depends only on the inputs:
-no time stamp is written.
+(what the page loads): the same tables, compressed; OUT_DIR/COPYING.fonts is their licence.
+The output depends only on the inputs: no time stamp is written.
 """
 import os
 import shutil
@@ -26,6 +26,8 @@ FAMILIES = {
     "tc": "Noto Sans CJK TC",
     "jp": "Noto Sans CJK JP",
 }
+
+LICENCE = "/usr/share/doc/fonts-noto-cjk/copyright"
 
 HORIZONTAL_FEATURES = [
     "ccmp", "mark", "mkmk", "rlig", "calt", "clig", "curs", "kern", "liga", "rclt", "rvrn",
@@ -87,9 +89,8 @@ def main(argv):
     for name, family in FAMILIES.items():
         for weight, source in (("regular", regular), ("bold", bold)):
             cut(source, family, characters[name], os.path.join(out_dir, f"lexifuse-{name}-{weight}"), woff2)
-    licence = "/usr/share/doc/fonts-noto-cjk/copyright"
-    if os.path.exists(licence):
-        shutil.copyfile(licence, os.path.join(out_dir, "COPYING.fonts"))
+    # The fonts' licence (SIL Open Font License) goes with them.
+    shutil.copyfile(LICENCE, os.path.join(out_dir, "COPYING.fonts"))
 
 
 if __name__ == "__main__":
