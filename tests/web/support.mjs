@@ -121,10 +121,14 @@ export async function phonePage(context) {
 export async function freshPhone(context, server) {
   const phone = await phonePage(context);
   await phone.page.goto(server.url('version.txt'));
-  await phone.cdp.send('Storage.clearDataForOrigin', {
-    origin: new URL(server.url()).origin,
-    storageTypes: 'all',
-  });
+  // One kind at a time: clearing 'all' at once now and then never answers while a closed
+  // page's writes (the fonts it put in the offline cache, its store) are still settling.
+  for (const storageTypes of ['indexeddb', 'local_storage', 'service_workers', 'cache_storage']) {
+    await phone.cdp.send('Storage.clearDataForOrigin', {
+      origin: new URL(server.url()).origin,
+      storageTypes,
+    });
+  }
   return phone;
 }
 
@@ -550,10 +554,13 @@ export async function injectStoreFaults(page, faults = {}) {
 
 // Clears the site's data while the page runs, as the browser's "clear site data" does.
 export async function clearSiteData(phone, server) {
-  await phone.cdp.send('Storage.clearDataForOrigin', {
-    origin: new URL(server.url()).origin,
-    storageTypes: 'all',
-  });
+  // One kind at a time, as freshPhone does.
+  for (const storageTypes of ['indexeddb', 'local_storage', 'service_workers', 'cache_storage']) {
+    await phone.cdp.send('Storage.clearDataForOrigin', {
+      origin: new URL(server.url()).origin,
+      storageTypes,
+    });
+  }
 }
 
 // The page without the Web Locks API, as on an origin that is not secure.

@@ -3,6 +3,7 @@
 import { audio, clips, darkScheme, lightScheme, reducedMotion, setFullScreen } from './device.js';
 import { draw, takeRedrawRequest } from './painter.js';
 import { keep, module, resolveReady, setGame, showMessage, stats } from './session.js';
+import { hideProgress } from './progress.js';
 import { flushStore } from './store.js';
 import { measureText } from './text.js';
 
@@ -17,6 +18,7 @@ export const fromModule = {
   },
   takeRedrawRequest,
   announceFirstFrame() {
+    hideProgress();
     stats.firstFrameMs = performance.now();
     stats.firstDrawMs = stats.drawMs[stats.drawMs.length - 1];
     resolveReady();

@@ -1,17 +1,86 @@
-// Fonts by language: Noto Sans CJK where present, then the system's; a font's ascent and
-// descent, measured once.
+// The game's own fonts by language: the Latin font always, and for a CJK language its own
+// font with the region's shapes (the same files the desktop draws with, cut at build time to
+// the game's characters); a font's ascent and descent, measured once.
 import { canvas, context } from './canvas.js';
+import { VERSION } from './session.js';
 
 const FONT_LANGUAGES = [
-  { lang: 'en', families: '"Noto Sans", "Noto Sans CJK SC", system-ui, sans-serif' },
-  { lang: 'zh-Hans', families: '"Noto Sans CJK SC", "Noto Sans SC", system-ui, sans-serif' },
-  { lang: 'zh-Hant', families: '"Noto Sans CJK TC", "Noto Sans TC", system-ui, sans-serif' },
-  { lang: 'ja', families: '"Noto Sans CJK JP", "Noto Sans JP", system-ui, sans-serif' },
+  { lang: 'en', fonts: ['latin'] },
+  { lang: 'zh-Hans', fonts: ['latin', 'sc'] },
+  { lang: 'zh-Hant', fonts: ['latin', 'tc'] },
+  { lang: 'ja', fonts: ['latin', 'jp'] },
 ];
+const FAMILIES = { latin: 'Lexifuse Latin', sc: 'Lexifuse SC', tc: 'Lexifuse TC', jp: 'Lexifuse JP' };
+const familyOf = (font) => '"' + FAMILIES[font] + '"';
+const familiesOf = (chosen) => chosen.fonts.map(familyOf).join(', ');
+
 let fontLanguage = -1;
-let families = FONT_LANGUAGES[0].families;
+let families = familiesOf(FONT_LANGUAGES[0]);
 
 const metrics = new Map();
+
+// The fonts' loads by name ('latin', 'jp'): a promise of both weights added to the page.
+const loads = new Map();
+const loaded = new Set();
+let onLoaded = () => {};
+
+function fontAddress(font, weight) {
+  return 'fonts/lexifuse-' + font + '-' + weight + '.woff2?v=' + VERSION;
+}
+
+// The bytes of a font file, kept in this version's offline cache as they arrive (the service
+// worker serves them from there, and fills the same cache with the rest), so a font is
+// fetched once.
+async function fontBytes(address) {
+  const response = await fetch(address, { credentials: 'same-origin' });
+  if (!response.ok) throw new Error(address + ' answered ' + response.status);
+  if (window.caches) {
+    const copy = response.clone();
+    caches
+      .open('lexifuse-' + VERSION)
+      .then((cache) => cache.put(address, copy))
+      .catch(() => {});
+  }
+  return response.arrayBuffer();
+}
+
+function loadFont(font) {
+  let load = loads.get(font);
+  if (!load) {
+    load = Promise.all(
+      ['regular', 'bold'].map(async (weight) => {
+        const face = new FontFace(FAMILIES[font], await fontBytes(fontAddress(font, weight)), {
+          weight: weight === 'bold' ? '700' : '400',
+        });
+        await face.load();
+        document.fonts.add(face);
+      }),
+    ).then(() => {
+      loaded.add(font);
+    });
+    loads.set(font, load);
+  }
+  return load;
+}
+
+// The game's language code for a language name of the command line (as the game reads it).
+export function languageCodeOf(name) {
+  if (name === 'ChineseSimplified' || name === 'Chinese') return 1;
+  if (name === 'ChineseTraditional') return 2;
+  if (name === 'Japanese') return 3;
+  return 0;
+}
+
+// Starts loading the fonts of a language; resolves once they are on the page.
+export function loadFonts(code) {
+  const chosen = FONT_LANGUAGES[code] || FONT_LANGUAGES[0];
+  return Promise.all(chosen.fonts.map(loadFont));
+}
+
+// `callback` runs when fonts a frame asked for arrive after it was drawn without them.
+export function whenLateFontsLoad(callback) {
+  onLoaded = callback;
+}
 
 // The fonts of the game's language (its code in the frame's header); true when they changed,
 // and with them the fonts' metrics.
@@ -19,11 +88,21 @@ export function chooseFonts(code) {
   if (code === fontLanguage) return false;
   fontLanguage = code;
   const chosen = FONT_LANGUAGES[code] || FONT_LANGUAGES[0];
-  families = chosen.families;
+  families = familiesOf(chosen);
   // Han characters take the region's shapes from the canvas's language.
   canvas.lang = chosen.lang;
   document.documentElement.lang = chosen.lang;
   metrics.clear();
+  if (!chosen.fonts.every((font) => loaded.has(font))) {
+    // Drawn before its fonts arrived: measured and drawn again once they are here.
+    loadFonts(code).then(
+      () => {
+        fontLanguage = -1;
+        onLoaded();
+      },
+      (error) => console.error("lexifuse: the game's fonts did not load:", error),
+    );
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@ import { fontOf } from './fonts.js';
 import { changedRegions, scanFrame } from './regions.js';
 import { stats } from './session.js';
 import { drawText, readText, setFontLanguage } from './text.js';
+import { showBackground } from './theme.js';
 
 const CAP_HEIGHT_RATIO = 0.73;
 
@@ -33,6 +34,7 @@ export function draw(numbers, bytes) {
   setFontLanguage(scan.header[3]);
   const regions = changedRegions(lastFrame, redrawAll, scan, numbers, bytes, scale);
   const background = colour(scan.header[0], scan.header[1], scan.header[2]);
+  showBackground(scan.header[0], scan.header[1], scan.header[2]);
   const paint = (commands) => {
     const reader = new FrameReader(numbers, bytes);
     // Canvas units, origin at the centre; the game's y points up, so every y is negated.
