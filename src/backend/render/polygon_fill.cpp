@@ -209,44 +209,67 @@ void fillSurfaceRect(SDL_Surface& surface, const SDL_Rect& rect, Uint32 pixel) {
     if (locked) SDL_UnlockSurface(&surface);
 }
 
+// Long runs of one value are kept as that value; the pixels between them as they are.
+template <typename Emit>
+void RecordedShape::scanRuns(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels,
+                             int alphaShift, Emit emit) {
+    constexpr int kSolidRun = 8;
+    const auto alphaOf = [alphaShift](std::uint32_t pixel) { return (pixel >> alphaShift) & 255u; };
+    for (int y = 0; y < bounds.h; ++y) {
+        const std::uint32_t* line = pixels.data() + static_cast<std::size_t>(y) * bounds.w;
+        // The end of the run of pixels equal to the one at `x`.
+        const auto sameUntil = [&](int x) {
+            int end = x + 1;
+            while (end < bounds.w && line[end] == line[x])
+                ++end;
+            return end;
+        };
+        for (int x = 0; x < bounds.w;) {
+            const std::uint32_t alpha = alphaOf(line[x]);
+            const int same = sameUntil(x);
+            if (alpha == 0 || same - x >= kSolidRun) {
+                if (alpha != 0)
+                    emit(Run{bounds.y + y, bounds.x + x, same - x, Run::Kind::Solid, line[x]},
+                         line + x);
+                x = same;
+                continue;
+            }
+            // Opaque or partly clear pixels up to the next clear one, solid run or change of kind.
+            const bool opaque = alpha == 255;
+            int end = x + 1;
+            while (end < bounds.w && alphaOf(line[end]) != 0 &&
+                   (alphaOf(line[end]) == 255) == opaque && sameUntil(end) - end < kSolidRun) {
+                ++end;
+            }
+            emit(Run{bounds.y + y, bounds.x + x, end - x,
+                     opaque ? Run::Kind::Copy : Run::Kind::Blend, 0},
+                 line + x);
+            x = end;
+        }
+    }
+}
+
 void RecordedShape::assign(const SDL_PixelFormat& format, const SDL_Rect& bounds,
                            const std::vector<std::uint32_t>& pixels) {
     alphaShift_ = PixelLayout(format).alpha;
+    area_ = static_cast<std::size_t>(bounds.w) * static_cast<std::size_t>(bounds.h);
+    // Counted first, so that each record takes its memory in one piece.
+    std::size_t runCount = 0, kept = 0;
+    scanRuns(bounds, pixels, alphaShift_, [&](const Run& run, const std::uint32_t*) {
+        ++runCount;
+        if (run.kind != Run::Kind::Solid) kept += static_cast<std::size_t>(run.count);
+    });
     runs_.clear();
     pixels_.clear();
-    area_ = static_cast<std::size_t>(bounds.w) * static_cast<std::size_t>(bounds.h);
-    const auto alphaOf = [this](std::uint32_t pixel) { return (pixel >> alphaShift_) & 255u; };
-    // Long runs of one value are kept as that value; the pixels between them one by one.
-    constexpr int kSolidRun = 8;
-    for (int y = 0; y < bounds.h; ++y) {
-        const std::uint32_t* line = pixels.data() + static_cast<std::size_t>(y) * bounds.w;
-        for (int x = 0; x < bounds.w;) {
-            const std::uint32_t alpha = alphaOf(line[x]);
-            int same = x + 1;
-            while (same < bounds.w && line[same] == line[x])
-                ++same;
-            if (alpha == 0) {
-                x = same;
-                continue;
-            }
-            if (same - x >= kSolidRun) {
-                runs_.push_back({bounds.y + y, bounds.x + x, same - x, Run::Kind::Solid, line[x]});
-                x = same;
-                continue;
-            }
-            const Run::Kind kind = alpha == 255 ? Run::Kind::Copy : Run::Kind::Blend;
-            Run* last = runs_.empty() ? nullptr : &runs_.back();
-            if (!last || last->kind != kind || last->row != bounds.y + y ||
-                last->x + last->count != bounds.x + x) {
-                runs_.push_back({bounds.y + y, bounds.x + x, 0, kind,
-                                 static_cast<std::uint32_t>(pixels_.size())});
-                last = &runs_.back();
-            }
-            pixels_.push_back(line[x]);
-            ++last->count;
-            ++x;
+    runs_.reserve(runCount);
+    pixels_.reserve(kept);
+    scanRuns(bounds, pixels, alphaShift_, [&](Run run, const std::uint32_t* first) {
+        if (run.kind != Run::Kind::Solid) {
+            run.value = static_cast<std::uint32_t>(pixels_.size());
+            pixels_.insert(pixels_.end(), first, first + run.count);
         }
-    }
+        runs_.push_back(run);
+    });
 }
 
 void RecordedShape::blend(SDL_Surface& surface, const SDL_Rect& clip) const {

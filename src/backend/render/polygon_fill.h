@@ -42,6 +42,11 @@ private:
         Kind kind;
         std::uint32_t value;  // Solid: the pixel; Copy and Blend: the index of the first in pixels_
     };
+    // Calls `emit(run, firstPixel)` for every run of `pixels`, row by row.
+    template <typename Emit>
+    static void scanRuns(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels,
+                         int alphaShift, Emit emit);
+
     std::vector<Run> runs_;
     std::vector<std::uint32_t> pixels_;
     std::size_t area_ = 0;

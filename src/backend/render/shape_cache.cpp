@@ -40,7 +40,10 @@ SDL_Rect meshBounds(const Mesh& mesh, const SDL_Rect& limit) {
 }  // namespace
 
 ShapeCache::ShapeCache(std::size_t maxEntries, std::size_t maxPixels, std::size_t maxEntryPixels)
-    : maxEntries_(maxEntries), maxPixels_(maxPixels), maxEntryPixels_(maxEntryPixels) {}
+    : maxEntries_(maxEntries), maxPixels_(maxPixels), maxEntryPixels_(maxEntryPixels) {
+    // One more than the bound: a record is made before trim() drops the oldest.
+    entries_.reserve(maxEntries_ + 1);
+}
 
 void ShapeCache::setEnabled(bool enabled) {
     enabled_ = enabled;
