@@ -115,6 +115,9 @@ const ShapeCache::Entry* ShapeCache::record(std::uint64_t hash, const ShapeKey& 
     entry.key = key;
     entry.format = surface.format->format;
     entry.shape.assign(*surface.format, bounds, scratch_);
+    // The box of a large panel is not kept around for the next record.
+    constexpr std::size_t kKeptScratchPixels = 64u << 10;
+    if (scratch_.capacity() > kKeptScratchPixels) scratch_ = {};
     entry.lastUse = ++clock_;
     pixels_ += area;
     ++counts_.recorded;
