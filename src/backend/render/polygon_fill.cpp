@@ -249,20 +249,15 @@ void RecordedShape::scanRuns(const SDL_Rect& bounds, const std::vector<std::uint
     }
 }
 
-void RecordedShape::assign(const SDL_PixelFormat& format, const SDL_Rect& bounds,
-                           const std::vector<std::uint32_t>& pixels) {
+void RecordedShape::clear(const SDL_PixelFormat& format) {
     alphaShift_ = PixelLayout(format).alpha;
-    area_ = static_cast<std::size_t>(bounds.w) * static_cast<std::size_t>(bounds.h);
-    // Counted first, so that each record takes its memory in one piece.
-    std::size_t runCount = 0, kept = 0;
-    scanRuns(bounds, pixels, alphaShift_, [&](const Run& run, const std::uint32_t*) {
-        ++runCount;
-        if (run.kind != Run::Kind::Solid) kept += static_cast<std::size_t>(run.count);
-    });
     runs_.clear();
     pixels_.clear();
-    runs_.reserve(runCount);
-    pixels_.reserve(kept);
+    area_ = 0;
+}
+
+void RecordedShape::append(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels) {
+    area_ += static_cast<std::size_t>(bounds.w) * static_cast<std::size_t>(bounds.h);
     scanRuns(bounds, pixels, alphaShift_, [&](Run run, const std::uint32_t* first) {
         if (run.kind != Run::Kind::Solid) {
             run.value = static_cast<std::uint32_t>(pixels_.size());
@@ -270,6 +265,11 @@ void RecordedShape::assign(const SDL_PixelFormat& format, const SDL_Rect& bounds
         }
         runs_.push_back(run);
     });
+}
+
+void RecordedShape::finish() {
+    runs_.shrink_to_fit();
+    pixels_.shrink_to_fit();
 }
 
 void RecordedShape::blend(SDL_Surface& surface, const SDL_Rect& clip) const {

@@ -26,9 +26,13 @@ struct PixelLayout;
 // runs along the rows (clear pixels left out, long runs of one value kept as that value).
 class RecordedShape {
 public:
-    // Takes `pixels` (bounds.w x bounds.h, rows packed) as record() wrote them in `format`.
-    void assign(const SDL_PixelFormat& format, const SDL_Rect& bounds,
-                const std::vector<std::uint32_t>& pixels);
+    // Starts again, empty, for pixels in `format`.
+    void clear(const SDL_PixelFormat& format);
+    // Adds `pixels` (bounds.w x bounds.h, rows packed) as record() wrote them; boxes come
+    // row band after row band, top to bottom.
+    void append(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels);
+    // Gives back the memory the appends took beyond what the runs need.
+    void finish();
     // Paints onto `surface` (in the format it was recorded for) inside `clip`, exactly as
     // PolygonFiller::fill() paints the mesh there.
     void blend(SDL_Surface& surface, const SDL_Rect& clip) const;

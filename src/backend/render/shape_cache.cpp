@@ -108,16 +108,21 @@ const ShapeCache::Entry* ShapeCache::record(std::uint64_t hash, const ShapeKey& 
     const std::size_t area =
         static_cast<std::size_t>(bounds.w) * static_cast<std::size_t>(bounds.h);
     if (area == 0 || area > maxEntryPixels_) return nullptr;
-    scratch_.assign(area, 0);
-    filler.record(*surface.format, mesh, bounds, scratch_.data());
     Entry& entry = entries_[hash];
     pixels_ -= entry.shape.area();
     entry.key = key;
     entry.format = surface.format->format;
-    entry.shape.assign(*surface.format, bounds, scratch_);
-    // The box of a large panel is not kept around for the next record.
-    constexpr std::size_t kKeptScratchPixels = 64u << 10;
-    if (scratch_.capacity() > kKeptScratchPixels) scratch_ = {};
+    entry.shape.clear(*surface.format);
+    // Recorded in bands of rows, so that a large panel never needs its whole box at once.
+    constexpr int kBandPixels = 16 << 10;
+    const int bandRows = std::max(1, kBandPixels / bounds.w);
+    for (int top = bounds.y; top < bounds.y + bounds.h; top += bandRows) {
+        const SDL_Rect band{bounds.x, top, bounds.w, std::min(bandRows, bounds.y + bounds.h - top)};
+        scratch_.assign(static_cast<std::size_t>(band.w) * static_cast<std::size_t>(band.h), 0);
+        filler.record(*surface.format, mesh, band, scratch_.data());
+        entry.shape.append(band, scratch_);
+    }
+    entry.shape.finish();
     entry.lastUse = ++clock_;
     pixels_ += area;
     ++counts_.recorded;

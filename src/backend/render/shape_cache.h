@@ -91,7 +91,7 @@ private:
     std::uint64_t clock_ = 0;
     bool enabled_ = true;
     std::unordered_map<std::uint64_t, Entry> entries_;
-    std::vector<std::uint32_t> scratch_;  // a shape's box while it is recorded
+    std::vector<std::uint32_t> scratch_;  // a band of a shape's box while it is recorded
     std::array<std::uint64_t, kRecentShapes> recent_{};
     std::size_t nextRecent_ = 0;
     Counts counts_;
