@@ -6,7 +6,7 @@ import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { joinPage } from './join_page.mjs';
+import { buildPageScript } from './join_page.mjs';
 
 const [moduleDir, siteDir, root] = process.argv.slice(2);
 if (!moduleDir || !siteDir || !root) {
@@ -22,8 +22,8 @@ const sources = {
   'lexifuse.svg': join(root, 'data', 'lexifuse.svg'),
 };
 
-// The page's script, joined from its source files.
-const page = joinPage(join(web, 'page'));
+// The page's script, joined from its source files and the frame format's names.
+const page = buildPageScript(root);
 
 const hash = createHash('sha256');
 hash.update('page.js').update(page);

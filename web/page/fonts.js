@@ -1,15 +1,22 @@
 // Fonts by language: Noto Sans CJK where present, then the system's; text widths and a
 // font's ascent and descent, measured once.
 import { canvas, context } from './canvas.js';
+import { Language } from './frame_format.js';
 
-const FONT_LANGUAGES = [
-  { lang: 'en', families: '"Noto Sans", "Noto Sans CJK SC", system-ui, sans-serif' },
-  { lang: 'zh-Hans', families: '"Noto Sans CJK SC", "Noto Sans SC", system-ui, sans-serif' },
-  { lang: 'zh-Hant', families: '"Noto Sans CJK TC", "Noto Sans TC", system-ui, sans-serif' },
-  { lang: 'ja', families: '"Noto Sans CJK JP", "Noto Sans JP", system-ui, sans-serif' },
-];
+const FONT_LANGUAGES = {
+  [Language.English]: { lang: 'en', families: '"Noto Sans", "Noto Sans CJK SC", system-ui, sans-serif' },
+  [Language.SimplifiedChinese]: {
+    lang: 'zh-Hans',
+    families: '"Noto Sans CJK SC", "Noto Sans SC", system-ui, sans-serif',
+  },
+  [Language.TraditionalChinese]: {
+    lang: 'zh-Hant',
+    families: '"Noto Sans CJK TC", "Noto Sans TC", system-ui, sans-serif',
+  },
+  [Language.Japanese]: { lang: 'ja', families: '"Noto Sans CJK JP", "Noto Sans JP", system-ui, sans-serif' },
+};
 let fontLanguage = -1;
-let families = FONT_LANGUAGES[0].families;
+let families = FONT_LANGUAGES[Language.English].families;
 
 const widths = new Map();
 const metrics = new Map();
@@ -19,7 +26,7 @@ const metrics = new Map();
 export function chooseFonts(code) {
   if (code === fontLanguage) return false;
   fontLanguage = code;
-  const chosen = FONT_LANGUAGES[code] || FONT_LANGUAGES[0];
+  const chosen = FONT_LANGUAGES[code] || FONT_LANGUAGES[Language.English];
   families = chosen.families;
   // Han characters take the region's shapes from the canvas's language.
   canvas.lang = chosen.lang;

@@ -6,6 +6,7 @@ import { fontOf } from './fonts.js';
 import { changedRegions, scanFrame } from './regions.js';
 import { stats } from './session.js';
 import { drawText, setFontLanguage } from './text.js';
+import { Command, Part } from './frame_format.js';
 
 const CAP_HEIGHT_RATIO = 0.73;
 
@@ -40,7 +41,7 @@ export function draw(numbers, bytes) {
     for (const command of commands) {
       reader.at = command.start;
       reader.textAt = command.textStart;
-      if (reader.next() === 1) drawImage(reader, scale);
+      if (reader.next() === Command.Image) drawImage(reader, scale);
       else drawText(reader);
     }
   };
@@ -108,8 +109,8 @@ function drawPart(reader, width, height, scale) {
   const minSide = Math.min(w, h);
   const line = stroke > 0 ? Math.min(stroke * minSide, minSide / 2) : 0;
   switch (kind) {
-    case 0: {
-      // rounded rectangle; an outline lies just inside the edge
+    case Part.RoundedRect: {
+      // An outline lies just inside the edge.
       const inset = line / 2;
       context.beginPath();
       context.roundRect(
@@ -122,13 +123,13 @@ function drawPart(reader, width, height, scale) {
       finish(line);
       break;
     }
-    case 1: // ellipse
+    case Part.Ellipse:
       context.beginPath();
       context.ellipse(x, y, Math.max(0, w / 2 - line / 2), Math.max(0, h / 2 - line / 2), 0, 0, 2 * Math.PI);
       finish(line);
       break;
-    case 2: {
-      // polygon in the unit box
+    case Part.Polygon: {
+      // Its points are in the unit box.
       const points = reader.next();
       context.beginPath();
       for (let i = 0; i < points; ++i) {
@@ -141,8 +142,8 @@ function drawPart(reader, width, height, scale) {
       context.fill();
       break;
     }
-    case 3: {
-      // a glyph whose capital letters are the part's height, its ink centred
+    case Part.Glyph: {
+      // Capital letters the part's height, the ink centred.
       const text = reader.text();
       const bold = reader.next() !== 0;
       if (h <= 0 || !text) break;
@@ -155,7 +156,7 @@ function drawPart(reader, width, height, scale) {
       context.fillText(text, left + ink.actualBoundingBoxLeft, y + h / 2);
       break;
     }
-    case 4: // cells (QR codes): whole device pixels per cell, so a reader can scan them
+    case Part.Cells: // QR codes: whole device pixels per cell, so a reader can scan them
       drawCells(reader, x, y, w, h, scale);
       break;
     default:

@@ -3,6 +3,7 @@
 import { canvas } from './canvas.js';
 import { fontOf } from './fonts.js';
 import { laidOut } from './text.js';
+import { Align, Command, Part } from './frame_format.js';
 
 // A command of a frame: where its numbers and texts are, and the box it may paint (canvas
 // units, y down). Two commands are the same when their numbers and texts are.
@@ -14,7 +15,7 @@ export function scanFrame(reader) {
   for (let i = 0; i < count; ++i) {
     const start = reader.at,
       textStart = reader.textAt;
-    const box = reader.next() === 1 ? imageBox(reader) : textBox(reader);
+    const box = reader.next() === Command.Image ? imageBox(reader) : textBox(reader);
     commands.push({ start, end: reader.at, textStart, textEnd: reader.textAt, box });
   }
   return { header, commands };
@@ -44,7 +45,7 @@ function imageBox(reader) {
     let w = Math.abs(reader.next() * width),
       h = Math.abs(reader.next() * height);
     reader.at += 6; // corner, stroke, colour
-    if (kind === 2) {
+    if (kind === Part.Polygon) {
       const points = reader.next();
       for (let i = 0; i < points; ++i) {
         const px = reader.next() * width,
@@ -53,14 +54,14 @@ function imageBox(reader) {
       }
       continue;
     }
-    if (kind === 3) {
+    if (kind === Part.Glyph) {
       // a glyph's ink may reach past its box: room for wide letters
       const length = reader.numbers[reader.at];
       reader.skipText();
       reader.next();
       w = Math.max(w, h * 1.2 * Math.max(1, length));
       h *= 1.8;
-    } else if (kind === 4) {
+    } else if (kind === Part.Cells) {
       reader.next();
       reader.next();
       reader.at += reader.next() * 3;
@@ -109,8 +110,8 @@ function textBox(reader) {
   const blockHeight = heights.reduce((sum, h) => sum + h, 0);
   const margin = runs.reduce((most, run) => Math.max(most, run.size), 0) * 0.5;
   let left = cx - blockWidth / 2;
-  if (align === 0) left = cx - Math.abs(width) / 2;
-  if (align === 2) left = cx + Math.abs(width) / 2 - blockWidth;
+  if (align === Align.Left) left = cx - Math.abs(width) / 2;
+  if (align === Align.Right) left = cx + Math.abs(width) / 2 - blockWidth;
   return [
     left - margin,
     cy - blockHeight / 2 - margin,

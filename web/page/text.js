@@ -4,6 +4,7 @@ import { context } from './canvas.js';
 import { colour } from './frame.js';
 import { chooseFonts, fontMetrics, fontOf } from './fonts.js';
 import { breakBalancedLines, breakLines } from './lines.js';
+import { Align } from './frame_format.js';
 
 const LINE_SPACING = 1.25;
 
@@ -71,8 +72,8 @@ export function drawText(reader) {
     }
     const baseline = top + (heights[index] - (ascent + descent)) / 2 + ascent;
     let left = cx - line.width / 2;
-    if (align === 0) left = cx - Math.abs(width) / 2;
-    if (align === 2) left = cx + Math.abs(width) / 2 - line.width;
+    if (align === Align.Left) left = cx - Math.abs(width) / 2;
+    if (align === Align.Right) left = cx + Math.abs(width) / 2 - line.width;
     for (const span of line.spans) {
       const run = runs[span.run];
       if (run.a <= 0 || run.size <= 0) continue;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/platform/language.h"
 #include "engine/ui/markup.h"
 
 namespace backend {
@@ -12,16 +13,46 @@ engine::Color times(engine::Color a, engine::Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-float alignCode(engine::TextAlign align) {
+// The frame's language codes are the game's own.
+static_assert(static_cast<int>(frame::Language::English) ==
+              engine::languageCode(engine::Language::English));
+static_assert(static_cast<int>(frame::Language::SimplifiedChinese) ==
+              engine::languageCode(engine::Language::SimplifiedChinese));
+static_assert(static_cast<int>(frame::Language::TraditionalChinese) ==
+              engine::languageCode(engine::Language::TraditionalChinese));
+static_assert(static_cast<int>(frame::Language::Japanese) ==
+              engine::languageCode(engine::Language::Japanese));
+
+float code(auto value) {
+    return static_cast<float>(static_cast<int>(value));
+}
+
+frame::Align alignCode(engine::TextAlign align) {
     switch (align) {
         case engine::TextAlign::Left:
-            return 0;
+            return frame::Align::Left;
         case engine::TextAlign::Right:
-            return 2;
+            return frame::Align::Right;
         case engine::TextAlign::Center:
             break;
     }
-    return 1;
+    return frame::Align::Centre;
+}
+
+frame::Part partCode(engine::SpritePart::Kind kind) {
+    switch (kind) {
+        case engine::SpritePart::Kind::Ellipse:
+            return frame::Part::Ellipse;
+        case engine::SpritePart::Kind::Polygon:
+            return frame::Part::Polygon;
+        case engine::SpritePart::Kind::Glyph:
+            return frame::Part::Glyph;
+        case engine::SpritePart::Kind::Cells:
+            return frame::Part::Cells;
+        case engine::SpritePart::Kind::RoundedRect:
+            break;
+    }
+    return frame::Part::RoundedRect;
 }
 
 bool isFinite(engine::Vec2 v) {
@@ -33,7 +64,7 @@ bool isFinite(engine::Vec2 v) {
 void CanvasFrame::encode(const engine::DrawList& list, int languageCode) {
     numbers_.clear();
     texts_.clear();
-    add(kFormat);
+    add(static_cast<float>(frame::kFormat));
     add(list.background.r);
     add(list.background.g);
     add(list.background.b);
@@ -62,7 +93,7 @@ void CanvasFrame::encode(const engine::DrawList& list, int languageCode) {
 }
 
 void CanvasFrame::addImage(const engine::DrawImage& image) {
-    add(kImage);
+    add(code(frame::Command::Image));
     add(image.centre.x);
     add(image.centre.y);
     add(image.size.x);
@@ -74,7 +105,7 @@ void CanvasFrame::addImage(const engine::DrawImage& image) {
 }
 
 void CanvasFrame::addPart(const engine::SpritePart& part, engine::Color tint) {
-    add(static_cast<float>(part.kind));
+    add(code(partCode(part.kind)));
     add(part.centre.x);
     add(part.centre.y);
     add(part.size.x);
@@ -131,12 +162,12 @@ void CanvasFrame::addPart(const engine::SpritePart& part, engine::Color tint) {
 }
 
 void CanvasFrame::addText(const engine::DrawText& text) {
-    add(kText);
+    add(code(frame::Command::Text));
     add(text.centre.x);
     add(text.centre.y);
     add(text.size.x);
     add(text.size.y);
-    add(alignCode(text.align));
+    add(code(alignCode(text.align)));
     add(text.wrap ? 1 : 0);
     add(text.bold ? 1 : 0);
     add(text.balance ? 1 : 0);

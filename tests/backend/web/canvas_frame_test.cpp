@@ -7,11 +7,17 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using backend::CanvasFrame;
+namespace frame = backend::frame;
+
+float code(auto value) {
+    return static_cast<float>(static_cast<int>(value));
+}
 
 engine::SpritePtr sprite(std::vector<engine::SpritePart> parts) {
     return std::make_shared<const engine::Sprite>(engine::Sprite{"test", std::move(parts)});
@@ -55,18 +61,18 @@ TEST(CanvasFrameTest, ImagePartsCarryTheTintedColourAndTheirOwnData) {
     ASSERT_GE(n.size(), 6u);
     EXPECT_EQ(n[4], 3);  // the language code
     EXPECT_EQ(n[5], 1);  // one command
-    const std::vector<float> image = {CanvasFrame::kImage, 10, 20, 30, 40, 15, 2};
+    const std::vector<float> image = {code(frame::Command::Image), 10, 20, 30, 40, 15, 2};
     EXPECT_EQ(std::vector<float>(n.begin() + 6, n.begin() + 13), image);
     // The glyph: kind, geometry, the colour times the tint, then its text and weight.
     std::size_t at = 13;
-    EXPECT_EQ(n[at], static_cast<float>(engine::SpritePart::Kind::Glyph));
+    EXPECT_EQ(n[at], code(frame::Part::Glyph));
     EXPECT_EQ(std::vector<float>(n.begin() + at + 7, n.begin() + at + 11),
               (std::vector<float>{0.5f, 0.5f, 1, 0.5f}));
     EXPECT_EQ(textsAt(frame, {at + 11}), std::vector<std::string>{"字"});
     EXPECT_EQ(n[at + 12], 1);  // bold
     // The cells as dark spans: row, first column, length.
     at += 13;
-    EXPECT_EQ(n[at], static_cast<float>(engine::SpritePart::Kind::Cells));
+    EXPECT_EQ(n[at], code(frame::Part::Cells));
     const std::vector<float> spans = {3, 2, 3, 0, 0, 2, 1, 0, 1, 1, 2, 1};
     EXPECT_EQ(std::vector<float>(n.begin() + at + 11, n.end()), spans);
 }
@@ -85,8 +91,8 @@ TEST(CanvasFrameTest, TextsArriveAsRunsWithTheElementScaleApplied) {
     frame.encode(list, 0);
     const std::vector<float>& n = frame.numbers();
     std::size_t at = 6;
-    EXPECT_EQ(n[at], CanvasFrame::kText);
-    EXPECT_EQ(n[at + 5], 2);      // right
+    EXPECT_EQ(n[at], code(frame::Command::Text));
+    EXPECT_EQ(n[at + 5], code(frame::Align::Right));
     EXPECT_EQ(n[at + 8], 1);      // balanced
     EXPECT_EQ(n[at + 9], 0.25f);  // the text's alpha, applied over the runs
     ASSERT_EQ(n[at + 10], 4);
@@ -110,6 +116,41 @@ TEST(CanvasFrameTest, TextsArriveAsRunsWithTheElementScaleApplied) {
     }
     EXPECT_EQ(at, n.size());
     EXPECT_EQ(textsAt(frame, lengths), expected);
+}
+
+// The page reads the frame's own codes, whatever order the engine's enums are in.
+TEST(CanvasFrameTest, KindsAndAlignmentsAreWrittenAsTheFrameFormatNamesThem) {
+    using Kind = engine::SpritePart::Kind;
+    const std::pair<Kind, frame::Part> parts[] = {{Kind::RoundedRect, frame::Part::RoundedRect},
+                                                  {Kind::Ellipse, frame::Part::Ellipse},
+                                                  {Kind::Polygon, frame::Part::Polygon},
+                                                  {Kind::Glyph, frame::Part::Glyph},
+                                                  {Kind::Cells, frame::Part::Cells}};
+    for (const auto& [kind, part] : parts) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        engine::SpritePart drawn;
+        drawn.kind = kind;
+        engine::DrawList list;
+        list.commands.emplace_back(engine::DrawImage{sprite({drawn}), {0, 0}, {1, 1}, 0, {}});
+        CanvasFrame encoded;
+        encoded.encode(list, 0);
+        EXPECT_EQ(encoded.numbers()[0], frame::kFormat);
+        EXPECT_EQ(encoded.numbers()[13], code(part));
+    }
+    const std::pair<engine::TextAlign, frame::Align> aligns[] = {
+        {engine::TextAlign::Left, frame::Align::Left},
+        {engine::TextAlign::Center, frame::Align::Centre},
+        {engine::TextAlign::Right, frame::Align::Right}};
+    for (const auto& [align, expected] : aligns) {
+        engine::DrawText text;
+        text.text = "x";
+        text.align = align;
+        engine::DrawList list;
+        list.commands.emplace_back(text);
+        CanvasFrame encoded;
+        encoded.encode(list, 0);
+        EXPECT_EQ(encoded.numbers()[6 + 5], code(expected));
+    }
 }
 
 TEST(CanvasFrameTest, InvisibleOrBrokenCommandsAreLeftOut) {
