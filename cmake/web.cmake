@@ -33,7 +33,7 @@ endfunction()
 lexifuse_web_library(lexifuse_engine DIRS src/engine LINK lexifuse_sqlite)
 lexifuse_web_library(lexifuse_game DIRS src/game LINK lexifuse_engine)
 lexifuse_web_library(lexifuse_scene DIRS src/scene LINK lexifuse_game)
-lexifuse_web_library(lexifuse_web_backend DIRS src/backend/web src/backend/headless
+lexifuse_web_library(lexifuse_web_backend DIRS src/backend/web src/backend/canvas src/backend/headless
   FILES ${CMAKE_CURRENT_SOURCE_DIR}/src/backend/sdl/sponsor_videos.cpp
   LINK lexifuse_engine)
 lexifuse_web_library(lexifuse_web_app DIRS src/app/web

@@ -41,7 +41,4 @@ export class FrameReader {
     this.textAt += length;
     return decoder.decode(this.bytes.subarray(start, start + length));
   }
-  skipText() {
-    this.textAt += this.next();
-  }
 }

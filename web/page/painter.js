@@ -1,20 +1,18 @@
-// Drawing one frame on the canvas: the whole canvas, or only the regions that changed since
-// the frame on screen; image commands here, text commands in text.js.
-import { CANVAS_WIDTH, canvas, context } from './canvas.js';
+// Drawing one frame on the canvas: the whole canvas, or only the regions the frame names (the
+// game decides what changed); image commands here, text commands in text.js.
+import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas, context } from './canvas.js';
 import { FrameReader, colour } from './frame.js';
 import { fontOf } from './fonts.js';
-import { changedRegions, scanFrame } from './regions.js';
 import { stats } from './session.js';
 import { drawText, setFontLanguage } from './text.js';
-import { Command, Part } from './frame_format.js';
+import { Command, Part, kEverything } from './frame_format.js';
 
 const CAP_HEIGHT_RATIO = 0.73;
 
-// Set when the canvas was resized or the page shown again: the module then draws a frame and
-// the whole canvas is painted.
+// Set when the canvas was resized or the page shown again: the module then sends a frame and
+// the whole canvas is painted, whatever regions the frame names.
 let redrawRequested = false;
 let redrawAll = true;
-let lastFrame = null;
 
 export function requestRedraw() {
   redrawRequested = true;
@@ -28,54 +26,77 @@ export function takeRedrawRequest() {
   return requested;
 }
 
-export function draw(numbers, bytes) {
-  const scan = scanFrame(new FrameReader(numbers, bytes));
-  const scale = canvas.width / CANVAS_WIDTH;
-  setFontLanguage(scan.header[3]);
-  const regions = changedRegions(lastFrame, redrawAll, scan, numbers, bytes, scale);
-  const background = colour(scan.header[0], scan.header[1], scan.header[2]);
-  const paint = (commands) => {
-    const reader = new FrameReader(numbers, bytes);
-    // Canvas units, origin at the centre; the game's y points up, so every y is negated.
-    context.setTransform(scale, 0, 0, scale, canvas.width / 2, canvas.height / 2);
-    for (const command of commands) {
-      reader.at = command.start;
-      reader.textAt = command.textStart;
-      if (reader.next() === Command.Image) drawImage(reader, scale);
-      else drawText(reader);
+// The device pixels of a region in canvas units from the canvas's top-left corner: whole
+// pixels, the region's own rounded outwards.
+function regionPixels(reader, scale) {
+  const x = reader.next(),
+    y = reader.next(),
+    width = reader.next(),
+    height = reader.next();
+  const top = canvas.height / 2 - (CANVAS_HEIGHT / 2) * scale;
+  const left = Math.max(0, Math.floor(x * scale));
+  const right = Math.min(canvas.width, Math.ceil((x + width) * scale));
+  const up = Math.max(0, Math.floor(top + y * scale));
+  const down = Math.min(canvas.height, Math.ceil(top + (y + height) * scale));
+  return [left, up, right - left, down - up];
+}
+
+// Paints the frame's commands in order from the reader's position; with `region` (an index)
+// only those that can paint that region.
+function paint(reader, count, scale, region) {
+  // Canvas units, origin at the centre; the game's y points up, so every y is negated.
+  context.setTransform(scale, 0, 0, scale, canvas.width / 2, canvas.height / 2);
+  for (let i = 0; i < count; ++i) {
+    const command = reader.next();
+    const touches = reader.next();
+    const numbers = reader.next(),
+      bytes = reader.next();
+    const at = reader.at,
+      textAt = reader.textAt;
+    if (region === undefined || touches & (1 << region)) {
+      if (command === Command.Image) drawImage(reader, scale);
+      else if (command === Command.Text) drawText(reader);
     }
-  };
+    reader.at = at + numbers;
+    reader.textAt = textAt + bytes;
+  }
+}
+
+export function draw(numbers, bytes) {
+  const reader = new FrameReader(numbers, bytes);
+  reader.next(); // the format, checked before
+  const background = colour(reader.next(), reader.next(), reader.next());
+  setFontLanguage(reader.next());
+  const scale = canvas.width / CANVAS_WIDTH;
+  const regionCount = reader.next();
+  const regions = [];
+  for (let i = 0; i < regionCount; ++i) regions.push(regionPixels(reader, scale));
+  const count = reader.next();
+  const commandsAt = reader.at;
   context.setTransform(1, 0, 0, 1, 0, 0);
   context.globalAlpha = 1;
   context.fillStyle = background;
-  if (!regions) {
+  if (redrawAll || regionCount === kEverything) {
     context.fillRect(0, 0, canvas.width, canvas.height);
-    paint(scan.commands);
+    paint(reader, count, scale);
   } else {
-    for (const r of regions) {
+    regions.forEach((r, index) => {
       context.save();
       context.setTransform(1, 0, 0, 1, 0, 0);
       context.beginPath();
-      context.rect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
+      context.rect(r[0], r[1], r[2], r[3]);
       context.clip();
       context.globalAlpha = 1;
       context.fillStyle = background;
-      context.fillRect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
-      // Edges paint a pixel or so past a shape's box: a margin on both sides.
-      const inside = (box) =>
-        box &&
-        box[0] * scale + canvas.width / 2 - 3 < r[2] &&
-        box[2] * scale + canvas.width / 2 + 3 > r[0] &&
-        box[1] * scale + canvas.height / 2 - 3 < r[3] &&
-        box[3] * scale + canvas.height / 2 + 3 > r[1];
-      paint(scan.commands.filter((command) => inside(command.box)));
+      context.fillRect(r[0], r[1], r[2], r[3]);
+      reader.at = commandsAt;
+      reader.textAt = 0;
+      paint(reader, count, scale, index);
       context.restore();
-    }
+    });
     stats.partialFrames++;
   }
   redrawAll = false;
-  // Kept for the next frame's comparison (the module's memory is reused).
-  lastFrame = { scan, numbers: numbers.slice(), bytes: bytes.slice(), header: scan.header };
 }
 
 function drawImage(reader, scale) {

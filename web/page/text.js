@@ -12,7 +12,7 @@ const LINE_SPACING = 1.25;
 // many frames); the cache is emptied when it grows past a few screens' worth.
 const layouts = new Map();
 
-export function laidOut(runs, fonts, maxWidth, balance) {
+function laidOut(runs, fonts, maxWidth, balance) {
   let key = maxWidth + (balance ? '\u0004' : '\u0001');
   runs.forEach((run, index) => {
     key += fonts[index] + '\u0002' + run.text + '\u0003';

@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "backend/canvas/redraw_region.h"
 #include "backend/render/fonts.h"
 #include "backend/render/renderer.h"
 #include "backend/render/sdl_context.h"
 #include "backend/render/sdl_handles.h"
 #include "backend/running_game.h"
 #include "backend/sdl/kept_picture.h"
-#include "backend/sdl/redraw_region.h"
 #include "backend/sdl/screen_overlay.h"
 #include "backend/sdl/window_input.h"
 #include "engine/render/draw_list.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backend/render/viewport.h"
+#include "backend/canvas/viewport.h"
 
 namespace backend {
 

@@ -32,7 +32,7 @@ void BrowserLoop::onAnimationFrame(double nowMs) {
     const bool resting = rest_ != Rest::None && nowMs < restUntilMs_;
     if (resting || nowMs - lastFrameMs_ < kFrameMilliseconds - kFrameSlackMs) {
         // No game frame: only a canvas resized or shown again is drawn afresh.
-        if (browser::takeRedrawRequest() && framesDrawn_ > 0) browser::present(shown_);
+        if (browser::takeRedrawRequest() && framesDrawn_ > 0) browser::present(frames_.frame());
         return;
     }
     runOwedFrames(nowMs);
@@ -75,13 +75,13 @@ void BrowserLoop::runFrame(float seconds) {
     if (client_.takeStoreWrites()) browser::flushStore();
 }
 
+// Sends the frame when something visible changed, with the regions to repaint; a canvas the
+// page cleared (resized or shown again) is painted whole.
 void BrowserLoop::present() {
     client_.compose(list_);
-    composing_.encode(list_, client_.languageCode());
-    const bool redraw = browser::takeRedrawRequest();
-    if (framesDrawn_ > 0 && !redraw && composing_.sameAs(shown_)) return;
-    browser::present(composing_);
-    std::swap(composing_, shown_);
+    const bool everything = browser::takeRedrawRequest() || framesDrawn_ == 0;
+    if (!frames_.next(list_, client_.languageCode(), everything)) return;
+    browser::present(frames_.frame());
     if (framesDrawn_++ == 0) browser::announceFirstFrame();
 }
 

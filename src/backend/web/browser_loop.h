@@ -59,8 +59,7 @@ private:
 
     BrowserLoopClient client_;
     engine::DrawList list_;
-    CanvasFrame composing_;
-    CanvasFrame shown_;
+    CanvasFrames frames_;
     double lastFrameMs_ = -1;
     Rest rest_ = Rest::None;
     double restUntilMs_ = 0;

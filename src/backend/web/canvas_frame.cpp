@@ -1,6 +1,8 @@
 #include "backend/web/canvas_frame.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/platform/language.h"
 #include "engine/ui/markup.h"
@@ -59,41 +61,154 @@ bool isFinite(engine::Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+// The page's line spacing (times the tallest run's size) and the widest letter, in ems.
+constexpr float kLineSpacing = 1.25f;
+constexpr float kMostEmsPerLetter = 1.35f;
+
+// The letters of each paragraph of `text` times their size: wider than the paragraph's line.
+std::vector<float> paragraphWidths(const engine::DrawText& text, float& largest) {
+    std::vector<float> widths{0};
+    largest = 0;
+    const float scale = std::abs(text.scale);
+    for (const engine::TextRun& run : engine::parseMarkup(text.text, text.color, text.fontSize)) {
+        const float size = std::max(run.size * scale, 0.0f);
+        largest = std::max(largest, size);
+        for (const char c : run.text) {
+            if (c == '\n') {
+                widths.push_back(0);
+            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r') {
+                widths.back() += size * kMostEmsPerLetter;
+            }
+        }
+    }
+    return widths;
+}
+
 }  // namespace
 
+PixelBox pageTextBounds(const engine::DrawText& text, const Viewport& canvas) {
+    float largest = 0;
+    const std::vector<float> paragraphs = paragraphWidths(text, largest);
+    const float boxWidth = std::abs(text.size.x);
+    const float wrapWidth = text.wrap ? boxWidth : 0;
+    float lines = 0;
+    float blockWidth = 0;
+    for (const float width : paragraphs) {
+        if (wrapWidth > 0 && width > wrapWidth) {
+            // Each wrapped line and the next hold more than the wrap width between them.
+            lines += std::floor(2 * width / wrapWidth) + 2;
+            blockWidth = std::max(blockWidth, std::max(wrapWidth, largest * kMostEmsPerLetter));
+        } else {
+            lines += 1;
+            blockWidth = std::max(blockWidth, width);
+        }
+    }
+    const float height = lines * kLineSpacing * largest;
+    float left = text.centre.x - blockWidth / 2;
+    if (text.align == engine::TextAlign::Left) left = text.centre.x - boxWidth / 2;
+    if (text.align == engine::TextAlign::Right) left = text.centre.x + boxWidth / 2 - blockWidth;
+    const float margin = largest / 2;
+    const engine::Vec2 topLeft =
+        canvas.toPixel({left - margin, text.centre.y + height / 2 + margin});
+    const engine::Vec2 bottomRight =
+        canvas.toPixel({left + blockWidth + margin, text.centre.y - height / 2 - margin});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+bool CanvasFrames::next(engine::DrawList& list, int languageCode, bool everything) {
+    static_assert(Redraw::kMaxRegions <= 8, "a command's regions are the bits of a byte");
+    const Viewport canvas(static_cast<int>(engine::kCanvasWidth),
+                          static_cast<int>(engine::kCanvasHeight));
+    const auto textBounds = [&canvas](const engine::DrawText& text) {
+        return pageTextBounds(text, canvas);
+    };
+    if (everything || languageCode != languageCode_) {
+        redraw_.everything = true;
+        redraw_.regions.clear();
+    } else {
+        redrawBetween(shown_, list, canvas, textBounds, redraw_);
+        if (redraw_.nothing()) return false;
+    }
+    touches_.assign(list.commands.size(), 0);
+    for (std::size_t region = 0; !redraw_.everything && region < redraw_.regions.size(); ++region) {
+        commandsTouching(list, redraw_.regions[region], canvas, touching_, textBounds);
+        for (const std::size_t index : touching_)
+            touches_[index] |= static_cast<std::uint8_t>(1u << region);
+    }
+    frame_.encode(list, languageCode, redraw_, touches_);
+    std::swap(shown_, list);
+    languageCode_ = languageCode;
+    return true;
+}
+
 void CanvasFrame::encode(const engine::DrawList& list, int languageCode) {
+    Redraw everything;
+    everything.everything = true;
+    encode(list, languageCode, everything, {});
+}
+
+void CanvasFrame::encode(const engine::DrawList& list, int languageCode, const Redraw& repaint,
+                         const std::vector<std::uint8_t>& touches) {
     numbers_.clear();
     texts_.clear();
+    addHeader(list, languageCode, repaint);
+    const std::size_t countAt = numbers_.size();
+    add(0);
+    float count = 0;
+    for (std::size_t i = 0; i < list.commands.size(); ++i) {
+        if (addCommand(list.commands[i], i < touches.size() ? touches[i] : 0)) ++count;
+    }
+    numbers_[countAt] = count;
+}
+
+void CanvasFrame::addHeader(const engine::DrawList& list, int languageCode, const Redraw& repaint) {
     add(static_cast<float>(frame::kFormat));
     add(list.background.r);
     add(list.background.g);
     add(list.background.b);
     add(static_cast<float>(languageCode));
-    const std::size_t countAt = numbers_.size();
-    add(0);
-    float count = 0;
-    for (const engine::DrawCommand& command : list.commands) {
-        if (const auto* image = std::get_if<engine::DrawImage>(&command)) {
-            if (!image->sprite || image->tint.a <= 0 || !isFinite(image->centre) ||
-                !isFinite(image->size) || !std::isfinite(image->rotationDeg)) {
-                continue;
-            }
-            addImage(*image);
-        } else {
-            const auto& text = std::get<engine::DrawText>(command);
-            if (text.color.a <= 0 || text.text.empty() || !isFinite(text.centre) ||
-                !isFinite(text.size)) {
-                continue;
-            }
-            addText(text);
-        }
-        ++count;
+    if (repaint.everything) {
+        add(static_cast<float>(frame::kEverything));
+        return;
     }
-    numbers_[countAt] = count;
+    add(static_cast<float>(repaint.regions.size()));
+    for (const PixelRect& region : repaint.regions) {
+        add(static_cast<float>(region.x));
+        add(static_cast<float>(region.y));
+        add(static_cast<float>(region.w));
+        add(static_cast<float>(region.h));
+    }
+}
+
+// Adds a visible command with its regions and lengths; false for one that draws nothing.
+bool CanvasFrame::addCommand(const engine::DrawCommand& command, std::uint8_t touches) {
+    const auto* image = std::get_if<engine::DrawImage>(&command);
+    const auto* text = std::get_if<engine::DrawText>(&command);
+    if (image && (!image->sprite || image->tint.a <= 0 || !isFinite(image->centre) ||
+                  !isFinite(image->size) || !std::isfinite(image->rotationDeg))) {
+        return false;
+    }
+    if (text && (text->color.a <= 0 || text->text.empty() || !isFinite(text->centre) ||
+                 !isFinite(text->size))) {
+        return false;
+    }
+    add(code(image ? frame::Command::Image : frame::Command::Text));
+    add(touches);
+    const std::size_t lengthsAt = numbers_.size();
+    const std::size_t textsAt = texts_.size();
+    add(0);
+    add(0);
+    if (image) {
+        addImage(*image);
+    } else {
+        addText(*text);
+    }
+    numbers_[lengthsAt] = static_cast<float>(numbers_.size() - lengthsAt - 2);
+    numbers_[lengthsAt + 1] = static_cast<float>(texts_.size() - textsAt);
+    return true;
 }
 
 void CanvasFrame::addImage(const engine::DrawImage& image) {
-    add(code(frame::Command::Image));
     add(image.centre.x);
     add(image.centre.y);
     add(image.size.x);
@@ -162,7 +277,6 @@ void CanvasFrame::addPart(const engine::SpritePart& part, engine::Color tint) {
 }
 
 void CanvasFrame::addText(const engine::DrawText& text) {
-    add(code(frame::Command::Text));
     add(text.centre.x);
     add(text.centre.y);
     add(text.size.x);

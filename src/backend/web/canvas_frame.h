@@ -1,25 +1,32 @@
 // One frame of the draw list as the browser's canvas side reads it: a flat array of numbers
-// and one string of UTF-8 texts, handed across to JavaScript in a single call per frame.
+// and one string of UTF-8 texts, handed across to JavaScript in a single call per frame, with
+// what to repaint since the frame before as the window's rule decides it (redraw_region.h).
 //
 // Layout of `numbers` (every value a float; the codes are frame::, below):
-//   header:  frame::kFormat, background r g b, frame::Language, command count
-//   image:   Command::Image, centre x y, size x y, rotation (degrees, counter-clockwise),
+//   header:  frame::kFormat, background r g b, frame::Language, region count (kEverything:
+//            repaint the whole canvas), x y width height per region (whole canvas units from
+//            the canvas's top-left corner, y down), command count
+//   command: Command, the regions it can paint (bit i for region i; the page paints only
+//            those commands in a region), count of the numbers that follow in the command,
+//            count of its text bytes, then by Command:
+//   image:   centre x y, size x y, rotation (degrees, counter-clockwise),
 //            part count, then per part: Part, centre x y, size x y, corner radius, stroke,
 //            colour r g b a (tint applied), and by kind:
 //              Polygon: point count, x y per point (unit box)
 //              Glyph:   text length, bold
 //              Cells:   cells wide, cells high, span count, row start length per dark span
-//   text:    Command::Text, centre x y, size x y, Align, wrap, bold, balance (wrapped lines
-//            evened out), alpha, run count, then per run: text length, colour r g b a, size
-// Canvas units throughout (origin at the canvas centre, y up). Texts follow one another in
-// `texts` in the order their lengths (bytes) appear, so a command's numbers do not depend on
-// the commands before it and an unchanged command reads the same in the next frame. Text runs
-// carry their font size with the element's scale applied.
+//   text:    centre x y, size x y, Align, wrap, bold, balance (wrapped lines evened out),
+//            alpha, run count, then per run: text length, colour r g b a, size
+// Canvas units (origin at the canvas centre, y up) apart from the regions. Texts follow one
+// another in `texts` in the order their lengths (bytes) appear. Text runs carry their font
+// size with the element's scale applied.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "backend/canvas/redraw_region.h"
 #include "engine/render/draw_list.h"
 
 namespace backend {
@@ -30,7 +37,8 @@ namespace backend {
 // out; a change to the layout above changes kFormat, and the page refuses a frame of another
 // format with a visible error rather than drawing it wrong.
 namespace frame {
-inline constexpr int kFormat = 2;
+inline constexpr int kFormat = 3;
+inline constexpr int kEverything = -1;
 enum class Command : int { Image = 1, Text = 2 };
 enum class Part : int { RoundedRect = 0, Ellipse = 1, Polygon = 2, Glyph = 3, Cells = 4 };
 enum class Align : int { Left = 0, Centre = 1, Right = 2 };
@@ -45,17 +53,20 @@ enum class Language : int {
 
 class CanvasFrame {
 public:
-    // Replaces the frame's contents with `list`; reuses the storage.
+    // Replaces the frame's contents with `list` and what to repaint: everything, or
+    // `repaint`'s regions, with `touches[i]` the regions (bit per region) command i can paint;
+    // reuses the storage.
+    void encode(const engine::DrawList& list, int languageCode, const Redraw& repaint,
+                const std::vector<std::uint8_t>& touches);
+    // The whole of `list`.
     void encode(const engine::DrawList& list, int languageCode);
 
     const std::vector<float>& numbers() const { return numbers_; }
     const std::string& texts() const { return texts_; }
-    // Whether both frames would draw the same picture.
-    bool sameAs(const CanvasFrame& other) const {
-        return numbers_ == other.numbers_ && texts_ == other.texts_;
-    }
 
 private:
+    void addHeader(const engine::DrawList& list, int languageCode, const Redraw& repaint);
+    bool addCommand(const engine::DrawCommand& command, std::uint8_t touches);
     void addImage(const engine::DrawImage& image);
     void addPart(const engine::SpritePart& part, engine::Color tint);
     void addText(const engine::DrawText& text);
@@ -65,6 +76,31 @@ private:
 
     std::vector<float> numbers_;
     std::string texts_;
+};
+
+// The canvas units a text command can paint on the page, which lays its lines out with its
+// own fonts: every letter at most an em and a third wide, lines of the page's spacing, as many
+// lines as wrapping can make and a margin for ink past them. Generous, never short.
+PixelBox pageTextBounds(const engine::DrawText& text, const Viewport& canvas);
+
+// The frames sent to the page one after another: each says what to repaint since the frame
+// before, by the rule the window uses (redraw_region.h), in canvas units.
+class CanvasFrames {
+public:
+    // The frame that shows `list`, which is taken (its storage comes back for the next
+    // frame). False when nothing visible changed since the last frame made: no frame to send.
+    // `everything` repaints the whole canvas (the page's canvas was cleared).
+    bool next(engine::DrawList& list, int languageCode, bool everything);
+    // The last frame made.
+    const CanvasFrame& frame() const { return frame_; }
+
+private:
+    engine::DrawList shown_;
+    int languageCode_ = -1;
+    Redraw redraw_;
+    std::vector<std::size_t> touching_;
+    std::vector<std::uint8_t> touches_;
+    CanvasFrame frame_;
 };
 
 }  // namespace backend
