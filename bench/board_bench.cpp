@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 #include "board_fixture.h"
 #include "game/board/board_rules.h"
 #include "game/board/game.h"

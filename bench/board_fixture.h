@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 #include "game/board/board_rules.h"
 #include "game/board/game.h"
 #include "game/board/grid.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 #include "backend/render/screenshot.h"
 #include "engine/render/draw_builder.h"
 

@@ -1,5 +1,6 @@
-# The browser build (Debian's emscripten): engine, game and scene as for the desktop, the web
-# backend, and SQLite compiled from the pinned amalgamation that tools/web checked.
+# The browser build (Debian's emscripten), included by CMakeLists.txt after the libraries every
+# platform shares: SQLite compiled from the pinned amalgamation that tools/web checked, the
+# browser backend and the program.
 if(NOT LEXIFUSE_SQLITE_SOURCE)
   message(FATAL_ERROR "Set LEXIFUSE_SQLITE_SOURCE to the folder of the checked sqlite3.c")
 endif()
@@ -15,41 +16,17 @@ target_compile_definitions(lexifuse_sqlite PRIVATE
   SQLITE_LIKE_DOESNT_MATCH_BLOBS SQLITE_MAX_EXPR_DEPTH=0 SQLITE_OMIT_WAL)
 target_compile_options(lexifuse_sqlite PRIVATE -w)
 
-function(lexifuse_web_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DIRS;FILES;EXCLUDE;LINK")
-  set(sources ${arg_FILES})
-  foreach(dir ${arg_DIRS})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
-  foreach(excluded ${arg_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
-  endforeach()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${arg_LINK})
-endfunction()
-
-lexifuse_web_library(lexifuse_engine DIRS src/engine LINK lexifuse_sqlite)
-lexifuse_web_library(lexifuse_game DIRS src/game LINK lexifuse_engine)
-lexifuse_web_library(lexifuse_scene DIRS src/scene LINK lexifuse_game)
-lexifuse_web_library(lexifuse_web_backend DIRS src/backend/web src/backend/canvas src/backend/headless
-  FILES ${CMAKE_CURRENT_SOURCE_DIR}/src/backend/sdl/sponsor_videos.cpp
-  LINK lexifuse_engine)
-lexifuse_web_library(lexifuse_web_app DIRS src/app/web
-  FILES ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/game_session.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/session_setup.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/command_line.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/number_text.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/element_dump.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/message_text.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/session_device.cpp
-        ${CMAKE_CURRENT_SOURCE_DIR}/src/app/core/session_services.cpp
-  EXCLUDE src/app/web/web_main.cpp
-  LINK lexifuse_scene lexifuse_web_backend)
+# The browser backend on top of the shared libraries (CMakeLists.txt): the page's loop, device,
+# sound and calls into the page, and the sponsor panels the window shows too.
+lexifuse_library(lexifuse_sponsor_panels src/backend/sdl backend lexifuse_engine
+                 ONLY sponsor_videos.cpp)
+lexifuse_library(lexifuse_browser src/backend/web backend lexifuse_web_frame lexifuse_headless
+                 lexifuse_sponsor_panels EXCLUDE canvas_frame.cpp)
+lexifuse_library(lexifuse_app_web src/app/web app lexifuse_app_session lexifuse_browser
+                 EXCLUDE web_main.cpp)
 
 add_executable(lexifuse ${CMAKE_CURRENT_SOURCE_DIR}/src/app/web/web_main.cpp)
-target_link_libraries(lexifuse PRIVATE lexifuse_web_app)
+target_link_libraries(lexifuse PRIVATE lexifuse_app_web)
 set_target_properties(lexifuse PROPERTIES OUTPUT_NAME lexifuse SUFFIX ".js")
 target_link_options(lexifuse PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createLexifuse -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1

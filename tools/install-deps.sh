@@ -1,21 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Lexifuse needs to build, test and run, when any is missing.
+# Installs the Debian packages Lexifuse needs, when any is missing, by group:
+#   tools/install-deps.sh desktop     building and playing the desktop game (tools/play)
+#   tools/install-deps.sh web         the browser version: emscripten, Node.js and the npm
+#                                     packages, the icon converter and chromium to open it in
+#                                     (tools/play --web)
+#   tools/install-deps.sh test        the tests, benchmarks, fuzzing and checks (tools/test, which
+#                                     asks for web too when it runs the browser tests)
+#   tools/install-deps.sh             all three (tools/check, CI)
 # As root it runs apt-get; otherwise it prints the exact command to run.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config git
-  libsqlite3-dev
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-noto-cjk libpng-dev libx11-dev
+desktop_packages=(
+  build-essential cmake pkg-config
+  libsqlite3-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-noto-cjk libpng-dev
   libqrencode-dev
-  libgtest-dev libgmock-dev libbenchmark-dev googletest
-  zbar-tools xvfb xauth
+)
+web_packages=(cmake emscripten node-acorn librsvg2-bin chromium)
+test_packages=(
+  git libgtest-dev libgmock-dev libbenchmark-dev googletest libx11-dev
+  zbar-tools xvfb xauth python3
   clang clang-format clang-tidy libc++-dev libc++abi-dev
-  emscripten node-acorn chromium librsvg2-bin
 )
 
+groups=("$@")
+if [ ${#groups[@]} -eq 0 ]; then
+  groups=(desktop web test)
+fi
+packages=()
+web=false
+for group in "${groups[@]}"; do
+  case "$group" in
+    desktop) packages+=("${desktop_packages[@]}") ;;
+    web) packages+=("${web_packages[@]}"); web=true ;;
+    # The tests build the desktop game.
+    test) packages+=("${desktop_packages[@]}" "${test_packages[@]}") ;;
+    *)
+      echo "tools/install-deps.sh: unknown group '$group' (desktop, web, test)" >&2
+      exit 2
+      ;;
+  esac
+done
+
 missing=()
-for package in "${packages[@]}"; do
+for package in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$package")
   fi
@@ -23,7 +50,7 @@ done
 
 # Node.js with npm: Debian's unless the machine already has a Node.js of its own (which brings
 # its own npm and conflicts with Debian's npm package).
-if ! command -v npm >/dev/null 2>&1; then
+if $web && ! command -v npm >/dev/null 2>&1; then
   missing+=(nodejs npm)
 fi
 
@@ -32,6 +59,7 @@ fi
 # and eslint, which tools/check runs over the JavaScript. Their
 # install scripts are not run: nothing is downloaded or built at install time.
 install_npm_packages() {
+  $web || return 0
   local root stamp sum
   root="$(cd "$(dirname "$0")/.." && pwd)"
   stamp="$root/node_modules/.lexifuse-lock.sha256"

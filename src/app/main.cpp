@@ -1,5 +1,5 @@
-// Lexifuse: the composition root. Everything lives in app/core so that tests can drive it.
-#include "app/core/app.h"
+// Lexifuse: the composition root. The rest lives in app/session and app/desktop, for the tests.
+#include "app/desktop/app.h"
 
 int main(int argc, char** argv) {
     return app::run(argc, argv);

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/desktop_services.h"
-#include "app/core/game_session.h"
+#include "app/desktop/desktop_services.h"
+#include "app/session/game_session.h"
 #include "engine/core/element.h"
 #include "game/board/game.h"
 #include "support/saved_games.h"

@@ -1,4 +1,4 @@
-#include "app/core/element_dump.h"
+#include "app/session/element_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/core/number_text.h"
+#include "app/session/number_text.h"
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
 #include "engine/store/settings_store.h"

@@ -1,4 +1,4 @@
-#include "app/core/headless_runner.h"
+#include "app/desktop/headless_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/game_session.h"
-#include "app/core/script.h"
+#include "app/desktop/script.h"
+#include "app/session/game_session.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/pointer.h"
 

@@ -1,12 +1,12 @@
 // Outside text in one-line messages: control bytes escaped, long text cut at a whole character.
-#include "app/core/message_text.h"
+#include "app/session/message_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/core/command_line.h"
-#include "app/core/script.h"
+#include "app/desktop/script.h"
+#include "app/session/command_line.h"
 
 namespace {
 

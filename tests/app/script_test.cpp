@@ -1,4 +1,4 @@
-#include "app/core/script.h"
+#include "app/desktop/script.h"
 
 #include <gtest/gtest.h>
 

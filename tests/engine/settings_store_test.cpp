@@ -167,6 +167,21 @@ TEST(SettingsStore, LaterCommitsOverwriteEarlierValues) {
     EXPECT_EQ(reopenValues(tmp.path()), (Values{{"score", 20}, {"teached", 0}}));
 }
 
+// The answer tells a backend whose file needs a flush (the page's IndexedDB) when to flush it.
+TEST(SettingsStore, CommitSaysWhetherItWroteTheFile) {
+    TempDir tmp;
+    RecordedLog log;
+    auto onDisk = open(tmp.path(), log);
+    EXPECT_FALSE(onDisk->commit()) << "nothing pending";
+    onDisk->setInt("score", 10);
+    onDisk->setInt("score", 10);
+    EXPECT_TRUE(onDisk->commit());
+    EXPECT_FALSE(onDisk->commit()) << "already written";
+    auto inMemory = SettingsStore::inMemory();
+    inMemory->setInt("score", 10);
+    EXPECT_FALSE(inMemory->commit()) << "no file";
+}
+
 TEST(SettingsStore, KeysOfAnyTextAreStoredAsGiven) {
     TempDir tmp;
     const std::vector<std::string> keys = {"",
@@ -572,8 +587,8 @@ void expectInMemoryFallback(const fs::path& dir, RecordedLog& log, SettingsStore
     EXPECT_TRUE(contains(log.errors[0], "will not be kept")) << log.errors[0];
     EXPECT_TRUE(contains(log.errors[0], dir.string())) << log.errors[0];
     store.setInt("score", 9);
-    store.commit();
-    store.commit();
+    EXPECT_FALSE(store.commit()) << "no file written";
+    EXPECT_FALSE(store.commit());
     EXPECT_EQ(store.getInt("score"), 9);
     EXPECT_EQ(log.errors.size(), 1u);
 }
@@ -587,33 +602,6 @@ TEST(SettingsStore, UnwritableDataDirectoryGivesAnInMemoryStore) {
         auto store = open(dir, log);
         expectInMemoryFallback(dir, log, *store);
     }
-}
-
-TEST(SettingsStore, ReadOnlyDataDirectoryGivesAnInMemoryStore) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    TempDir tmp;
-    const fs::path dir = tmp.path() / "readonly";
-    fs::create_directories(dir);
-    fs::permissions(dir, fs::perms(0555));
-    RecordedLog log;
-    auto store = open(dir, log);
-    expectInMemoryFallback(dir, log, *store);
-    fs::permissions(dir, fs::perms(0755));
-}
-
-TEST(SettingsStore, DamagedDatabaseThatCannotBeMovedIsLeftAlone) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    TempDir tmp;
-    const std::string bytes = randomBytes(4096, 3);
-    support::writeFile(settingsFile(tmp.path()), bytes);
-    fs::permissions(tmp.path(), fs::perms(0555));
-    RecordedLog log;
-    auto store = open(tmp.path(), log);
-    fs::permissions(tmp.path(), fs::perms(0755));
-    EXPECT_FALSE(store->isPersistent());
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_TRUE(contains(log.errors[0], "will not be kept")) << log.errors[0];
-    EXPECT_EQ(support::readFile(settingsFile(tmp.path())), bytes);
 }
 
 // Runs the rest of a scope with the file permissions of an ordinary user, also when the tests
@@ -634,6 +622,39 @@ private:
     static constexpr uid_t kNobody = 65534;
     bool root_;
 };
+
+TEST(SettingsStore, ReadOnlyDataDirectoryGivesAnInMemoryStore) {
+    TempDir tmp;
+    fs::permissions(tmp.path(), fs::perms(0755));
+    const fs::path dir = tmp.path() / "readonly";
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms(0555));
+    {
+        OrdinaryUserFiles ordinary;
+        RecordedLog log;
+        auto store = open(dir, log);
+        expectInMemoryFallback(dir, log, *store);
+    }
+    fs::permissions(dir, fs::perms(0755));
+}
+
+TEST(SettingsStore, DamagedDatabaseThatCannotBeMovedIsLeftAlone) {
+    TempDir tmp;
+    const std::string bytes = randomBytes(4096, 3);
+    support::writeFile(settingsFile(tmp.path()), bytes);
+    fs::permissions(tmp.path(), fs::perms(0555));
+    RecordedLog log;
+    std::unique_ptr<SettingsStore> store;
+    {
+        OrdinaryUserFiles ordinary;
+        store = open(tmp.path(), log);
+    }
+    fs::permissions(tmp.path(), fs::perms(0755));
+    EXPECT_FALSE(store->isPersistent());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_TRUE(contains(log.errors[0], "will not be kept")) << log.errors[0];
+    EXPECT_EQ(support::readFile(settingsFile(tmp.path())), bytes);
+}
 
 // A store that can be read but not written: the game in it is still played (in memory, with the
 // line that nothing will be kept) and the files stay exactly as they were, to be picked up
@@ -835,6 +856,7 @@ enum DiskFullStep {
     kPassed = 0,
     kOpenFailed,
     kLimitFailed,
+    kFailedCommitSaidWritten,
     kNoErrorLogged,
     kErrorLoggedTwice,
     kValueLostFromMemory,
@@ -859,15 +881,14 @@ int failCommitsThenRecover(const fs::path& dir) {
     for (int frame = 0; frame < 5; ++frame) {
         store->setInt("score", 100 + frame);
         store->setInt("frame " + std::to_string(frame) + std::string(3000, 'x'), frame);
-        store->commit();
+        if (store->commit()) return kFailedCommitSaidWritten;
     }
     if (log.errors.empty()) return kNoErrorLogged;
     if (log.errors.size() > 1) return kErrorLoggedTwice;
     if (store->getInt("score") != 104) return kValueLostFromMemory;
 
     setrlimit(RLIMIT_FSIZE, &original);
-    store->commit();
-    if (log.errors.size() != 1) return kRetryFailed;
+    if (!store->commit() || log.errors.size() != 1) return kRetryFailed;
     store.reset();
 
     RecordedLog reopenLog;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 #include "engine/core/element.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/pointer.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 #include "bare_scene_fixture.h"
 #include "engine/core/element.h"
 #include "engine/platform/device.h"

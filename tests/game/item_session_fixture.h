@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 #include "board_play_fixture.h"
 #include "engine/core/element.h"
 #include "engine/platform/device.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/headless_runner.h"
-#include "app/core/script.h"
+#include "app/desktop/headless_runner.h"
+#include "app/desktop/script.h"
 #include "engine/render/draw_builder.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/graphics.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/element_dump.h"
+#include "app/session/element_dump.h"
 #include "board_play_fixture.h"
 #include "engine/render/draw_builder.h"
 #include "game/CommonCode/tween.h"

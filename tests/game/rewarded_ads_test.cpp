@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 #include "backend/headless/scripted_videos.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 #include "support/session_lookup.h"
 
 namespace share_test {

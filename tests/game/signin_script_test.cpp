@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/core/headless_runner.h"
-#include "app/core/script.h"
+#include "app/desktop/headless_runner.h"
+#include "app/desktop/script.h"
 #include "share_fixture.h"
 
 namespace {

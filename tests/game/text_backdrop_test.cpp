@@ -1,7 +1,7 @@
 // The tip line's plate shows only while the tip has something to read.
 #include <gtest/gtest.h>
 
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 #include "engine/ui/graphics.h"
 #include "game/board/game.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 #include "engine/core/element.h"
 #include "engine/ui/graphics.h"
 #include "game/board/game.h"

@@ -1,5 +1,6 @@
-// A player's first visit on a phone: the four lessons and the finish by touch, the first merge
-// of the first game, a reload that resumes it, and a reload with the network gone.
+// A player's first visit on a phone, as one story on one page: the four lessons and the finish
+// by touch, the first merge of the first game, a reload that resumes it, and a reload with the
+// network gone that still plays.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -13,18 +14,17 @@ import {
   storeFlushed,
   tap,
   trace,
+  until,
   waitFor,
   waitForStored,
 } from './support.mjs';
 
 let server;
 let chromium;
-let phone;
 
 before(async () => {
   server = await startServer();
   chromium = await startBrowser();
-  phone = await phonePage(chromium.context);
 });
 
 after(async () => {
@@ -33,83 +33,81 @@ after(async () => {
   await server?.stop();
 });
 
-test('first visit: the lessons, the finish and the first merge by touch', async () => {
-  await openGame(phone, server.url('?seed=1&lang=English'));
-  const tip = await waitFor(phone.page, 'Tip');
-  assert.match(tip.text, /^Click on the 1 empty grid/);
-  await waitFor(phone.page, 'Teach/Lesson1/ClickPos/HandPointer');
+test(
+  'first visit: the lessons and the first merge by touch, a reload resumes it, and with ' +
+    'the network gone a reload still plays',
+  async () => {
+    const phone = await phonePage(chromium.context);
 
-  // Lesson 1 refuses a tap on an "A", then merges into the cell between the two.
-  await tap(phone, 'Teach/Lesson1/Cell0');
-  await tap(phone, 'Teach/Lesson1/Cell2');
-  await waitFor(phone.page, 'Teach/Lesson2');
-  await tap(phone, 'Teach/Lesson2/Cell2');
-  await waitFor(phone.page, 'Teach/Lesson2/ClickPos2/HandPointer');
-  await tap(phone, 'Teach/Lesson2/Cell7');
-  await waitFor(phone.page, 'Teach/Lesson3');
-  await tap(phone, 'Teach/Lesson3/Cell2');
-  await waitFor(phone.page, 'Teach/Lesson4');
-  await tap(phone, 'Teach/Lesson4/Cell2');
-  await tap(phone, 'Teach/Finish');
-  await waitForStored(phone.page, (s) => s.teached === 1);
-  await waitFor(phone.page, 'Buttons/Next');
+    // The lessons, the finish and the first merge by touch.
+    await openGame(phone, server.url('?seed=1&lang=English'));
+    const tip = await waitFor(phone.page, 'Tip');
+    assert.match(tip.text, /^Click on the 1 empty grid/);
+    await waitFor(phone.page, 'Teach/Lesson1/ClickPos/HandPointer');
+    // Lesson 1 refuses a tap on an "A", then merges into the cell between the two.
+    await tap(phone, 'Teach/Lesson1/Cell0');
+    await tap(phone, 'Teach/Lesson1/Cell2');
+    await waitFor(phone.page, 'Teach/Lesson2');
+    await tap(phone, 'Teach/Lesson2/Cell2');
+    await waitFor(phone.page, 'Teach/Lesson2/ClickPos2/HandPointer');
+    await tap(phone, 'Teach/Lesson2/Cell7');
+    await waitFor(phone.page, 'Teach/Lesson3');
+    await tap(phone, 'Teach/Lesson3/Cell2');
+    await waitFor(phone.page, 'Teach/Lesson4');
+    await tap(phone, 'Teach/Lesson4/Cell2');
+    await tap(phone, 'Teach/Finish');
+    await waitForStored(phone.page, (s) => s.teached === 1);
+    await waitFor(phone.page, 'Buttons/Next');
+    const cues = (await trace(phone.page)).filter((l) => l.startsWith('cue '));
+    assert.deepEqual(cues.slice(0, 3), ['cue restart', 'cue noMerge', 'cue click']);
+    // With seed 1 the first deal puts an "A" in cells 0 and 8; cell 3 sees both.
+    const dealt = await boardLetters(phone.page);
+    assert.equal(dealt[0], 'A');
+    assert.equal(dealt[8], 'A');
+    await tap(phone, 'Board/Cell3');
+    await waitFor(phone.page, 'Board/Cell3/LetterB');
+    const kept = await waitForStored(phone.page, (s) => s.score === 100);
+    assert.equal(kept.bestScore, 100);
+    assert.equal(kept[3], 2);
 
-  const cues = (await trace(phone.page)).filter((l) => l.startsWith('cue '));
-  assert.deepEqual(cues.slice(0, 3), ['cue restart', 'cue noMerge', 'cue click']);
+    // A reload resumes the same board, preview letters and scores.
+    await storeFlushed(phone.page);
+    const merged = await boardLetters(phone.page);
+    const beforeReload = await stored(phone.page);
+    await openGame(phone, server.url('?lang=English'));
+    await waitFor(phone.page, 'Buttons/Next');
+    assert.deepEqual(await boardLetters(phone.page), merged);
+    const resumed = await stored(phone.page);
+    for (const key of [
+      'score',
+      'bestScore',
+      'willCount',
+      'willLoadPosition1',
+      'NumNext1',
+      'willLoadPosition2',
+      'NumNext2',
+      '3',
+    ]) {
+      assert.equal(resumed[key], beforeReload[key], key);
+    }
+    assert.equal((await element(phone.page, 'Board/Cell3/LetterB')).shown, true);
 
-  // With seed 1 the first deal puts an "A" in cells 0 and 8; cell 3 sees both.
-  const dealt = await boardLetters(phone.page);
-  assert.equal(dealt[0], 'A');
-  assert.equal(dealt[8], 'A');
-  await tap(phone, 'Board/Cell3');
-  await waitFor(phone.page, 'Board/Cell3/LetterB');
-  const kept = await waitForStored(phone.page, (s) => s.score === 100);
-  assert.equal(kept.bestScore, 100);
-  assert.equal(kept[3], 2);
-});
-
-test('a reload resumes the same board, preview letters and scores', async () => {
-  await storeFlushed(phone.page);
-  const board = await boardLetters(phone.page);
-  const before = await stored(phone.page);
-  await openGame(phone, server.url('?lang=English'));
-  await waitFor(phone.page, 'Buttons/Next');
-  assert.deepEqual(await boardLetters(phone.page), board);
-  const after = await stored(phone.page);
-  for (const key of [
-    'score',
-    'bestScore',
-    'willCount',
-    'willLoadPosition1',
-    'NumNext1',
-    'willLoadPosition2',
-    'NumNext2',
-    '3',
-  ]) {
-    assert.equal(after[key], before[key], key);
-  }
-  assert.equal((await element(phone.page, 'Board/Cell3/LetterB')).shown, true);
-});
-
-test('with the network gone after the first visit, a reload plays', async () => {
-  await phone.page.waitForFunction(
-    () => navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready,
-  );
-  await phone.page.evaluate(() => navigator.serviceWorker.ready);
-  await server.stop();
-  await phone.page.reload();
-  await phone.page.waitForFunction(() => window.lexifuse !== undefined);
-  await phone.page.evaluate(() => window.lexifuse.ready);
-  const board = await boardLetters(phone.page);
-  assert.equal(board[3], 'B');
-  // It still plays: the next step puts the preview letters on the board and stores them.
-  const letters = Object.keys(board).length;
-  await tap(phone, 'Buttons/Next');
-  const until = Date.now() + 10000;
-  while (Object.keys(await boardLetters(phone.page)).length <= letters && Date.now() < until) {
-    await phone.page.waitForTimeout(50);
-  }
-  assert.ok(Object.keys(await boardLetters(phone.page)).length > letters, 'no letters were dealt');
-  const writes = (await trace(phone.page)).filter((l) => l.startsWith('store '));
-  assert.ok(writes.length > 0, 'the step was not stored');
-});
+    // With the network gone, a reload still plays: the next step puts the preview letters on
+    // the board and stores them.
+    await phone.page.evaluate(() => navigator.serviceWorker.ready);
+    await server.stop();
+    await phone.page.reload();
+    await phone.page.waitForFunction(() => window.lexifuse !== undefined);
+    await phone.page.evaluate(() => window.lexifuse.ready);
+    const offline = await boardLetters(phone.page);
+    assert.equal(offline[3], 'B');
+    await tap(phone, 'Buttons/Next');
+    await until(
+      () => boardLetters(phone.page),
+      (letters) => Object.keys(letters).length > Object.keys(offline).length,
+      { timeout: 10000, what: 'the next step to deal letters' },
+    );
+    const writes = (await trace(phone.page)).filter((l) => l.startsWith('store '));
+    assert.ok(writes.length > 0, 'the step was not stored');
+  },
+);

@@ -7,17 +7,25 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
+  atRest,
+  drawingStopped,
   element,
   freshPhone,
   gameInProgress,
+  observeFor,
   openGame,
   seedStore,
   settingsDatabase,
   startBrowser,
   startServer,
+  stats,
   tap,
   trace,
+  until,
   waitFor,
+  waitForSettled,
+  waitForStats,
+  waitForStored,
 } from './support.mjs';
 
 let server;
@@ -172,14 +180,7 @@ test('the rating button opens the rating page in a new tab, without an opener', 
   await tap(phone, 'Buttons/Next');
   await waitFor(phone.page, 'GameOver/Restart');
   // The button slides in during the panel's second second; tap it once it has settled.
-  let last = null;
-  for (let i = 0; i < 100; ++i) {
-    const rate = await element(phone.page, 'GameOver/Rate');
-    const arrived = rate.shown && rate.x > -540 && rate.x < 540;
-    if (arrived && last && rate.x === last.x && rate.y === last.y) break;
-    last = rate;
-    await phone.page.waitForTimeout(100);
-  }
+  await waitForSettled(phone.page, 'GameOver/Rate', (e) => e.shown && e.x > -540 && e.x < 540);
   const opened = chromium.context.waitForEvent('page', { timeout: 10000 });
   await tap(phone, 'GameOver/Rate');
   const tab = await opened;
@@ -201,15 +202,13 @@ test('a merge redraws only what changed, and leaves the canvas as a full redraw 
     'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })),
   });
   await openGame(phone, server.url('?lang=English&ads=off'));
-  const before = await phone.page.evaluate(() => window.lexifuse.stats());
+  const before = await stats(phone.page);
   await tap(phone, 'Board/Cell1');
   await waitFor(phone.page, 'Board/Cell1/LetterB');
-  await phone.page.waitForTimeout(1500);
-  const after = await phone.page.evaluate(() => window.lexifuse.stats());
-  assert.ok(after.partialFrames > before.partialFrames, 'frames were drawn in part');
+  await waitForStats(phone.page, (now) => now.partialFrames > before.partialFrames, 'frames drawn in part');
   // Paused, the picture stays; then the same frame drawn whole must not differ from it.
   await setVisibility(phone.page, 'hidden');
-  await phone.page.waitForTimeout(200);
+  await drawingStopped(phone.page);
   const differing = await phone.page.evaluate(
     () =>
       new Promise((resolve) => {
@@ -281,13 +280,19 @@ test('the QR panel drawn on the canvas scans to the download address', async (t)
   await openGame(phone, server.url('?lang=English&ads=off'));
   await tap(phone, 'Share');
   await waitFor(phone.page, 'QR');
-  await phone.page.waitForTimeout(1200); // the panel's entrance
+  // Scanned until the panel's entrance is over and the code reads.
   const dir = mkdtempSync(join(tmpdir(), 'lexifuse-qr-'));
   const png = join(dir, 'canvas.png');
-  await phone.page.locator('#game').screenshot({ path: png });
-  const read = spawnSync(zbarimg, ['--raw', '-q', '--nodbus', png], { encoding: 'utf8' });
-  rmSync(dir, { recursive: true, force: true });
-  assert.equal(read.stdout.trim(), 'https://lexifuse.example.org/download');
+  const scan = async () => {
+    await phone.page.locator('#game').screenshot({ path: png });
+    return spawnSync(zbarimg, ['--raw', '-q', '--nodbus', png], { encoding: 'utf8' }).stdout.trim();
+  };
+  const address = 'https://lexifuse.example.org/download';
+  try {
+    await until(scan, (text) => text === address, { timeout: 10000, what: 'the QR code to read' });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
   await phone.page.close();
 });
 
@@ -305,13 +310,11 @@ async function ringOn(page, paths) {
 // Waits until the ring sits on one of `paths` other than `from` (keys reach the game in its
 // next frame); returns where it went.
 async function ringLeaves(page, paths, from, timeout = 5000) {
-  const until = Date.now() + timeout;
-  let on = await ringOn(page, paths);
-  while (on === from && Date.now() < until) {
-    await page.waitForTimeout(30);
-    on = await ringOn(page, paths);
-  }
-  return on;
+  return until(
+    () => ringOn(page, paths),
+    (on) => on !== from,
+    { timeout, what: `the focus ring to leave ${from}` },
+  );
 }
 
 test(
@@ -343,7 +346,7 @@ test(
     }
     await phone.page.keyboard.press('Enter');
     await waitFor(phone.page, 'Board/Cell1/LetterB');
-    await phone.page.waitForTimeout(1000); // the merge's step is over
+    await waitForStored(phone.page, (s) => s[1] === 2); // the merge's step is over
 
     // Tab goes over the buttons and stays in the game: the page's focus never leaves the canvas.
     const buttons = ['Share', 'Buttons/Swap', 'Buttons/ClearA', 'Buttons/Next'];
@@ -370,9 +373,7 @@ test(
     const cellWrites = async () => (await trace(phone.page)).filter((l) => /^store \d+ \d+$/.test(l)).length;
     const before = await cellWrites();
     await phone.page.keyboard.press('n');
-    const until = Date.now() + 5000;
-    while ((await cellWrites()) === before && Date.now() < until) await phone.page.waitForTimeout(50);
-    assert.ok((await cellWrites()) > before, 'n took the next step');
+    await until(cellWrites, (writes) => writes > before, { timeout: 5000, what: 'n to take the next step' });
     await phone.page.close();
   },
 );
@@ -411,13 +412,14 @@ test('a hidden page pauses the game and its cooldown counts the hidden time once
     paused.some((l) => l.startsWith('store clearATimeGo ')),
     'the pause stored its time',
   );
-  const hiddenFrom = await phone.page.evaluate(() => window.lexifuse.stats());
-  await phone.page.waitForTimeout(4000);
+  const hiddenFrom = await stats(phone.page);
+  await observeFor(phone.page, 4000);
   // Nothing changes on a paused game's screen, so nothing is drawn.
-  const hiddenTo = await phone.page.evaluate(() => window.lexifuse.stats());
+  const hiddenTo = await stats(phone.page);
   assert.equal(hiddenTo.framesDrawn, hiddenFrom.framesDrawn);
   await setVisibility(phone.page, 'visible');
-  await phone.page.waitForTimeout(600);
+  // The countdown is read once the game has run frames again after the resume.
+  await waitForStats(phone.page, (now) => now.framesRun > hiddenTo.framesRun + 1, 'frames after the resume');
 
   const after = seconds((await element(phone.page, 'Buttons/ClearA/Disabled/Time')).text);
   const wall = (Date.now() - startedAt) / 1000;
@@ -426,20 +428,6 @@ test('a hidden page pauses the game and its cooldown counts the hidden time once
   await phone.page.close();
 });
 
-// Waits until at most `allowed` game frames run in a whole second (the looping animations
-// rest a while after the last input); returns the statistics then.
-async function atRest(page, allowed = 0, timeout = 30000) {
-  const until = Date.now() + timeout;
-  let last = await page.evaluate(() => window.lexifuse.stats());
-  while (Date.now() < until) {
-    await page.waitForTimeout(1000);
-    const now = await page.evaluate(() => window.lexifuse.stats());
-    if (now.framesRun - last.framesRun <= allowed) return now;
-    last = now;
-  }
-  throw new Error(`still running frames after ${timeout} ms: ${last.framesRun} run`);
-}
-
 test('a board left alone rests: no frame runs and nothing is drawn until a tap', async () => {
   const phone = await freshPhone(chromium.context, server);
   await seedStore(phone, server.url, {
@@ -447,14 +435,14 @@ test('a board left alone rests: no frame runs and nothing is drawn until a tap',
   });
   await openGame(phone, server.url('?lang=English&ads=off'));
   const from = await atRest(phone.page);
-  await phone.page.waitForTimeout(3000);
-  const to = await phone.page.evaluate(() => window.lexifuse.stats());
+  await observeFor(phone.page, 3000);
+  const to = await stats(phone.page);
   assert.equal(to.framesRun - from.framesRun, 0, 'frames run at rest');
   assert.equal(to.framesDrawn - from.framesDrawn, 0, 'frames drawn at rest');
   // A tap wakes it: the merge plays and is drawn.
   await tap(phone, 'Board/Cell1');
   await waitFor(phone.page, 'Board/Cell1/LetterB');
-  const woken = await phone.page.evaluate(() => window.lexifuse.stats());
+  const woken = await stats(phone.page);
   assert.ok(woken.framesDrawn > to.framesDrawn, 'the merge was drawn');
   await phone.page.close();
 });
@@ -481,8 +469,8 @@ test(
     const from = await atRest(phone.page, 2);
     const before = seconds((await element(phone.page, path)).text);
     const startedAt = Date.now();
-    await phone.page.waitForTimeout(5000);
-    const to = await phone.page.evaluate(() => window.lexifuse.stats());
+    await observeFor(phone.page, 5000);
+    const to = await stats(phone.page);
     const after = seconds((await element(phone.page, path)).text);
     const wall = (Date.now() - startedAt) / 1000;
     const drawn = to.framesDrawn - from.framesDrawn;

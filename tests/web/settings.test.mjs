@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
+  atRest,
   element,
   freshPhone,
   gameInProgress,
@@ -14,6 +15,7 @@ import {
   startServer,
   stored,
   tap,
+  until,
   waitFor,
 } from './support.mjs';
 
@@ -50,27 +52,11 @@ async function backgroundBrightness(page) {
 }
 
 async function waitForBackground(page, dark, timeout = 5000) {
-  const until = Date.now() + timeout;
-  let brightness;
-  while (Date.now() < until) {
-    brightness = await backgroundBrightness(page);
-    if (dark ? brightness < 90 : brightness > 160) return;
-    await page.waitForTimeout(50);
-  }
-  assert.fail(`the background stayed at brightness ${brightness}, expected ${dark ? 'dark' : 'light'}`);
-}
-
-// Until no frame runs for a second.
-async function atRest(page, timeout = 30000) {
-  const until = Date.now() + timeout;
-  let last = await page.evaluate(() => window.lexifuse.stats());
-  while (Date.now() < until) {
-    await page.waitForTimeout(1000);
-    const now = await page.evaluate(() => window.lexifuse.stats());
-    if (now.framesRun === last.framesRun) return now;
-    last = now;
-  }
-  throw new Error('still running frames at rest');
+  await until(
+    () => backgroundBrightness(page),
+    (brightness) => (dark ? brightness < 90 : brightness > 160),
+    { timeout, what: `a ${dark ? 'dark' : 'light'} background (brightness)` },
+  );
 }
 
 const THEMES = [

@@ -33,8 +33,14 @@ after(async () => {
 // Two "A" with an empty cell between them: a tap on cell 1 merges them into a "B" there.
 const beforeMerge = gameInProgress({ 0: 1, 1: 0, 2: 1, 12: 3, 24: 2, score: 40 });
 
-for (const wait of [0, 40, 400]) {
-  test(`a browser killed ${wait} ms after a merge comes back before or after it`, async () => {
+// Killed at once the merge may or may not be kept; killed once its flush has finished it is.
+const KILLS = [
+  { when: 'at once after a merge', flushed: false },
+  { when: "once a merge's flush to IndexedDB has finished", flushed: true },
+];
+
+for (const { when, flushed } of KILLS) {
+  test(`a browser killed ${when} comes back before or after the merge`, async () => {
     let chromium = await startBrowser();
     try {
       let phone = await phonePage(chromium.context);
@@ -45,7 +51,7 @@ for (const wait of [0, 40, 400]) {
       assert.deepEqual(await boardLetters(phone.page), dealt);
       await tap(phone, 'Board/Cell1');
       await waitForStored(phone.page, (s) => s[1] === 2, 5000);
-      if (wait) await phone.page.waitForTimeout(wait);
+      if (flushed) await storeFlushed(phone.page);
       await chromium.kill();
 
       chromium = await startBrowser(chromium.profile);
@@ -66,7 +72,7 @@ for (const wait of [0, 40, 400]) {
         assert.deepEqual([kept[0], kept[1] ?? 0, kept[2]], [1, 0, 1]);
         assert.equal(kept.score, 40);
       }
-      if (wait >= 400) assert.ok(mergeKept, 'a step is kept once its flush has had time');
+      if (flushed) assert.ok(mergeKept, 'a step is kept once its flush has finished');
     } finally {
       await chromium.close();
       chromium.removeProfile();

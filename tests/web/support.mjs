@@ -181,27 +181,103 @@ export async function tap(phone, path) {
   await touchAt(phone, found.x, found.y);
 }
 
+// How often a wait looks again at what it waits for.
+const POLL_MS = 20;
+
+// Calls `probe` until `test` holds for its answer, and returns that answer; after `timeout` ms
+// it fails, naming `what` it waited for and the last answer.
+export async function until(probe, test, { timeout = 15000, what = 'a condition' } = {}) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const last = await probe();
+    if (test(last)) return last;
+    if (Date.now() >= deadline) {
+      throw new Error(`timed out waiting for ${what}; last seen: ${JSON.stringify(last)}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, POLL_MS));
+  }
+}
+
 // Waits until the element at `path` satisfies `test` (and exists); returns it.
 export async function waitFor(page, path, test = (e) => e.shown, timeout = 15000) {
-  const until = Date.now() + timeout;
+  return until(
+    () => element(page, path),
+    (e) => e !== null && test(e),
+    { timeout, what: path },
+  );
+}
+
+// Waits until the element at `path` satisfies `test` and stands still (the same position in
+// two looks a frame or more apart): an entrance or a slide is over. Returns it.
+export async function waitForSettled(page, path, test = (e) => e.shown, timeout = 15000) {
   let last = null;
-  while (Date.now() < until) {
-    last = await element(page, path);
-    if (last && test(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  throw new Error(`timed out waiting for ${path}; last seen: ${JSON.stringify(last)}`);
+  return until(
+    async () => {
+      const previous = last;
+      last = await element(page, path);
+      return { previous, now: last };
+    },
+    ({ previous, now }) =>
+      now !== null && test(now) && previous !== null && now.x === previous.x && now.y === previous.y,
+    { timeout, what: `${path} to settle` },
+  ).then(({ now }) => now);
 }
 
 export async function waitForStored(page, test, timeout = 15000) {
-  const until = Date.now() + timeout;
-  let last = null;
-  while (Date.now() < until) {
-    last = await stored(page);
-    if (test(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  throw new Error(`timed out waiting for the store; last seen: ${JSON.stringify(last)}`);
+  return until(() => stored(page), test, { timeout, what: 'the store' });
+}
+
+export async function stats(page) {
+  return page.evaluate(() => window.lexifuse.stats());
+}
+
+// Waits until the page's statistics satisfy `test`; returns them.
+export async function waitForStats(page, test, what, timeout = 15000) {
+  return until(() => stats(page), test, { timeout, what });
+}
+
+// Waits until at most `allowed` game frames run within one second of the page's clock (the
+// looping animations rest a while after the last input); returns the statistics then.
+export async function atRest(page, allowed = 0, timeout = 30000) {
+  await page.waitForFunction(
+    (most) => {
+      const now = performance.now();
+      const samples = (window.lexifuseTestRest ??= []);
+      samples.push({ at: now, framesRun: window.lexifuse.stats().framesRun });
+      // The oldest sample kept is the newest one at least a second old.
+      while (samples.length > 1 && now - samples[1].at >= 1000) samples.shift();
+      const quiet =
+        now - samples[0].at >= 1000 && samples[samples.length - 1].framesRun - samples[0].framesRun <= most;
+      if (quiet) delete window.lexifuseTestRest;
+      return quiet;
+    },
+    allowed,
+    { polling: 'raf', timeout },
+  );
+  return stats(page);
+}
+
+// Waits until the page has drawn nothing for `frames` animation frames in a row.
+export async function drawingStopped(page, frames = 10, timeout = 15000) {
+  await page.waitForFunction(
+    (count) => {
+      const drawn = window.lexifuse.stats().framesDrawn;
+      const seen = (window.lexifuseTestDrawn ??= { drawn, frames: 0 });
+      if (seen.drawn !== drawn) Object.assign(seen, { drawn, frames: 0 });
+      const still = ++seen.frames > count;
+      if (still) delete window.lexifuseTestDrawn;
+      return still;
+    },
+    frames,
+    { polling: 'raf', timeout },
+  );
+}
+
+// Lets `ms` of the page's clock pass, for a test of what happens (or does not) over a stretch
+// of time: this waits for nothing to happen.
+export async function observeFor(page, ms) {
+  const end = await page.evaluate((span) => performance.now() + span, ms);
+  await page.waitForFunction((at) => performance.now() >= at, end, { polling: 'raf', timeout: ms + 15000 });
 }
 
 // Waits until every copy of the store to IndexedDB has finished.

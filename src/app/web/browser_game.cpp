@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "app/core/element_dump.h"
+#include "app/session/element_dump.h"
 #include "backend/web/browser_page.h"
 #include "engine/core/element.h"
 #include "engine/render/draw_builder.h"
@@ -38,16 +38,13 @@ BrowserGame::BrowserGame(const CommandLine& line)
       loop_({[this](float seconds) { frame(seconds); },
              [this](engine::DrawList& list) { compose(list); },
              [this] { return static_cast<int>(session_->language()); },
-             [this] { return std::exchange(storeWritten_, false); },
+             [this] { return session_->takeStoreWrites(); },
              [this] { return secondsUntilChange(); }}) {
     CommandLine browserLine = line;
     browserLine.dataDir = kStoreFolder;
     SessionOptions options = sessionOptionsFor(browserLine, Environment::current(), relay_);
     // The page asks for the trace (window.lexifuse.trace()); it is kept in memory.
     options.keepTrace = true;
-    options.traceListener = [this](const std::string& traceLine) {
-        if (traceLine.starts_with("store ")) storeWritten_ = true;
-    };
     SessionServices services{.device = device_,
                              .audio = &audio_,
                              .firstVideo = sponsor_.first(),
@@ -66,8 +63,8 @@ BrowserGame::BrowserGame(const CommandLine& line)
                                  }};
     session_ = std::make_unique<GameSession>(std::move(options), services);
     // The set-up's own writes (a first start, repairs) are kept at once.
-    session_->store().commit();
-    if (std::exchange(storeWritten_, false)) backend::browser::flushStore();
+    session_->commitStore();
+    if (session_->takeStoreWrites()) backend::browser::flushStore();
 }
 
 BrowserGame::~BrowserGame() = default;
@@ -150,7 +147,7 @@ void BrowserGame::pageHidden(bool hidden) {
         session_->resume();
         loop_.restartClock();
     }
-    if (std::exchange(storeWritten_, false)) backend::browser::flushStore();
+    if (session_->takeStoreWrites()) backend::browser::flushStore();
 }
 
 std::string BrowserGame::dump(std::string_view path) {

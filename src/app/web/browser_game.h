@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/command_line.h"
-#include "app/core/game_session.h"
-#include "app/core/session_setup.h"
+#include "app/session/command_line.h"
+#include "app/session/game_session.h"
+#include "app/session/session_setup.h"
 #include "backend/sdl/sponsor_videos.h"
 #include "backend/web/browser_device.h"
 #include "backend/web/browser_loop.h"
@@ -68,7 +68,6 @@ private:
     engine::SpritePtr overlayRing_;  // the focus ring on the sponsor panel's close button
     bool keyboardInUse_ = false;     // the last input was a key, not a tap
     bool hidden_ = false;
-    bool storeWritten_ = false;
     std::string answer_;
 };
 

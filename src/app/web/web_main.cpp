@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/command_line.h"
+#include "app/session/command_line.h"
 #include "app/web/browser_game.h"
 
 extern "C" {

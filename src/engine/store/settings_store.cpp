@@ -108,11 +108,11 @@ void SettingsStore::setInt(std::string_view key, std::int32_t value) {
     if (writeListener_) writeListener_(key, value);
 }
 
-void SettingsStore::commit() {
-    if (pending_.empty()) return;
+bool SettingsStore::commit() {
+    if (pending_.empty()) return false;
     if (!db_) {
         pending_.clear();
-        return;
+        return false;
     }
     std::vector<SettingsDatabase::Entry> entries;
     entries.reserve(pending_.size());
@@ -126,13 +126,14 @@ void SettingsStore::commit() {
                         "; keeping the changes and retrying");
         }
         db_->commitFailing = true;
-        return;
+        return false;
     }
     if (db_->commitFailing && log_ != nullptr) {
         log_->info("settings saved to " + db_->file.string() + " again");
     }
     db_->commitFailing = false;
     pending_.clear();
+    return true;
 }
 
 void SettingsStore::reportRepaired(std::string_view what) {

@@ -45,7 +45,9 @@ public:
     bool hasKey(std::string_view key) const;
     void setInt(std::string_view key, std::int32_t value);
     // Writes every key set since the last commit in one transaction. Nothing to do: no I/O.
-    void commit();
+    // True when it wrote to the file (false for nothing to write, an in-memory store or a
+    // failed write, whose keys stay pending for the next commit).
+    bool commit();
     bool isPersistent() const;
     // The game found stored values out of range and repaired them (`what` names them). A store on
     // disk first keeps a copy of itself as it was, settings.db.damaged-<epoch seconds>, beside

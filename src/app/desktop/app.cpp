@@ -1,4 +1,4 @@
-#include "app/core/app.h"
+#include "app/desktop/app.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/command_line.h"
-#include "app/core/game_session.h"
-#include "app/core/headless_runner.h"
-#include "app/core/program_run.h"
-#include "app/core/script.h"
-#include "app/core/window_mode.h"
+#include "app/desktop/headless_runner.h"
+#include "app/desktop/program_run.h"
+#include "app/desktop/script.h"
+#include "app/desktop/window_mode.h"
+#include "app/session/command_line.h"
+#include "app/session/game_session.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/game_session.h"
-#include "app/core/script.h"
+#include "app/desktop/script.h"
+#include "app/session/game_session.h"
 
 namespace app {
 

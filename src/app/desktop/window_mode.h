@@ -2,7 +2,7 @@
 // windowed backend.
 #pragma once
 
-#include "app/core/command_line.h"
+#include "app/session/command_line.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,7 +92,7 @@ void GameSession::close() {
         gameService_->setLeaderboardHook({});
         gameService_->setAchievementsHook({});
     }
-    if (store_) store_->commit();
+    if (store_) commitStore();
 }
 
 void GameSession::frames(int count) {
@@ -114,7 +114,7 @@ void GameSession::frame(float seconds) {
     scene_->tick(seconds);
     // The headless wall clock moves with frame time.
     if (clockFollowsFrames_) device_->advance(seconds);
-    store_->commit();
+    commitStore();
     lastFrameEnd_ = device_->utcNow();
 }
 
@@ -170,7 +170,7 @@ void GameSession::notifyPause(bool paused) {
     paused_ = paused;
     scene_->notifyPause(paused);
     // A paused application may be ended without another frame.
-    store_->commit();
+    commitStore();
     if (onPause_) onPause_(paused);
 }
 

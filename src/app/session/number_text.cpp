@@ -1,4 +1,4 @@
-#include "app/core/number_text.h"
+#include "app/session/number_text.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "app/core/message_text.h"
+#include "app/session/message_text.h"
 
 namespace app {
 

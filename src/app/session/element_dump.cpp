@@ -1,8 +1,8 @@
-#include "app/core/element_dump.h"
+#include "app/session/element_dump.h"
 
 #include <cstdio>
 
-#include "app/core/number_text.h"
+#include "app/session/number_text.h"
 #include "engine/core/element.h"
 #include "engine/ui/graphics.h"
 

@@ -1,9 +1,9 @@
-#include "app/core/command_line.h"
+#include "app/session/command_line.h"
 
 #include <array>
 
-#include "app/core/message_text.h"
-#include "app/core/number_text.h"
+#include "app/session/message_text.h"
+#include "app/session/number_text.h"
 
 namespace app {
 

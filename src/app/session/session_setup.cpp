@@ -1,4 +1,4 @@
-#include "app/core/session_setup.h"
+#include "app/session/session_setup.h"
 
 #include <chrono>
 #include <cstdlib>

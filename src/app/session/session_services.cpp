@@ -1,8 +1,8 @@
-#include "app/core/session_services.h"
+#include "app/session/session_services.h"
 
 #include <limits>
 
-#include "app/core/game_session.h"
+#include "app/session/game_session.h"
 
 namespace app {
 

@@ -9,10 +9,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "app/core/session_device.h"
-#include "app/core/session_services.h"
+#include "app/session/session_device.h"
+#include "app/session/session_services.h"
 #include "backend/headless/local_game_service.h"
 #include "backend/headless/scripted_videos.h"
 #include "backend/running_game.h"
@@ -93,6 +94,12 @@ public:
     // wrote. Nothing may run on the session afterwards; the destructor does this when needed.
     void close();
 
+    // Commits the store's pending writes, as every frame does at its end.
+    void commitStore() { storeWritten_ = store_->commit() || storeWritten_; }
+    // Whether a commit wrote to the store's file since the last call (a backend that must
+    // flush the file, the page's IndexedDB, asks after each frame and pause).
+    bool takeStoreWrites() { return std::exchange(storeWritten_, false); }
+
     engine::Scene& scene() override { return *scene_; }
     engine::SettingsStore& store() { return *store_; }
     engine::Device& device() { return *device_; }
@@ -135,7 +142,8 @@ private:
     bool keepTrace_ = true;
     bool clockFollowsFrames_ = true;
     bool paused_ = false;
-    double lastFrameEnd_ = 0;  // the wall clock when the last stepped frame ended
+    bool storeWritten_ = false;  // a commit wrote to the file since takeStoreWrites()
+    double lastFrameEnd_ = 0;    // the wall clock when the last stepped frame ended
 };
 
 }  // namespace app

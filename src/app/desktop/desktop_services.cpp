@@ -1,6 +1,6 @@
-#include "app/core/desktop_services.h"
+#include "app/desktop/desktop_services.h"
 
-#include "app/core/session_setup.h"
+#include "app/session/session_setup.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
-#include "app/core/program_run.h"
+#include "app/desktop/program_run.h"
 
 #include <iostream>
 #include <string>
 
-#include "app/core/message_text.h"
+#include "app/session/message_text.h"
 #include "backend/render/screenshot.h"
 #include "engine/render/draw_builder.h"
 

@@ -4,8 +4,8 @@
 // through them.
 #pragma once
 
-#include "app/core/command_line.h"
-#include "app/core/session_services.h"
+#include "app/session/command_line.h"
+#include "app/session/session_services.h"
 #include "backend/headless/local_game_service.h"
 #include "backend/sdl/audio_mixer.h"
 #include "backend/sdl/sponsor_videos.h"

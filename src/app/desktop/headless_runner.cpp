@@ -1,9 +1,9 @@
-#include "app/core/headless_runner.h"
+#include "app/desktop/headless_runner.h"
 
 #include <variant>
 
-#include "app/core/element_dump.h"
-#include "app/core/message_text.h"
+#include "app/session/element_dump.h"
+#include "app/session/message_text.h"
 
 namespace app {
 

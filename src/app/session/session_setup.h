@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/command_line.h"
-#include "app/core/game_session.h"
+#include "app/session/command_line.h"
+#include "app/session/game_session.h"
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "app/core/command_line.h"
-#include "app/core/game_session.h"
-#include "app/core/session_setup.h"
+#include "app/session/command_line.h"
+#include "app/session/game_session.h"
+#include "app/session/session_setup.h"
 #include "engine/render/draw_list.h"
 #include "engine/store/folder_lock.h"
 

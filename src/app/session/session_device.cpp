@@ -1,4 +1,4 @@
-#include "app/core/session_device.h"
+#include "app/session/session_device.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/core/window_mode.h"
+#include "app/desktop/window_mode.h"
 
 #include <cstdlib>
 #include <memory>
@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "app/core/desktop_services.h"
-#include "app/core/game_session.h"
-#include "app/core/program_run.h"
+#include "app/desktop/desktop_services.h"
+#include "app/desktop/program_run.h"
+#include "app/session/game_session.h"
 #include "backend/sdl/window_backend.h"
 #include "scene/art.h"
 

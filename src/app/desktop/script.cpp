@@ -1,4 +1,4 @@
-#include "app/core/script.h"
+#include "app/desktop/script.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
-#include "app/core/message_text.h"
-#include "app/core/number_text.h"
+#include "app/session/message_text.h"
+#include "app/session/number_text.h"
 
 namespace app::script {
 
