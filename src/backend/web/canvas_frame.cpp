@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "engine/platform/language.h"
@@ -65,43 +66,57 @@ bool isFinite(engine::Vec2 v) {
 constexpr float kLineSpacing = 1.25f;
 constexpr float kMostEmsPerLetter = 1.35f;
 
-// The letters of each paragraph of `text` times their size: wider than the paragraph's line.
-std::vector<float> paragraphWidths(const engine::DrawText& text, float& largest) {
-    std::vector<float> widths{0};
-    largest = 0;
-    const float scale = std::abs(text.scale);
-    for (const engine::TextRun& run : engine::parseMarkup(text.text, text.color, text.fontSize)) {
-        const float size = std::max(run.size * scale, 0.0f);
+// How far a text's lines can reach, paragraph by paragraph: every letter as wide as the
+// widest, and each wrapped line and the next holding more than the wrap width between them.
+struct TextExtent {
+    float wrapWidth = 0;
+    float lines = 0;
+    float blockWidth = 0;
+    float largest = 0;
+    float paragraph = 0;  // the widest the open paragraph can be
+    bool wrapped = false;
+
+    void add(std::string_view letters, float size) {
         largest = std::max(largest, size);
-        for (const char c : run.text) {
+        for (const char c : letters) {
             if (c == '\n') {
-                widths.push_back(0);
+                endParagraph();
             } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r') {
-                widths.back() += size * kMostEmsPerLetter;
+                paragraph += size * kMostEmsPerLetter;
             }
         }
     }
-    return widths;
-}
+    void endParagraph() {
+        if (wrapWidth > 0 && paragraph > wrapWidth) {
+            lines += std::floor(2 * paragraph / wrapWidth) + 2;
+            wrapped = true;
+        } else {
+            lines += 1;
+            blockWidth = std::max(blockWidth, paragraph);
+        }
+        paragraph = 0;
+    }
+};
 
 }  // namespace
 
 PixelBox pageTextBounds(const engine::DrawText& text, const Viewport& canvas) {
-    float largest = 0;
-    const std::vector<float> paragraphs = paragraphWidths(text, largest);
     const float boxWidth = std::abs(text.size.x);
-    const float wrapWidth = text.wrap ? boxWidth : 0;
-    float lines = 0;
-    float blockWidth = 0;
-    for (const float width : paragraphs) {
-        if (wrapWidth > 0 && width > wrapWidth) {
-            // Each wrapped line and the next hold more than the wrap width between them.
-            lines += std::floor(2 * width / wrapWidth) + 2;
-            blockWidth = std::max(blockWidth, std::max(wrapWidth, largest * kMostEmsPerLetter));
-        } else {
-            lines += 1;
-            blockWidth = std::max(blockWidth, width);
-        }
+    TextExtent extent;
+    extent.wrapWidth = text.wrap ? boxWidth : 0;
+    const float scale = std::abs(text.scale);
+    if (text.text.find('<') == std::string::npos) {
+        extent.add(text.text, std::max(text.fontSize * scale, 0.0f));  // no mark-up: one run
+    } else {
+        for (const engine::TextRun& run : engine::parseMarkup(text.text, text.color, text.fontSize))
+            extent.add(run.text, std::max(run.size * scale, 0.0f));
+    }
+    extent.endParagraph();
+    const float largest = extent.largest;
+    const float lines = extent.lines;
+    float blockWidth = extent.blockWidth;
+    if (extent.wrapped) {
+        blockWidth = std::max(blockWidth, std::max(extent.wrapWidth, largest * kMostEmsPerLetter));
     }
     const float height = lines * kLineSpacing * largest;
     float left = text.centre.x - blockWidth / 2;
@@ -119,8 +134,14 @@ bool CanvasFrames::next(engine::DrawList& list, int languageCode, bool everythin
     static_assert(Redraw::kMaxRegions <= 8, "a command's regions are the bits of a byte");
     const Viewport canvas(static_cast<int>(engine::kCanvasWidth),
                           static_cast<int>(engine::kCanvasHeight));
-    const auto textBounds = [&canvas](const engine::DrawText& text) {
-        return pageTextBounds(text, canvas);
+    // Each text's bounds once a frame: the rule asks for them again for every region.
+    textBoxes_.clear();
+    const auto textBounds = [this, &canvas](const engine::DrawText& text) {
+        for (const auto& [known, box] : textBoxes_) {
+            if (known == &text) return box;
+        }
+        textBoxes_.emplace_back(&text, pageTextBounds(text, canvas));
+        return textBoxes_.back().second;
     };
     if (everything || languageCode != languageCode_) {
         redraw_.everything = true;

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/canvas/redraw_region.h"
@@ -98,6 +99,7 @@ private:
     engine::DrawList shown_;
     int languageCode_ = -1;
     Redraw redraw_;
+    std::vector<std::pair<const engine::DrawText*, PixelBox>> textBoxes_;
     std::vector<std::size_t> touching_;
     std::vector<std::uint8_t> touches_;
     CanvasFrame frame_;
