@@ -15,6 +15,8 @@ export default [
       globals: { ...globals.browser, createLexifuse: 'readonly' },
     },
   },
+  // The first-paint script runs on its own before the page's script: a classic browser script.
+  { files: ['web/first_paint.js'], languageOptions: { sourceType: 'script', globals: globals.browser } },
   {
     files: ['**/*.mjs'],
     languageOptions: {

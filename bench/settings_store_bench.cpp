@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/store/settings_store.h"
+#include "support/faulty_vfs.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -76,6 +77,37 @@ BENCHMARK(BM_CommitEveryKey)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// A frame whose commit fails: a -shm unlock failed for good (SQLite would retry its locks for
+// about ten seconds before saying "locking protocol"), each frame past the pause between tries,
+// so that every commit reopens the connection and fails again. What one such frame costs.
+void BM_FailingCommit(benchmark::State& state) {
+    support::FaultyVfs& vfs = support::FaultyVfs::instance();
+    vfs.install();
+    {
+        BenchStore bench;
+        if (!bench.ready()) {
+            state.SkipWithError("cannot open a persistent store in the temp folder");
+            vfs.clear();
+            return;
+        }
+        double steady = 0;
+        bench.store().setRetryClock([&] { return steady; });
+        vfs.failAt(support::FaultyVfs::Call::ShmUnlock, 1,
+                   support::FaultyVfs::Lasting::UntilCleared);
+        std::int32_t score = 0;
+        for (auto _ : state) {
+            steady += 10;
+            bench.store().setInt("score", ++score);
+            bench.store().commit();
+        }
+        if (bench.store().health() != engine::StoreHealth::NotKept) {
+            state.SkipWithError("the fault never struck");
+        }
+        vfs.clear();
+    }
+}
+BENCHMARK(BM_FailingCommit)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "allocation_counter.h"
-#include "backend/sdl/sponsor_videos.h"
 #include "backend/sdl/window_backend.h"
+#include "backend/stand_ins/sponsor_videos.h"
 #include "board_fixture.h"
 
 namespace {
@@ -70,7 +70,8 @@ void WindowFrameAtRest(benchmark::State& state) {
 BENCHMARK(WindowFrameAtRest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A merge flies, lands and is put back, again and again. Frames that start or land the merge
-// count apart from the frames in between.
+// count apart from the frames in between; the last landing frame's count is the landing as it
+// is once every cache has seen the merge (the averages include the first flights).
 void WindowFrameWithAMergeInFlight(benchmark::State& state) {
     WindowedGame windowed;
     if (!windowed) {
@@ -80,7 +81,7 @@ void WindowFrameWithAMergeInFlight(benchmark::State& state) {
     Grid& tapped = *board::gridOf(*Game::_instance, 12);
     for (int i = 0; i < 150; ++i)
         windowed.frame();
-    long flying = 0, flyingFrames = 0, ends = 0, endFrames = 0;
+    long flying = 0, flyingFrames = 0, ends = 0, endFrames = 0, lastEnd = 0;
     for (auto _ : state) {
         if (!inFlight()) {
             state.PauseTiming();
@@ -95,12 +96,14 @@ void WindowFrameWithAMergeInFlight(benchmark::State& state) {
         } else {
             ends += made;
             ++endFrames;
+            lastEnd = made;
         }
     }
     state.counters["allocations_per_flying_frame"] =
         flyingFrames ? static_cast<double>(flying) / static_cast<double>(flyingFrames) : 0;
     state.counters["allocations_per_landing_frame"] =
         endFrames ? static_cast<double>(ends) / static_cast<double>(endFrames) : 0;
+    state.counters["allocations_on_the_last_landing_frame"] = static_cast<double>(lastEnd);
 }
 BENCHMARK(WindowFrameWithAMergeInFlight)->Unit(benchmark::kMicrosecond);
 

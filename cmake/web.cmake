@@ -17,11 +17,10 @@ target_compile_definitions(lexifuse_sqlite PRIVATE
 target_compile_options(lexifuse_sqlite PRIVATE -w)
 
 # The browser backend on top of the shared libraries (CMakeLists.txt): the page's loop, device,
-# sound and calls into the page, and the sponsor panels the window shows too.
-lexifuse_library(lexifuse_sponsor_panels src/backend/sdl backend lexifuse_engine
-                 ONLY sponsor_videos.cpp)
+# sound and calls into the page.
 lexifuse_library(lexifuse_browser src/backend/web backend lexifuse_web_frame lexifuse_headless
-                 lexifuse_sponsor_panels EXCLUDE canvas_frame.cpp)
+                 lexifuse_stand_ins lexifuse_input lexifuse_backend_core
+                 EXCLUDE canvas_frame.cpp page_text.cpp)
 lexifuse_library(lexifuse_app_web src/app/web app lexifuse_app_session lexifuse_browser
                  EXCLUDE web_main.cpp)
 
@@ -34,3 +33,13 @@ target_link_options(lexifuse PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8,callMain]
   -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
   -sMALLOC=emmalloc -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0)
+
+# The fonts the page loads, cut like the desktop's (cmake/fonts.cmake), with their woff2 forms;
+# the program that names their characters runs under node.
+include(${CMAKE_CURRENT_LIST_DIR}/fonts.cmake)
+add_executable(lexifuse_font_texts ${CMAKE_CURRENT_SOURCE_DIR}/src/app/font_texts/font_texts_main.cpp)
+target_link_libraries(lexifuse_font_texts PRIVATE lexifuse_scene lexifuse_text lexifuse_stand_ins)
+# One file: this emscripten fetches a separate .wasm with a URL that node's fetch refuses.
+target_link_options(lexifuse_font_texts PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sSINGLE_FILE=1)
+find_program(LEXIFUSE_NODE NAMES node nodejs REQUIRED)
+lexifuse_fonts(lexifuse_font_texts ${CMAKE_BINARY_DIR}/fonts WOFF2 RUNNER ${LEXIFUSE_NODE})

@@ -12,10 +12,10 @@ set -euo pipefail
 
 desktop_packages=(
   build-essential cmake pkg-config
-  libsqlite3-dev libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-noto-cjk libpng-dev
+  libsqlite3-dev libsdl2-dev libsdl2-ttf-dev fonts-noto-cjk python3-fonttools libpng-dev
   libqrencode-dev
 )
-web_packages=(cmake emscripten node-acorn librsvg2-bin chromium)
+web_packages=(cmake emscripten node-acorn librsvg2-bin chromium python3-fonttools python3-brotli)
 test_packages=(
   git libgtest-dev libgmock-dev libbenchmark-dev googletest libx11-dev
   zbar-tools xvfb xauth python3

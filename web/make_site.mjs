@@ -4,7 +4,7 @@
 //   node web/make_site.mjs MODULE_DIR SITE_DIR REPOSITORY_ROOT
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { buildPageScript } from './join_page.mjs';
 
@@ -18,12 +18,24 @@ const sources = {
   'lexifuse.js': join(moduleDir, 'lexifuse.js'),
   'lexifuse.wasm': join(moduleDir, 'lexifuse.wasm'),
   'index.html': join(web, 'index.html'),
+  'page.css': join(web, 'page.css'),
   'sw.js': join(web, 'sw.js'),
+  'first_paint.js': join(web, 'first_paint.js'),
   'lexifuse.svg': join(root, 'data', 'lexifuse.svg'),
 };
 
 // The page's script, joined from its source files and the frame format's names.
 const page = buildPageScript(root);
+
+// The game's fonts, cut by the module's build (cmake/fonts.cmake): the woff2 forms, and the
+// licence they come with.
+const fontDir = join(moduleDir, 'fonts');
+const fonts = readdirSync(fontDir).filter((name) => name.endsWith('.woff2') || name === 'COPYING.fonts');
+if (!fonts.some((name) => name.endsWith('.woff2'))) {
+  console.error(`make_site: no fonts in ${fontDir} (build the lexifuse_fonts target)`);
+  process.exit(1);
+}
+for (const name of fonts) sources[`fonts/${name}`] = join(fontDir, name);
 
 const hash = createHash('sha256');
 hash.update('page.js').update(page);
@@ -31,13 +43,21 @@ for (const name of Object.keys(sources).sort()) hash.update(name).update(readFil
 const version = hash.digest('hex').slice(0, 12);
 
 rmSync(siteDir, { recursive: true, force: true });
-mkdirSync(siteDir, { recursive: true });
+mkdirSync(join(siteDir, 'fonts'), { recursive: true });
 const stamp = (text) => text.replaceAll('@VERSION@', version);
 
-for (const name of ['lexifuse.js', 'lexifuse.wasm', 'lexifuse.svg']) {
+for (const name of [
+  'lexifuse.js',
+  'lexifuse.wasm',
+  'lexifuse.svg',
+  'page.css',
+  ...fonts.map((f) => `fonts/${f}`),
+]) {
   copyFileSync(sources[name], join(siteDir, name));
 }
-writeFileSync(join(siteDir, 'page.js'), stamp(page));
+const moduleBytes = statSync(sources['lexifuse.wasm']).size;
+writeFileSync(join(siteDir, 'page.js'), stamp(page).replaceAll('@MODULE_BYTES@', String(moduleBytes)));
+writeFileSync(join(siteDir, 'first_paint.js'), stamp(readFileSync(sources['first_paint.js'], 'utf8')));
 writeFileSync(join(siteDir, 'index.html'), stamp(readFileSync(sources['index.html'], 'utf8')));
 
 // The icons, drawn from the program's own icon.
@@ -61,7 +81,7 @@ const manifest = {
   scope: './',
   display: 'standalone',
   orientation: 'portrait',
-  theme_color: '#E08A2E',
+  theme_color: '#FAF3E8',
   background_color: '#FAF3E8',
   icons: [
     { src: 'icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' },
@@ -74,7 +94,9 @@ writeFileSync(join(siteDir, 'manifest.webmanifest'), JSON.stringify(manifest, nu
 // Everything the page needs, by the addresses it asks for them.
 const shell = [
   './',
+  `first_paint.js?v=${version}`,
   `page.js?v=${version}`,
+  `page.css?v=${version}`,
   `lexifuse.js?v=${version}`,
   `lexifuse.wasm?v=${version}`,
   'manifest.webmanifest',

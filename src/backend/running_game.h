@@ -23,10 +23,15 @@
 //         scene().clock().targetFrameRate().
 //      d. Rest: secondsUntilChange() tells when the game can next look, sound or store anything
 //         different. Until then a backend may skip its frames (sleep, or do no work in
-//         requestAnimationFrame) and wake only for input or at that time; the frames of that
-//         time are still owed when it is finite: run them then, back to back with frame() of
-//         1/30 s each, and present only the last. When it is infinite, no frame is owed: the
-//         next frame after the wait counts one frame's time.
+//         requestAnimationFrame) and wake only for input or at that time. The frames of a
+//         finite rest are owed, however long it is: they run when it ends (or before input
+//         that ends it early, a pause included), back to back with frame() of one period each,
+//         and only the last is presented, so nothing the scene scheduled is skipped and no
+//         frame after a rest is long enough to count as a pause. When it is infinite, no frame
+//         is owed: the next frame after the wait counts one period.
+//      The backends with a real clock (the window, the page) leave b and d to one frame pacer,
+//      backend/core/frame_pacer.h; the headless runner steps frames of 1/30 s as its script
+//      says and never rests.
 //   3. End. A normal end tears the scene down and commits the store (app::ProgramRun::end
 //      does it with the --screenshot and the exit status); a kill skips it.
 #pragma once
@@ -44,7 +49,8 @@ class RunningGame {
 public:
     virtual ~RunningGame() = default;
 
-    // A frame longer than this is a pause from the previous frame to now.
+    // A frame longer than this is a pause from the previous frame to now (a gap the pacer did
+    // not choose: after a rest it hands out the owed frames instead).
     static constexpr float kLongestFrame = 1.0f;
 
     // A tap at canvas coordinates, delivered in the next stepped frame.

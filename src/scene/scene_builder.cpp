@@ -40,6 +40,7 @@ void buildScene(engine::Scene& scene, const SceneOptions& options) {
     buildSharePart(parts);
     buildTutorialPart(parts);
     buildSettingsPart(parts);
+    buildStoreNotePart(parts);
     buildButtonAnimationPart(parts);
     buildKeyboardPart(parts);
     scene.endBuild();

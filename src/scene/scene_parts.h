@@ -37,6 +37,8 @@ void buildScreensPart(SceneParts& parts);  // screens_scene.cpp
 void buildSharePart(SceneParts& parts);    // share_scene.cpp
 // The tutorial: needs the board, the tip line, the hand pointer and the item faces.
 void buildTutorialPart(SceneParts& parts);  // tutorial_scene.cpp
+// The note that the game is not being kept; drawn above the other parts.
+void buildStoreNotePart(SceneParts& parts);  // store_note_scene.cpp
 // Runs last: it finds the buttons the other parts made and adds their animations.
 void buildButtonAnimationPart(SceneParts& parts);  // button_animation_scene.cpp
 // Keyboard focus over what the other parts made; runs after all of them.

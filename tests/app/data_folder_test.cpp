@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/store/folder_lock.h"
 #include "engine/store/settings_database.h"
@@ -69,6 +72,34 @@ TEST_F(ProcessTest, ASecondCopyOnAFolderInUseExits1AndLeavesTheStoreAlone) {
         EXPECT_EQ(folderContents(dataDir()), before);
     }
     EXPECT_EQ(runScript("frames 1\n", dataDir()).status, 0) << "free again once released";
+}
+
+// A lock file that cannot be locked (a symlink, live or dangling, a folder, a FIFO) is refused
+// like a folder in use: without the lock a second copy could play the same store.
+TEST_F(ProcessTest, ALockFileThatCannotBeLockedIsRefusedLikeOneInUse) {
+    const fs::path lock = dataDir() / engine::DataFolderLock::kFileName;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a live symlink", [&] { fs::create_symlink(dataDir() / "settings.db", lock); }},
+        {"a dangling symlink", [&] { fs::create_symlink(dataDir() / "nowhere", lock); }},
+        {"a folder", [&] { fs::create_directory(lock); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
+    };
+    preload(dataDir(), gameWithAPairAroundCell12());
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        make();
+        const auto before = folderContents(dataDir());
+        const Finished run = runScript("frames 5\ntap-cell 12\nframes 30\n", dataDir());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        const auto errors = linesOf(run.err);
+        ASSERT_EQ(errors.size(), 1u) << run.err;
+        EXPECT_TRUE(
+            errors[0].starts_with("lexifuse: cannot lock the data folder " + dataDir().string()))
+            << errors[0];
+        EXPECT_EQ(folderContents(dataDir()), before) << "nothing touched";
+        fs::remove(lock);
+    }
 }
 
 TEST_F(ProcessTest, TheFirstCopyPlaysOnWhileASecondIsRefused) {

@@ -2,13 +2,17 @@
 // xdg-open, once, with the URL as its only argument (a fake xdg-open first on PATH records how
 // it was run).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/desktop/desktop_services.h"
@@ -51,6 +55,17 @@ std::string readFile(const std::filesystem::path& file) {
     return text.str();
 }
 
+// The text of `file` once it is there and not empty (an opener writes it while the test runs).
+std::string waitForLine(const std::filesystem::path& file) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string text = readFile(file);
+    while (text.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        text = readFile(file);
+    }
+    return text;
+}
+
 TEST(DesktopServices, TheRatingButtonRunsXdgOpenOnceWithTheUrl) {
     support::TempDir folder;
     const std::filesystem::path record = folder.path() / "calls.txt";
@@ -75,9 +90,39 @@ TEST(DesktopServices, TheRatingButtonRunsXdgOpenOnceWithTheUrl) {
         const std::vector<std::string> opened = session.traceLines("url ");
         ASSERT_EQ(opened.size(), 1u);
         page = opened[0].substr(4);
-    }  // the desktop's device waits for the openers it started
+    }  // the opener may still be running: the device does not wait for it
     EXPECT_TRUE(page.starts_with("https://")) << page;
-    EXPECT_EQ(readFile(record), "1\n" + page + "\n");
+    EXPECT_EQ(waitForLine(record), "1\n" + page + "\n");
+}
+
+// An xdg-open that writes its process id to `record` and then takes its time.
+void writeSlowOpener(const std::filesystem::path& folder, const std::filesystem::path& record) {
+    const std::filesystem::path opener = folder / "xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\necho $$ > '" << record.string() << ".part' && mv '"
+                          << record.string() << ".part' '" << record.string()
+                          << "'\nexec sleep 60\n";
+    chmod(opener.c_str(), 0700);
+}
+
+TEST(DesktopServices, QuittingDoesNotWaitForTheUrlOpener) {
+    support::TempDir folder;
+    const std::filesystem::path record = folder.path() / "pid.txt";
+    writeSlowOpener(folder.path(), record);
+    PathFirst path(folder.path());
+    app::CommandLine line;
+    line.mute = true;
+    line.ads = app::AdsMode::Off;
+    {
+        app::DesktopServices desktop(line);
+        app::GameSession session(app::SessionOptions{}, desktop.services());
+        ASSERT_TRUE(session.device().openUrl("https://example.org/rate"));
+        session.frames(1);
+    }  // the end of the run, with the opener still at work
+    const pid_t opener = static_cast<pid_t>(std::stol(waitForLine(record)));
+    EXPECT_EQ(::kill(opener, 0), 0) << "the opener was waited for, or ended";
+    ::kill(opener, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(::waitpid(opener, &status, 0), opener);
 }
 
 }  // namespace

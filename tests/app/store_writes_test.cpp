@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/session/game_session.h"
 #include "engine/core/log.h"
@@ -21,8 +22,9 @@ using process_test::gameWithAPairAroundCell12;
 constexpr std::int64_t kNow = 1'800'000'000;
 
 long storeLines(const app::GameSession& session) {
-    return std::ranges::count_if(
-        session.trace(), [](const std::string& line) { return line.starts_with("store "); });
+    const std::vector<std::string>& trace = session.trace();
+    return std::count_if(trace.begin(), trace.end(),
+                         [](const std::string& line) { return line.starts_with("store "); });
 }
 
 class StoreWrites : public ::testing::Test {

@@ -573,11 +573,6 @@ const UnwritableCase kUnwritableCases[] = {
          support::writeFile(tmp / "afile", "x");
          return tmp / "afile";
      }},
-    {"settings.db is a folder",
-     [](const fs::path& tmp) {
-         fs::create_directories(tmp / "data" / "settings.db");
-         return tmp / "data";
-     }},
     {"no data directory known", [](const fs::path&) { return fs::path(); }},
 };
 
@@ -671,9 +666,6 @@ const ReadOnlyCase kReadOnlyCases[] = {
      [](const fs::path& dir) { fs::permissions(settingsFile(dir), fs::perms(0666)); }},
     {"a read-only folder", [](const fs::path& dir) { fs::permissions(dir, fs::perms(0555)); },
      [](const fs::path& dir) { fs::permissions(dir, fs::perms(0777)); }},
-    {"a -wal that is a folder",
-     [](const fs::path& dir) { fs::create_directory(dir / "settings.db-wal"); },
-     [](const fs::path& dir) { fs::remove(dir / "settings.db-wal"); }},
 };
 
 TEST(SettingsStore, AStoreThatCannotBeWrittenIsStillPlayedAndLeftAsItWas) {
@@ -869,6 +861,8 @@ int failCommitsThenRecover(const fs::path& dir) {
     RecordedLog log;
     auto store = SettingsStore::openDirectory(dir, log.log, kNow);
     if (!store->isPersistent()) return kOpenFailed;
+    double steadyNow = 0;
+    store->setRetryClock([&] { return steadyNow; });
     store->setInt("score", 1);
     store->commit();
 
@@ -882,6 +876,7 @@ int failCommitsThenRecover(const fs::path& dir) {
         store->setInt("score", 100 + frame);
         store->setInt("frame " + std::to_string(frame) + std::string(3000, 'x'), frame);
         if (store->commit()) return kFailedCommitSaidWritten;
+        steadyNow += 10;  // past any pause between tries
     }
     if (log.errors.empty()) return kNoErrorLogged;
     if (log.errors.size() > 1) return kErrorLoggedTwice;

@@ -168,6 +168,26 @@ TEST(ItemCooldown, PauseTimeCountsTowardsTheCooldown) {
     EXPECT_FALSE(ItemClearA::_instance->isGoHome);
 }
 
+// A restart with the clock set back after using clear-A: the cooldown lasts longer by the
+// set-back, by at most an hour; more than a day back starts it afresh. Never damage.
+TEST(ItemCooldown, ARestartWithTheClockSetBackLastsLongerByAtMostAnHour) {
+    struct Case {
+        int back;          // seconds the clock was set back since the item was used
+        const char* text;  // the clear-A time shown after the first frame
+    };
+    const Case cases[] = {
+        {0, "14'59\""},     {1800, "44'59\""},  {3600, "74'59\""},      {7200, "74'59\""},
+        {86400, "74'59\""}, {86401, "14'59\""}, {3 * 86400, "14'59\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.back) + " s back");
+        Session t(savedGame({{"startTime", kNow + c.back}}));
+        t.s.frames(1);
+        EXPECT_EQ(t.timeText("ClearA"), c.text);
+        EXPECT_TRUE(t.s.traceLines("log error").empty()) << t.s.traceLines("log error").front();
+    }
+}
+
 TEST(ItemCooldown, HugeClockStepsDuringAPauseAreHeldAtTheLimits) {
     struct Case {
         double step;
@@ -186,8 +206,12 @@ TEST(ItemCooldown, HugeClockStepsDuringAPauseAreHeldAtTheLimits) {
         EXPECT_EQ(t.shown("Buttons/ClearA/Usable"), c.usable);
         EXPECT_EQ(t.shown("Buttons/Swap/Usable"), c.usable);
         if (!c.usable) {
-            EXPECT_EQ(ItemClearA::_instance->itemTime, 2147483647) << "held, not wrapped";
-            EXPECT_EQ(ItemSwap::_instance->itemTime, 2147483647);
+            // A clock before 1970 reads as 1970: the cooldown lasts until the clock is back,
+            // counted without wrapping.
+            const int untilBack = 900 + (kNow - 1);
+            EXPECT_GE(ItemClearA::_instance->itemTime, untilBack - 1) << "held, not wrapped";
+            EXPECT_LE(ItemClearA::_instance->itemTime, untilBack);
+            EXPECT_GE(ItemSwap::_instance->itemTime, untilBack - 1);
         }
         t.s.moveClock(-c.step);
         t.s.frames(1);

@@ -146,6 +146,17 @@ TEST(Records, AResumedGameBelowTheBestIsNoNewBest) {
     EXPECT_EQ(play.stored("bestScore"), 400);
 }
 
+TEST(Records, AResumedGameThatTiesTheBestIsNoNewBest) {
+    // Quit with the score equal to the best, resumed and ended without another point: a tie.
+    Stored stored = boardWithBest(12, 5);
+    stored["score"] = 400;
+    Play play(stored);
+    skipToTheEnd(play);
+    EXPECT_FALSE(play.shown("GameOver/Backdrop/Card/NewBest"));
+    EXPECT_FALSE(records(play).raisedBest());
+    EXPECT_EQ(play.stored("bestScore"), 400);
+}
+
 TEST(Records, TheRecordsLineReadsInThePlayersLanguage) {
     Stored stored = boardWithBest(12, 5);
     stored["gamesPlayed"] = 2;

@@ -22,6 +22,7 @@
 #include "item_session_fixture.h"
 #include "support/bare_scene.h"
 #include "support/render_test_support.h"
+#include "tutorial_fixture.h"
 
 namespace {
 
@@ -359,6 +360,21 @@ TEST(SettingsPanel, ItReadsInThePlayersLanguageAndShowsTheRecords) {
     EXPECT_EQ(play.textAt("SettingsPanel/Sound/Value"), "オン");
     EXPECT_EQ(play.textAt("SettingsPanel/Close/Caption"), "閉じる");
     EXPECT_EQ(play.textAt("SettingsPanel/Records"), "プレイ回数 12   最高の文字 F");
+}
+
+// A first run whose store holds values out of range: they are repaired at the start, before
+// the tutorial, so that the panel never shows them once the tutorial is over.
+TEST(SettingsPanel, ValuesOutOfRangeAreRepairedBeforeTheTutorialToo) {
+    Play play(Stored{{"gamesPlayed", -5}, {"iCACountdown", 100000}, {"bestLevel", 9}});
+    EXPECT_EQ(play.stored("gamesPlayed"), 0);
+    EXPECT_EQ(play.stored("iCACountdown"), 100);
+    ASSERT_EQ(play.s.traceLines("log error").size(), 1u);
+    EXPECT_NE(play.s.traceLines("log error")[0].find("gamesPlayed was -5"), std::string::npos);
+    tutorial_test::playToClosing(play.s);
+    play.tap("Teach/Finish");
+    play.s.frames(30);
+    play.tap("Buttons/Settings");
+    EXPECT_EQ(play.textAt("SettingsPanel/Records"), "Games played 0   Best letter G");
 }
 
 // Whether two pictures are the same, command by command.

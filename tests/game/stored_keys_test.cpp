@@ -1,6 +1,7 @@
 // The table of stored keys: consistent in itself, and true of what a whole game writes — every
 // key written in a game from the first start (tutorial, merges, both items, videos of both
-// services, a pause, game overs and restarts) is in the table with a value inside its range.
+// services, a pause, game overs and restarts) is in the table with a value inside its range,
+// also when the wall clock is set far back or far ahead in the middle of it.
 #include "game/board/stored_keys.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,24 @@ int firstEmptyCell(const Game& game) {
     return board::kBoardCells;
 }
 
-TEST(StoredKeyTable, HoldsEveryKeyAndValueThatAWholeGameWrites) {
+// A video of the first service pays for the clear-A item, one of the second for the swap.
+void payForBothItemsWithVideos(Play& play) {
+    play.tapCell(firstLetterCell(play.game()));
+    play.s.frames(1);
+    play.tap("Buttons/ClearA/Disabled/Offer");
+    play.s.frames(2);
+    ASSERT_EQ(play.clearA().iCACountdown, 100);
+    play.s.firstVideo().setReady(false);
+    play.tapCell(firstLetterCell(play.game()));
+    play.s.frames(1);
+    play.tap("Buttons/Swap/Disabled/Offer");
+    play.s.frames(3);
+    ASSERT_EQ(play.swap().swapCountdown, 100);
+}
+
+// A whole game from the first start; the wall clock steps by `clockStep` seconds before the
+// pause (a clock set far back or ahead) and goes on from there.
+void playWholeGame(double clockStep) {
     Play play(Stored{}, Services{true, true});
     tutorial_test::playToClosing(play.s);
     play.tap("Teach/Finish");
@@ -149,23 +167,14 @@ TEST(StoredKeyTable, HoldsEveryKeyAndValueThatAWholeGameWrites) {
     play.tapCell(firstEmptyCell(play.game()));
     play_test::landMove(play.s);
     ASSERT_EQ(play.game().swapTimes, 1) << "the swap item was used";
+    play.s.moveClock(clockStep);
     play.s.pause();
     play.s.frames(3);
     play.s.resume();
     play.s.frames(3);
 
-    // A video of the first service pays for the clear-A item, one of the second for the swap.
-    play.tapCell(firstLetterCell(play.game()));
-    play.s.frames(1);
-    play.tap("Buttons/ClearA/Disabled/Offer");
-    play.s.frames(2);
-    ASSERT_EQ(play.clearA().iCACountdown, 100);
-    play.s.firstVideo().setReady(false);
-    play.tapCell(firstLetterCell(play.game()));
-    play.s.frames(1);
-    play.tap("Buttons/Swap/Disabled/Offer");
-    play.s.frames(3);
-    ASSERT_EQ(play.swap().swapCountdown, 100);
+    payForBothItemsWithVideos(play);
+    if (testing::Test::HasFatalFailure()) return;
 
     // Three games over and restarts; the third restart plays a video.
     for (int restart = 0; restart < 3; ++restart) {
@@ -193,6 +202,24 @@ TEST(StoredKeyTable, HoldsEveryKeyAndValueThatAWholeGameWrites) {
     // The game above reaches every writer: each key of the table was written.
     for (const stored_keys::KeyRange& key : stored_keys::kTable) {
         EXPECT_EQ(written.count(std::string(key.name)), 1u) << "never written: " << key.name;
+    }
+}
+
+TEST(StoredKeyTable, HoldsEveryKeyAndValueThatAWholeGameWrites) {
+    const struct {
+        const char* name;
+        double step;
+    } clocks[] = {
+        {"the clock as it is", 0},
+        {"a clock set before 1970", -1.9e9},
+        {"a clock set far before 1970", -1e12},
+        {"a clock set past 2038", 1e9},
+        {"a clock set an hour back", -3600},
+    };
+    for (const auto& clock : clocks) {
+        SCOPED_TRACE(clock.name);
+        playWholeGame(clock.step);
+        if (testing::Test::HasFatalFailure()) return;
     }
 }
 

@@ -87,6 +87,43 @@ TEST(StoredState, AValidGameNeedsNoRepair) {
     }
 }
 
+// A start time ahead of the clock is a clock set back: never a repair. The cooldown may last
+// longer by at most an hour; more than a day ahead counts as now.
+TEST(StoredState, AClockSetBackIsNoDamage) {
+    struct Case {
+        std::int64_t ahead;
+        std::int32_t stored;  // what the time key holds after the check
+    };
+    const Case cases[] = {
+        {1800, kNow + 1800},  {3600, kNow + 3600}, {3601, kNow + 3600},       {7200, kNow + 3600},
+        {86400, kNow + 3600}, {86401, kNow},       {2147483647 - kNow, kNow},
+    };
+    for (const char* key : {"startTime", "swapStartTime", "clearATimeGo", "swapTimeGo"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(key) + " " + std::to_string(c.ahead) + " s ahead");
+            Values values = validGame();
+            values[key] = static_cast<std::int32_t>(kNow + c.ahead);
+            const Checked checked = checkStore(values);
+            EXPECT_TRUE(checked.check.repairs.empty());
+            EXPECT_EQ(checked.stored.at(key), c.stored);
+        }
+    }
+}
+
+// The tutorial's run checks every key too: the settings panel and the item counts read them.
+TEST(StoredState, EveryKeyIsCheckedDuringTheTutorialToo) {
+    const Checked checked = checkStore(
+        {{"teached", 0}, {"gamesPlayed", -5}, {"iCACountdown", 100000}, {"3", 9}, {"theme", 7}});
+    EXPECT_EQ(checked.stored.at("teached"), 0) << "the tutorial still runs";
+    EXPECT_EQ(checked.stored.at("gamesPlayed"), 0);
+    EXPECT_EQ(checked.stored.at("iCACountdown"), 100);
+    EXPECT_EQ(checked.stored.at("3"), 0) << "the tutorial lays its own board";
+    EXPECT_EQ(checked.stored.at("theme"), 0);
+    EXPECT_EQ(checked.check.repairs.size(), 4u);
+    EXPECT_FALSE(checked.check.boardDamaged);
+    EXPECT_TRUE(checkStore(checked.stored).check.repairs.empty());
+}
+
 // Every stored key with a value out of its range, and the repair.
 TEST(StoredState, EveryKeyOutOfRangeIsRepairedAndNamed) {
     struct Case {
@@ -111,9 +148,7 @@ TEST(StoredState, EveryKeyOutOfRangeIsRepairedAndNamed) {
         {{{"willLoadPosition2", 98}}, {{"NumNext2", 0}, {"willLoadPosition2", 99}}},
         {{{"willLoadPosition2", -1}}, {{"NumNext2", 0}, {"willLoadPosition2", 99}}},
         {{{"startTime", -1}}, {{"startTime", 0}}},
-        {{{"swapStartTime", kNow + 3601}}, {{"swapStartTime", kNow}}},
         {{{"clearATimeGo", -100}}, {{"clearATimeGo", 0}}},
-        {{{"swapTimeGo", 2147483647}}, {{"swapTimeGo", kNow}}},
         {{{"clearATimes", -1}}, {{"clearATimes", 0}}},
         {{{"swapTimes", -7}}, {{"swapTimes", 0}}},
         {{{"iCACountdown", 101}}, {{"iCACountdown", 100}}},

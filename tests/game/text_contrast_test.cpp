@@ -302,12 +302,15 @@ TEST(TextContrast, TheSettingsHowToPlayAndTheRecordsInBothThemes) {
             play.s.wait(1);
             expectReadableTexts(play.s, where + " how to play");
 
-            // A game that holds the best score ends: "New best!" shows.
+            // A game ends with its records; "New best!" is shown as after a game that raised the
+            // best score (a resumed full board raises nothing itself).
             item_test::Stored full = board_test::boardWithEmptyTail(0);
             full["score"] = 50;
             item_test::Play ended(full, {}, language);
             if (dark) darken(ended.s);
             ended.s.wait(3);
+            ended.at("GameOver/Backdrop/Card/NewBest").setActive(true);
+            ended.s.frames(1);
             ASSERT_TRUE(ended.shown("GameOver/Backdrop/Card/NewBest"));
             expectReadableTexts(ended.s, where + " game over with its records");
         }

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "backend/render/fonts.h"
-#include "backend/sdl/sponsor_videos.h"
+#include "backend/stand_ins/sponsor_videos.h"
 #include "engine/platform/language.h"
 #include "engine/ui/markup.h"
 #include "game/items/item_cooldown.h"

@@ -11,7 +11,7 @@
 
 #include "backend/render/fonts.h"
 #include "backend/render/text_layout.h"
-#include "backend/render/utf8.h"
+#include "backend/text/utf8.h"
 #include "engine/ui/graphics.h"
 #include "engine/ui/markup.h"
 #include "game/texts/text_table.h"

@@ -89,77 +89,44 @@ for (const [language, text, lang] of LESSON_ONE) {
   });
 }
 
-// Balanced texts (the tip plate) are laid out as on the desktop: each paragraph at the
-// narrowest width that keeps its number of lines, so no word or character is left alone.
-test('balanced texts even out their lines per paragraph; plain texts fill each line', async () => {
-  const phone = await freshPhone(chromium.context, server);
-  await openGame(phone, server.url('?lang=English&ads=off'));
-  const words = (count, word = 'lexi', gap = ' ') => Array(count).fill(word).join(gap);
-  const cases = [
-    // name, runs, the text whose width (plus a unit) is the wrap width, lines: [words per
-    // line, plain], [words per line, balanced]
-    ['a lone last word', [{ text: words(7), size: 40 }], words(6), [6, 1], [4, 3]],
-    [
-      'paragraphs each on their own',
-      [{ text: words(7) + '\n' + words(2), size: 40 }],
-      words(6),
-      [6, 1, 2],
-      [4, 3, 2],
-    ],
-    ['a lone last character', [{ text: words(10, '字', ''), size: 40 }], words(9, '字', ''), [9, 1], [5, 5]],
-    ['one line stays one line', [{ text: words(3), size: 40 }], words(6), [3], [3]],
-    [
-      'runs across lines and paragraphs',
-      [
-        { text: words(3) + ' ', size: 40 },
-        { text: words(4) + '\n' + words(2), size: 40 },
-      ],
-      words(6),
-      [6, 1, 2],
-      [4, 3, 2],
-    ],
-  ];
-  for (const [name, runs, widest, plain, balanced] of cases) {
-    const laid = await phone.page.evaluate(
-      ([r, w]) => {
-        const limit = lexifusePage.textLines([{ text: w, size: 40 }], 0, false)[0].width + 1;
-        return [false, true].map((balance) => lexifusePage.textLines(r, limit, balance));
-      },
-      [runs, widest],
-    );
-    const counts = (lines) =>
-      lines.map((line) =>
-        line.spans
-          .map((span) => span.text)
-          .join('')
-          .trim()
-          .split(/\s+/)
-          .reduce((sum, word) => sum + (/^字+$/.test(word) ? word.length : 1), 0),
-      );
-    assert.deepEqual(counts(laid[0]), plain, `${name}, plain`);
-    assert.deepEqual(counts(laid[1]), balanced, `${name}, balanced`);
+// The module breaks texts into lines with the page's own widths (the canvas's fonts, not the
+// desktop's): every span is as wide as the canvas measures it in its run's font, and no line
+// of a text that takes several lines (the tutorial's wrapped tip among them) is wider than
+// its box.
+test('texts are drawn in the lines the module broke with the page fonts', async () => {
+  for (const language of ['English', 'Japanese']) {
+    const phone = await freshPhone(chromium.context, server);
+    await openGame(phone, server.url(`?lang=${language}&ads=off`));
+    const texts = await phone.page.evaluate(() => {
+      const canvas = document.createElement('canvas');
+      canvas.lang = document.getElementById('game').lang;
+      const context = canvas.getContext('2d');
+      return lexifusePage.shownTexts().map((text) => ({
+        width: text.width,
+        lines: text.lines.map((line) => ({
+          width: line.width,
+          spans: line.spans.map((span) => {
+            context.font = text.runs[span.run].font;
+            return { text: span.text, width: span.width, measured: context.measureText(span.text).width };
+          }),
+        })),
+      }));
+    });
+    const wrapped = texts.filter((text) => text.lines.length > 1);
+    assert.ok(wrapped.length > 0, `${language}: a text of several lines is shown`);
+    for (const text of texts) {
+      for (const line of text.lines) {
+        const shown = line.spans.map((span) => span.text).join('');
+        for (const span of line.spans) {
+          assert.ok(Math.abs(span.width - span.measured) < 0.05, `${language}: "${span.text}" width`);
+        }
+        if (text.lines.length > 1) {
+          assert.ok(line.width <= text.width + 0.01, `${language}: "${shown}" fits ${text.width}`);
+        }
+      }
+    }
+    await phone.page.close();
   }
-  // Each line's spans name the runs they came from, and its height is its tallest run's.
-  const lines = await phone.page.evaluate(() =>
-    lexifusePage.textLines(
-      [
-        { text: 'lexi lexi lexi ', size: 40 },
-        { text: 'lexi lexi lexi lexi\n', size: 40 },
-        { text: 'lexi', size: 80 },
-      ],
-      lexifusePage.textLines([{ text: 'lexi lexi lexi lexi lexi lexi', size: 40 }], 0, false)[0].width + 1,
-      true,
-    ),
-  );
-  assert.deepEqual(
-    lines.map((line) => line.spans.map((span) => span.run)),
-    [[0, 1], [1], [2]],
-  );
-  assert.deepEqual(
-    lines.map((line) => line.height),
-    [50, 50, 100],
-  );
-  await phone.page.close();
 });
 
 // The board full but for cell 6, on which the preview letter waits: the next step ends the game.

@@ -3,7 +3,7 @@
 // a phone's screen with touch, real touch taps at the positions window.lexifuse.dump()
 // reports, and stored values put into the browser's store before the page starts.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -121,10 +121,14 @@ export async function phonePage(context) {
 export async function freshPhone(context, server) {
   const phone = await phonePage(context);
   await phone.page.goto(server.url('version.txt'));
-  await phone.cdp.send('Storage.clearDataForOrigin', {
-    origin: new URL(server.url()).origin,
-    storageTypes: 'all',
-  });
+  // One kind at a time: clearing 'all' at once now and then never answers while a closed
+  // page's writes (the fonts it put in the offline cache, its store) are still settling.
+  for (const storageTypes of ['indexeddb', 'local_storage', 'service_workers', 'cache_storage']) {
+    await phone.cdp.send('Storage.clearDataForOrigin', {
+      origin: new URL(server.url()).origin,
+      storageTypes,
+    });
+  }
   return phone;
 }
 
@@ -161,16 +165,21 @@ export async function element(page, path) {
   };
 }
 
-// A real touch (touch start and end through the browser's input) at a canvas point.
-export async function touchAt(phone, x, y) {
+// The page point of a canvas point.
+export async function screenPoint(phone, x, y) {
   const box = await phone.page.evaluate(() => {
     const r = document.getElementById('game').getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
-  const point = {
+  return {
     x: box.left + ((x + CANVAS_WIDTH / 2) / CANVAS_WIDTH) * box.width,
     y: box.top + ((CANVAS_HEIGHT / 2 - y) / CANVAS_HEIGHT) * box.height,
   };
+}
+
+// A real touch (touch start and end through the browser's input) at a canvas point.
+export async function touchAt(phone, x, y) {
+  const point = await screenPoint(phone, x, y);
   await phone.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
   await phone.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
@@ -392,4 +401,171 @@ export async function boardLetters(page) {
     if (match) letters[match[1]] = match[2];
   }
   return letters;
+}
+
+// ---- Faults of the browser's store, and the store as IndexedDB holds it ----
+
+// The values in a settings database's bytes, read by Python's sqlite3 module.
+export function settingsValues(bytes) {
+  const script = `
+import sqlite3, sys, json
+db = sqlite3.connect(sys.argv[1])
+print(json.dumps({key: value for key, value in db.execute("SELECT key, value FROM settings")}))
+`;
+  const dir = mkdtempSync(join(tmpdir(), 'lexifuse-db-'));
+  const file = join(dir, 'settings.db');
+  try {
+    writeFileSync(file, bytes);
+    const read = spawnSync('python3', ['-c', script, file], { encoding: 'utf8' });
+    if (read.status !== 0) throw new Error('cannot read a settings database: ' + read.stderr);
+    return JSON.parse(read.stdout);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The entries of the browser's copy of the store, key to value (bytes as arrays, a date as its
+// milliseconds and timestampIsDate).
+export async function storeEntries(page) {
+  return page.evaluate(async () => {
+    // Nothing is made here: no database, or none with the files' object store, holds nothing.
+    if (!(await indexedDB.databases()).some((database) => database.name === '/lexifuse')) return {};
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open('/lexifuse');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const db = request.result;
+        const entries = {};
+        if (!db.objectStoreNames.contains('FILE_DATA')) {
+          db.close();
+          resolve(entries);
+          return;
+        }
+        const cursor = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').openCursor();
+        cursor.onsuccess = () => {
+          if (!cursor.result) {
+            db.close();
+            resolve(entries);
+            return;
+          }
+          const value = cursor.result.value;
+          const plain = { ...value };
+          if (value.contents instanceof Uint8Array) plain.contents = Array.from(value.contents);
+          plain.timestampIsDate = value.timestamp instanceof Date;
+          if (plain.timestampIsDate) plain.timestamp = value.timestamp.getTime();
+          entries[String(cursor.result.primaryKey)] = plain;
+          cursor.result.continue();
+        };
+      };
+    });
+  });
+}
+
+// The stored values of the settings database that IndexedDB holds now (not the game's memory).
+export async function valuesInIndexedDB(page) {
+  const entry = (await storeEntries(page))['/lexifuse/settings.db'];
+  if (!entry || !Array.isArray(entry.contents)) return null;
+  return settingsValues(Buffer.from(entry.contents));
+}
+
+// Puts raw entries into the browser's copy of the store, each { name, contents, timestamp,
+// mode } where contents is an array of bytes or 'text' (a string, not bytes) and timestamp is
+// 'date', 'number', 'text' or 'none': entries as a damaged or foreign store may hold them.
+export async function seedRawEntries(phone, serverUrl, entries) {
+  await phone.page.goto(serverUrl('version.txt'));
+  await phone.page.evaluate(
+    (list) =>
+      new Promise((resolve, reject) => {
+        const request = indexedDB.open('/lexifuse', 21);
+        request.onupgradeneeded = () => {
+          const store = request.result.createObjectStore('FILE_DATA');
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const db = request.result;
+          const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+          const store = transaction.objectStore('FILE_DATA');
+          const times = { date: new Date(), number: Date.now(), text: 'yesterday' };
+          for (const entry of list) {
+            const value = { mode: entry.mode ?? 0o100644 };
+            if (entry.timestamp !== 'none') value.timestamp = times[entry.timestamp ?? 'date'];
+            if (entry.contents === 'text') value.contents = 'not bytes';
+            else if (entry.contents) value.contents = new Uint8Array(entry.contents);
+            store.put(value, '/lexifuse/' + entry.name);
+          }
+          transaction.oncomplete = () => {
+            db.close();
+            resolve();
+          };
+          transaction.onerror = () => reject(transaction.error);
+        };
+      }),
+    entries.map((e) => ({
+      ...e,
+      contents: e.contents instanceof Uint8Array ? Array.from(e.contents) : e.contents,
+    })),
+  );
+}
+
+// Faults of IndexedDB for the store's object store, while window.storeFaults counts above 0
+// (one fewer each time; `faults` sets the counts at every load of the page):
+//   throwingReads   a read (get, getAll, getAllKeys, openCursor and the like, of the store or
+//                   its index) throws
+//   abortedCopies   a transaction that writes is aborted once its first write succeeded, with
+//                   QuotaExceededError, as a commit over the quota is (chromium's quota
+//                   override, Storage.overrideQuotaForOrigin, does not hold IndexedDB here)
+export async function injectStoreFaults(page, faults = {}) {
+  await page.addInitScript((initial) => {
+    window.storeFaults = { throwingReads: 0, abortedCopies: 0, ...initial };
+    const ofTheStore = (store) => store.name === 'FILE_DATA';
+    const reads = ['get', 'getAll', 'getAllKeys', 'getKey', 'openCursor', 'openKeyCursor', 'count'];
+    for (const kind of [IDBObjectStore, IDBIndex]) {
+      for (const name of reads) {
+        const real = kind.prototype[name];
+        kind.prototype[name] = function (...args) {
+          if (
+            ofTheStore(this instanceof IDBIndex ? this.objectStore : this) &&
+            window.storeFaults.throwingReads > 0
+          ) {
+            window.storeFaults.throwingReads--;
+            throw new DOMException('a read made to fail', 'UnknownError');
+          }
+          return real.apply(this, args);
+        };
+      }
+    }
+    const doomed = new WeakSet();
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      const request = put.apply(this, args);
+      const transaction = this.transaction;
+      if (ofTheStore(this) && window.storeFaults.abortedCopies > 0 && !doomed.has(transaction)) {
+        window.storeFaults.abortedCopies--;
+        doomed.add(transaction);
+        const quota = new DOMException('the quota is exceeded', 'QuotaExceededError');
+        Object.defineProperty(transaction, 'error', { get: () => quota });
+        request.addEventListener('success', () => transaction.abort());
+      }
+      return request;
+    };
+  }, faults);
+}
+
+// Clears the site's data while the page runs, as the browser's "clear site data" does.
+export async function clearSiteData(phone, server) {
+  // One kind at a time, as freshPhone does.
+  for (const storageTypes of ['indexeddb', 'local_storage', 'service_workers', 'cache_storage']) {
+    await phone.cdp.send('Storage.clearDataForOrigin', {
+      origin: new URL(server.url()).origin,
+      storageTypes,
+    });
+  }
+}
+
+// The page without the Web Locks API, as on an origin that is not secure.
+export async function withoutWebLocks(page) {
+  await page.addInitScript(() => {
+    delete Navigator.prototype.locks;
+  });
 }

@@ -1,12 +1,16 @@
 // Start-up: the game's arguments from the address and the browser, the module started with
 // the page's calls once the store is read, one tab at a time, and the offline copy.
 import { fromModule } from './bridge.js';
-import { fitCanvas } from './device.js';
+import { fitCanvas, wakeGame } from './device.js';
 import { exposeContract } from './contract.js';
+import { languageCodeOf, loadFonts, whenLateFontsLoad } from './fonts.js';
 import { listen, setHidden } from './input.js';
+import { requestRedraw, shownTexts } from './painter.js';
+import { instantiateWithProgress } from './progress.js';
 import { VERSION, module, params, setModule, showMessage, stats } from './session.js';
+import { startAlone } from './lock.js';
 import { loadStore } from './store.js';
-import { textLines } from './text.js';
+import { clearCanvas } from './theme.js';
 
 // The game's name for the browser's first preferred language.
 function browserLanguage(tags) {
@@ -19,22 +23,42 @@ function browserLanguage(tags) {
   return 'English';
 }
 
+function gameLanguage() {
+  return params.get('lang') || browserLanguage(navigator.languages);
+}
+
 function gameArguments() {
-  const args = ['--lang', params.get('lang') || browserLanguage(navigator.languages)];
+  const args = ['--lang', gameLanguage()];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   if (params.has('ads')) args.push('--ads', params.get('ads'));
   if (params.get('mute') === '1') args.push('--mute');
   return args;
 }
 
+// The canvas in the theme's background at once, and the fonts of the game's language on
+// their way while the module loads; the game starts once both are here.
+clearCanvas();
+const fontsReady = loadFonts(languageCodeOf(gameLanguage())).then(
+  () => {
+    stats.fontsLoadedMs = performance.now();
+  },
+  (error) => console.error("lexifuse: the game's fonts did not load:", error),
+);
+whenLateFontsLoad(() => {
+  requestRedraw();
+  wakeGame();
+});
+
 function start() {
   fitCanvas();
   listen();
   exposeContract();
   stats.startMs = performance.now();
+  const locateFile = (path) => path + '?v=' + VERSION;
   createLexifuse({
     page: fromModule,
-    locateFile: (path) => path + '?v=' + VERSION,
+    locateFile,
+    instantiateWasm: instantiateWithProgress(locateFile('lexifuse.wasm')),
     printErr: (text) => console.error(text),
   }).then(
     (instance) => {
@@ -42,33 +66,18 @@ function start() {
       stats.moduleReadyMs = performance.now();
       loadStore(() => {
         stats.storeLoadedMs = performance.now();
-        try {
-          module.callMain(gameArguments());
-        } catch (error) {
-          if (error !== 'unwind') throw error;
-        }
-        if (document.visibilityState === 'hidden') setHidden(true);
+        fontsReady.then(() => {
+          try {
+            module.callMain(gameArguments());
+          } catch (error) {
+            if (error !== 'unwind') throw error;
+          }
+          if (document.visibilityState === 'hidden') setHidden(true);
+        });
       });
     },
     (error) => showMessage('Lexifuse cannot start: ' + error),
   );
-}
-
-// One page at a time keeps the store: a second tab waits, as the desktop's second program
-// finds the data folder's lock held.
-function startAlone() {
-  if (!navigator.locks) {
-    start();
-    return;
-  }
-  navigator.locks.request('lexifuse-store', { ifAvailable: true }, (lock) => {
-    if (!lock) {
-      showMessage('Lexifuse is already open in another tab or window.');
-      return undefined;
-    }
-    start();
-    return new Promise(() => {}); // held for as long as the page lives
-  });
 }
 
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
@@ -79,9 +88,12 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   });
 }
 
-// What the page's script element and the browser tests call.
+// The page's script runs after the module's (both deferred, in this order: see index.html),
+// so the module's factory is there; the game starts once this tab may keep the store.
+startAlone(start);
+
+// What the browser tests call.
 export const lexifusePage = {
-  moduleLoaded: startAlone,
   browserLanguage,
-  textLines,
+  shownTexts,
 };

@@ -4,7 +4,9 @@ import { audio, clips, darkScheme, lightScheme, reducedMotion, setFullScreen } f
 import { draw, takeRedrawRequest } from './painter.js';
 import { knownFormat } from './frame.js';
 import { keep, module, resolveReady, setGame, showMessage, stats } from './session.js';
+import { hideProgress } from './progress.js';
 import { flushStore } from './store.js';
+import { measureText } from './text.js';
 
 export const fromModule = {
   present(numbersPointer, count, textsPointer, length) {
@@ -18,6 +20,7 @@ export const fromModule = {
   },
   takeRedrawRequest,
   announceFirstFrame() {
+    hideProgress();
     stats.firstFrameMs = performance.now();
     stats.firstDrawMs = stats.drawMs[stats.drawMs.length - 1];
     resolveReady();
@@ -35,6 +38,7 @@ export const fromModule = {
     return true;
   },
   flushStore,
+  measureText,
   frameTimed(milliseconds) {
     stats.framesRun++;
     keep(stats.frameMs, milliseconds);

@@ -3,6 +3,7 @@
 import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas } from './canvas.js';
 import { requestRedraw } from './painter.js';
 import { game, module } from './session.js';
+import { clearCanvas } from './theme.js';
 
 // The 1080 x 1920 canvas letterboxed in the viewport, crisp at the device pixel ratio.
 export function fitCanvas() {
@@ -19,6 +20,7 @@ export function fitCanvas() {
   if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
     canvas.width = pixelWidth;
     canvas.height = pixelHeight;
+    clearCanvas(); // a resized canvas is black until the next frame
   }
   requestRedraw();
 }

@@ -1,12 +1,10 @@
-// Input and the page's life: pointer presses and releases as the game's taps, keys as the
-// game's keys, and the page hidden or shown.
+// Input and the page's life: pointer presses, moves and releases and key presses go to the game
+// as they come, and the game decides what is a tap and which keys it answers (the rules of
+// backend/input, the same as the window's); and the page hidden or shown.
 import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas } from './canvas.js';
 import { darkScheme, fitCanvas, lightScheme, startAudio, wakeGame } from './device.js';
 import { requestRedraw } from './painter.js';
 import { game, module, withString } from './session.js';
-
-// Canvas units a pointer may travel between press and release and still tap (the desktop's).
-const MAXIMUM_TRAVEL = 40;
 
 function canvasPoint(event) {
   const box = canvas.getBoundingClientRect();
@@ -16,57 +14,44 @@ function canvasPoint(event) {
   };
 }
 
-const presses = new Map();
+// Hands a pointer event to the game: `send` is one of the module's pointer entries.
+function sendPointer(send, event) {
+  if (!game) return;
+  const point = canvasPoint(event);
+  send(game, event.pointerId, point.x, point.y);
+}
 
 function onPointerDown(event) {
   event.preventDefault();
   startAudio();
   canvas.focus({ preventScroll: true });
-  presses.set(event.pointerId, canvasPoint(event));
+  sendPointer(module._lexifuse_pointer_down, event);
 }
 
-// A release near its press is a tap at the press position; one that wandered is a drag.
+function onPointerMove(event) {
+  sendPointer(module._lexifuse_pointer_move, event);
+}
+
 function onPointerUp(event) {
   event.preventDefault();
-  const pressed = presses.get(event.pointerId);
-  presses.delete(event.pointerId);
-  if (!pressed || !game) return;
-  const released = canvasPoint(event);
-  if (Math.hypot(released.x - pressed.x, released.y - pressed.y) > MAXIMUM_TRAVEL) return;
-  module._lexifuse_tap(game, pressed.x, pressed.y);
+  sendPointer(module._lexifuse_pointer_up, event);
 }
 
-// The keys the game answers, by the browser's name, as the game names them (engine/ui/keys.h).
-const KEYS = {
-  ArrowLeft: 'Left',
-  ArrowRight: 'Right',
-  ArrowUp: 'Up',
-  ArrowDown: 'Down',
-  Tab: 'Tab',
-  Enter: 'Return',
-  ' ': 'space',
-  Escape: 'Escape',
-  n: 'n',
-  N: 'n',
-  F11: 'F11',
-};
-const REPEATING = new Set(['Left', 'Right', 'Up', 'Down']);
-
-function keyName(event) {
-  const name = KEYS[event.key];
-  if (name === 'Tab' && event.shiftKey) return 'Shift+Tab';
-  return name;
+function onPointerCancel(event) {
+  if (game) module._lexifuse_pointer_cancel(game, event.pointerId);
 }
 
-// Tab and Shift+Tab move the game's focus, not the page's: the canvas keeps the keyboard.
+// The game's keys stay the game's: Tab and Shift+Tab move its focus, not the page's, and the
+// canvas keeps the keyboard. Other keys and shortcuts are the browser's.
 function onKeyDown(event) {
-  const name = keyName(event);
-  if (!name || event.ctrlKey || event.altKey || event.metaKey) return;
+  if (!game) return;
+  const command = event.ctrlKey || event.altKey || event.metaKey;
+  const ours = withString(event.key, (name) =>
+    module._lexifuse_key(game, name, event.shiftKey ? 1 : 0, command ? 1 : 0, event.repeat ? 1 : 0),
+  );
+  if (!ours) return;
   event.preventDefault();
   startAudio();
-  if (event.repeat && !REPEATING.has(name)) return;
-  if (!game) return;
-  withString(name, (pointer) => module._lexifuse_key(game, pointer));
 }
 
 export function setHidden(hidden) {
@@ -76,8 +61,9 @@ export function setHidden(hidden) {
 
 export function listen() {
   canvas.addEventListener('pointerdown', onPointerDown);
+  canvas.addEventListener('pointermove', onPointerMove);
   canvas.addEventListener('pointerup', onPointerUp);
-  canvas.addEventListener('pointercancel', (event) => presses.delete(event.pointerId));
+  canvas.addEventListener('pointercancel', onPointerCancel);
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
   // No double-tap zoom, pinch or text selection on the game.
   for (const type of ['touchstart', 'touchmove', 'touchend', 'dblclick', 'gesturestart']) {

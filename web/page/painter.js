@@ -4,7 +4,8 @@ import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas, context } from './canvas.js';
 import { FrameReader, colour } from './frame.js';
 import { fontOf } from './fonts.js';
 import { stats } from './session.js';
-import { drawText, setFontLanguage } from './text.js';
+import { drawText, readText, setFontLanguage } from './text.js';
+import { showBackground } from './theme.js';
 import { Command, Part, kEverything } from './frame_format.js';
 
 const CAP_HEIGHT_RATIO = 0.73;
@@ -13,6 +14,8 @@ const CAP_HEIGHT_RATIO = 0.73;
 // the whole canvas is painted, whatever regions the frame names.
 let redrawRequested = false;
 let redrawAll = true;
+// The frame on screen, copied (the module's memory is reused), for the browser tests.
+let lastFrame = null;
 
 export function requestRedraw() {
   redrawRequested = true;
@@ -41,11 +44,9 @@ function regionPixels(reader, scale) {
   return [left, up, right - left, down - up];
 }
 
-// Paints the frame's commands in order from the reader's position; with `region` (an index)
-// only those that can paint that region.
-function paint(reader, count, scale, region) {
-  // Canvas units, origin at the centre; the game's y points up, so every y is negated.
-  context.setTransform(scale, 0, 0, scale, canvas.width / 2, canvas.height / 2);
+// Calls `visit(command, touches, reader)` for each of the frame's `count` commands from the
+// reader's position, the reader at the command's own numbers; moves past each by its lengths.
+function eachCommand(reader, count, visit) {
   for (let i = 0; i < count; ++i) {
     const command = reader.next();
     const touches = reader.next();
@@ -53,25 +54,42 @@ function paint(reader, count, scale, region) {
       bytes = reader.next();
     const at = reader.at,
       textAt = reader.textAt;
-    if (region === undefined || touches & (1 << region)) {
-      if (command === Command.Image) drawImage(reader, scale);
-      else if (command === Command.Text) drawText(reader);
-    }
+    visit(command, touches, reader);
     reader.at = at + numbers;
     reader.textAt = textAt + bytes;
   }
 }
 
-export function draw(numbers, bytes) {
-  const reader = new FrameReader(numbers, bytes);
+// Paints the frame's commands in order from the reader's position; with `region` (an index)
+// only those that can paint that region.
+function paint(reader, count, scale, region) {
+  // Canvas units, origin at the centre; the game's y points up, so every y is negated.
+  context.setTransform(scale, 0, 0, scale, canvas.width / 2, canvas.height / 2);
+  eachCommand(reader, count, (command, touches) => {
+    if (region !== undefined && !(touches & (1 << region))) return;
+    if (command === Command.Image) drawImage(reader, scale);
+    else if (command === Command.Text) drawText(reader);
+  });
+}
+
+// Reads the header up to the commands: the background, the regions and the command count.
+function readHeader(reader, scale) {
   reader.next(); // the format, checked before
-  const background = colour(reader.next(), reader.next(), reader.next());
-  setFontLanguage(reader.next());
-  const scale = canvas.width / CANVAS_WIDTH;
+  const rgb = [reader.next(), reader.next(), reader.next()];
+  const language = reader.next();
   const regionCount = reader.next();
   const regions = [];
   for (let i = 0; i < regionCount; ++i) regions.push(regionPixels(reader, scale));
-  const count = reader.next();
+  return { rgb, language, regionCount, regions, count: reader.next() };
+}
+
+export function draw(numbers, bytes) {
+  const reader = new FrameReader(numbers, bytes);
+  const scale = canvas.width / CANVAS_WIDTH;
+  const { rgb, language, regionCount, regions, count } = readHeader(reader, scale);
+  const background = colour(rgb[0], rgb[1], rgb[2]);
+  setFontLanguage(language);
+  showBackground(rgb[0], rgb[1], rgb[2]);
   const commandsAt = reader.at;
   context.setTransform(1, 0, 0, 1, 0, 0);
   context.globalAlpha = 1;
@@ -97,6 +115,19 @@ export function draw(numbers, bytes) {
     stats.partialFrames++;
   }
   redrawAll = false;
+  lastFrame = { numbers: numbers.slice(), bytes: bytes.slice() };
+}
+
+// The text commands of the frame on screen, as readText reads them (for the browser tests).
+export function shownTexts() {
+  if (!lastFrame) return [];
+  const reader = new FrameReader(lastFrame.numbers, lastFrame.bytes);
+  const { count } = readHeader(reader, 1);
+  const texts = [];
+  eachCommand(reader, count, (command) => {
+    if (command === Command.Text) texts.push(readText(reader, true));
+  });
+  return texts;
 }
 
 function drawImage(reader, scale) {

@@ -30,6 +30,7 @@ export const stats = {
   flushMs: [],
   firstFrameMs: 0,
   flushes: 0,
+  textsMeasured: 0,
   servedByWorker: Boolean(navigator.serviceWorker && navigator.serviceWorker.controller),
 };
 export const keep = (list, value) => {

@@ -6,9 +6,9 @@
 
 #include "app/session/command_line.h"
 #include "app/session/session_services.h"
-#include "backend/headless/local_game_service.h"
 #include "backend/sdl/audio_mixer.h"
-#include "backend/sdl/sponsor_videos.h"
+#include "backend/stand_ins/local_game_service.h"
+#include "backend/stand_ins/sponsor_videos.h"
 #include "engine/platform/device.h"
 
 namespace app {

@@ -22,6 +22,15 @@ bool saveScreenshot(const engine::DrawList& list, engine::Language language,
     return true;
 }
 
+// Steps the store could not write by the end of the run are lost: says so; false then.
+bool allSaved(GameSession& session) {
+    const std::size_t unsaved = session.store().unsavedCount();
+    if (unsaved == 0) return true;
+    showMessage("error: the last changes of this game could not be saved (" +
+                std::to_string(unsaved) + " stored values); they are lost");
+    return false;
+}
+
 }  // namespace
 
 // Every message is one line: whatever outside text it holds, its control bytes are escaped.
@@ -43,6 +52,11 @@ bool ProgramRun::takeDataFolder() {
     engine::DataFolderLock lock = engine::DataFolderLock::take(dir);
     if (lock.state() == engine::DataFolderLock::State::InUse) {
         showMessage("Lexifuse is already running with the data folder " + dir.string());
+        return false;
+    }
+    if (lock.state() == engine::DataFolderLock::State::Refused) {
+        // Without the lock two programs could play one store: refused as if in use.
+        showMessage("cannot lock the data folder " + dir.string() + ": " + lock.reason());
         return false;
     }
     folderLock_ = std::move(lock);
@@ -76,12 +90,14 @@ int ProgramRun::end(GameSession& session, const engine::DrawList* picture) {
     }
     session.close();
     std::cout.flush();
+    saved = allSaved(session) && saved;
     return saved ? kExitSuccess : kExitInternalError;
 }
 
 int ProgramRun::fail(GameSession& session, std::string_view message) {
     session.close();
     std::cout.flush();
+    allSaved(session);
     showMessage(message);
     return kExitBadArguments;
 }

@@ -46,7 +46,8 @@ public:
     SessionOptions sessionOptions() const;
     // A normal end: the --screenshot of `picture` (null: of the scene as it is now), then the
     // scene torn down and the store committed with what the teardown wrote, standard output
-    // flushed. Returns the exit status (1 when the screenshot could not be written).
+    // flushed. Returns the exit status (1 when the screenshot could not be written, or when
+    // the store could not save the last changes: a line says so).
     int end(GameSession& session, const engine::DrawList* picture = nullptr);
     // A run that cannot go on: the session ends as above (without a screenshot) and `message`
     // is shown. Returns the exit status for a bad script.

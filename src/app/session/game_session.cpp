@@ -60,6 +60,8 @@ void GameSession::start(SessionOptions options, const SessionServices& services)
     store_->setWriteListener([this](std::string_view key, std::int32_t value) {
         addTrace("store " + std::string(key) + " " + std::to_string(value));
     });
+    // A failing store retries after pauses of frame time.
+    store_->setRetryClock([this] { return frameSeconds_; });
     device_ = std::make_unique<SessionDevice>(
         services.device, [this](std::string_view url) { addTrace("url " + std::string(url)); });
     clockFollowsFrames_ = services.clockFollowsFrames;
@@ -92,7 +94,7 @@ void GameSession::close() {
         gameService_->setLeaderboardHook({});
         gameService_->setAchievementsHook({});
     }
-    if (store_) commitStore();
+    if (store_) store_->flush();
 }
 
 void GameSession::frames(int count) {
@@ -101,6 +103,7 @@ void GameSession::frames(int count) {
 }
 
 void GameSession::frame(float seconds) {
+    frameSeconds_ += seconds;
     if (paused_) {
         // No game time passes; a headless wall clock still moves with the frame.
         if (clockFollowsFrames_) device_->advance(seconds);
@@ -125,13 +128,18 @@ double GameSession::secondsUntilChange() const {
     const double timeScale = scene_->clock().timeScale();
     const double inGame = scene_->secondsUntilChange();
     const double scene = inGame <= 0 ? 0 : timeScale > 0 ? inGame / timeScale : kNever;
-    return servicesDue_ ? std::min(scene, servicesDue_()) : scene;
+    const double due = std::min(scene, store_->secondsUntilRetry());
+    return servicesDue_ ? std::min(due, servicesDue_()) : due;
 }
 
 void GameSession::pauseOverGap(float seconds) {
     // The frame clock would count at most a third of a second of it: the rest (a suspended
-    // machine, a stalled process) reaches the cooldowns as the time away of a pause.
-    device_->holdAt(lastFrameEnd_);
+    // machine, a stalled process) reaches the cooldowns as the time away of a pause. On a real
+    // clock the gap ends now: the frames a rest owed, run just before this one at the end of
+    // the gap, ended after it began.
+    const double gapStart =
+        clockFollowsFrames_ ? lastFrameEnd_ : std::min(lastFrameEnd_, device_->utcNow() - seconds);
+    device_->holdAt(gapStart);
     scene_->notifyPause(true);
     device_->release();
     if (clockFollowsFrames_) device_->advance(seconds);

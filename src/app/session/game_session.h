@@ -14,9 +14,9 @@
 
 #include "app/session/session_device.h"
 #include "app/session/session_services.h"
-#include "backend/headless/local_game_service.h"
 #include "backend/headless/scripted_videos.h"
 #include "backend/running_game.h"
+#include "backend/stand_ins/local_game_service.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
@@ -123,7 +123,10 @@ private:
     class TraceAudio;
     void start(SessionOptions options, const SessionServices& services);
     void notifyPause(bool paused);
-    // A frame of `seconds` after the last one: a pause that began at the last frame's end.
+    // A frame of `seconds` after the last one, longer than kLongestFrame: a gap the frame
+    // pacer did not choose (it hands out the frames of its own rests one period each), counted
+    // as a pause from the gap's start (the last frame's end, or on a real clock `seconds` ago
+    // if sooner) to now.
     void pauseOverGap(float seconds);
     void addTrace(std::string line);
 
@@ -144,6 +147,7 @@ private:
     bool paused_ = false;
     bool storeWritten_ = false;  // a commit wrote to the file since takeStoreWrites()
     double lastFrameEnd_ = 0;    // the wall clock when the last stepped frame ended
+    double frameSeconds_ = 0;    // the frame time since the start: the store's retry clock
 };
 
 }  // namespace app

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "backend/headless/local_game_service.h"
 #include "backend/headless/scripted_videos.h"
+#include "backend/stand_ins/local_game_service.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/platform/device.h"
 #include "engine/platform/rewarded_video.h"

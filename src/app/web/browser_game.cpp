@@ -10,7 +10,6 @@
 #include "backend/web/browser_page.h"
 #include "engine/core/element.h"
 #include "engine/render/draw_builder.h"
-#include "engine/ui/keys.h"
 #include "scene/art.h"
 
 namespace app {
@@ -21,10 +20,10 @@ void showError(std::string_view text) {
     std::fprintf(stderr, "lexifuse: error: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
-engine::DesktopDevice::Options browserDevice(const CommandLine& line) {
-    engine::DesktopDevice::Options device = desktopDeviceFor(line, Environment::current());
-    device.urlOpener = [](std::string_view url) { return backend::browser::openInNewTab(url); };
-    return device;
+backend::BrowserDevice::Options browserDevice(const CommandLine& line) {
+    const engine::DesktopDevice::Options desktop = desktopDeviceFor(line, Environment::current());
+    return {.language = desktop.language.value_or(Environment::current().language),
+            .startEpoch = desktop.startEpoch};
 }
 
 }  // namespace
@@ -34,12 +33,7 @@ BrowserGame::BrowserGame(const CommandLine& line)
       device_(browserDevice(line)),
       audio_(line.mute),
       sponsor_(line.ads == AdsMode::Demo),
-      gameService_(!line.signedOut),
-      loop_({[this](float seconds) { frame(seconds); },
-             [this](engine::DrawList& list) { compose(list); },
-             [this] { return static_cast<int>(session_->language()); },
-             [this] { return session_->takeStoreWrites(); },
-             [this] { return secondsUntilChange(); }}) {
+      gameService_(!line.signedOut) {
     CommandLine browserLine = line;
     browserLine.dataDir = kStoreFolder;
     SessionOptions options = sessionOptionsFor(browserLine, Environment::current(), relay_);
@@ -62,90 +56,94 @@ BrowserGame::BrowserGame(const CommandLine& line)
                                      return waiting ? 0.0 : std::numeric_limits<double>::infinity();
                                  }};
     session_ = std::make_unique<GameSession>(std::move(options), services);
+    backend::BrowserScreen& screen = *this;
+    loop_ = std::make_unique<backend::BrowserLoop>(*session_, screen, &sponsor_);
     // The set-up's own writes (a first start, repairs) are kept at once.
     session_->commitStore();
     if (session_->takeStoreWrites()) backend::browser::flushStore();
+    input_.setGame(session_.get());
+    input_.setPanel(&sponsor_);
+    input_.setFullScreenKey([this] { device_.setFullScreen(!device_.fullScreen()); });
 }
 
 BrowserGame::~BrowserGame() = default;
 
 void BrowserGame::run(std::unique_ptr<BrowserGame> game) {
     // The page owns the game from here on: the frame loop never returns.
-    game.release()->loop_.start();
-}
-
-// While the page is hidden the session is paused and no game time passes: the frame is not
-// run at all (the page keeps its last picture). The resume counts the time away once.
-void BrowserGame::frame(float seconds) {
-    if (hidden_) return;
-    sponsor_.setLanguage(session_->language());
-    sponsor_.advance(seconds);
-    session_->frame(seconds);
-}
-
-// Nothing changes while the page is hidden; the sponsor panel counts down in every frame.
-double BrowserGame::secondsUntilChange() const {
-    if (hidden_) return std::numeric_limits<double>::infinity();
-    if (sponsor_.isOpen()) return 0;
-    return session_->secondsUntilChange();
+    game.release()->loop_->start();
 }
 
 void BrowserGame::compose(engine::DrawList& list) {
     engine::buildDrawList(session_->scene(), list);
+    sponsor_.setLanguage(session_->language());
     if (!sponsor_.isOpen()) return;
     sponsor_.appendTo(list);
     // The panel's one button wears the scene's focus ring while the keyboard is in use.
-    if (keyboardInUse_) {
+    if (input_.keyboardInUse()) {
         backend::appendOverlayFocusRing(
             sponsor_, [](engine::Vec2 box) { return scene::art::focusRing(box); }, overlayRing_,
             list);
     }
 }
 
-void BrowserGame::tap(engine::Vec2 canvasPoint) {
-    loop_.beforeInput(backend::browser::nowMilliseconds());
-    keyboardInUse_ = false;
-    if (sponsor_.isOpen()) {
-        sponsor_.tap(canvasPoint);
-        return;
-    }
-    session_->click(canvasPoint);
+// The frames a rest owes run before the input reaches the game, and the next animation frame
+// runs the game again (a press takes the focus ring off the sponsor panel's button).
+void BrowserGame::inputCame() {
+    loop_->beforeInput(backend::browser::nowMilliseconds());
 }
 
-// Keys go to the scene's keyboard focus as on the desktop, except while the sponsor panel is
-// open: its one button, the close button, is pressed by Escape, Return and Space, and F11
-// still works the full-screen switch (the settings row shows it once the panel is gone).
-void BrowserGame::key(std::string_view name) {
-    const std::optional<engine::Key> pressed = engine::keyNamed(name);
-    if (!pressed) return;
-    loop_.beforeInput(backend::browser::nowMilliseconds());
-    keyboardInUse_ = true;
-    if (sponsor_.isOpen()) {
-        if (*pressed == engine::Key::Escape || *pressed == engine::Key::Return ||
-            *pressed == engine::Key::Space) {
-            sponsor_.dismiss();
-        } else if (*pressed == engine::Key::F11) {
-            device_.setFullScreen(!device_.fullScreen());
-        }
-        return;
-    }
-    session_->key(*pressed);
+void BrowserGame::pointerDown(backend::PointerId pointer, engine::Vec2 canvasPoint) {
+    inputCame();
+    input_.pointerDown(pointer, canvasPoint);
+}
+
+void BrowserGame::pointerMove(backend::PointerId pointer, engine::Vec2 canvasPoint) {
+    input_.pointerMove(pointer, canvasPoint);
+}
+
+void BrowserGame::pointerUp(backend::PointerId pointer, engine::Vec2 canvasPoint) {
+    inputCame();
+    input_.pointerUp(pointer, canvasPoint);
+}
+
+void BrowserGame::pointerCancel(backend::PointerId pointer) {
+    input_.pointerCancel(pointer);
+}
+
+// Keys that are not the game's (Shift alone, the browser's shortcuts) wake nothing.
+bool BrowserGame::keyDown(const backend::KeyEvent& event) {
+    if (!backend::answerKey(event).ours) return false;
+    inputCame();
+    return input_.keyDown(event);
 }
 
 void BrowserGame::wake() {
-    loop_.beforeInput(backend::browser::nowMilliseconds());
+    loop_->beforeInput(backend::browser::nowMilliseconds());
+}
+
+void BrowserGame::storeKept(bool kept, std::string_view reason) {
+    if (kept) {
+        session_->store().reportKeptAgain();
+    } else {
+        session_->store().reportNotKept(reason);
+    }
+    wake();
 }
 
 // The page's visibility is the pause: it takes effect at once, and what the pause stored goes
-// to IndexedDB at once too (a hidden page may be closed without another frame).
+// to IndexedDB at once too (a hidden page may be closed without another frame). While hidden
+// the loop runs no frame (the page keeps its last picture); the resume counts the time away
+// once, and the first frame after it counts from the resume.
 void BrowserGame::pageHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
+    const double now = backend::browser::nowMilliseconds();
     if (hidden) {
+        loop_->beforeInput(now);  // the frames a rest owes, up to the pause
         session_->pause();
     } else {
         session_->resume();
-        loop_.restartClock();
+        loop_->resumed(now);
     }
     if (session_->takeStoreWrites()) backend::browser::flushStore();
 }

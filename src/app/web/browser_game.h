@@ -8,38 +8,48 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/session/command_line.h"
 #include "app/session/game_session.h"
 #include "app/session/session_setup.h"
-#include "backend/sdl/sponsor_videos.h"
+#include "backend/input/player_input.h"
+#include "backend/stand_ins/sponsor_videos.h"
 #include "backend/web/browser_device.h"
 #include "backend/web/browser_loop.h"
 #include "backend/web/web_audio.h"
 
 namespace app {
 
-class BrowserGame {
+class BrowserGame final : private backend::BrowserScreen {
 public:
     // The store's folder inside the page's file system; the page keeps it in IndexedDB.
     static constexpr const char* kStoreFolder = "/lexifuse";
 
     explicit BrowserGame(const CommandLine& line);
-    ~BrowserGame();
+    ~BrowserGame() override;
     BrowserGame(const BrowserGame&) = delete;
     BrowserGame& operator=(const BrowserGame&) = delete;
 
     // Hands the game to the browser's frame loop; it lives as long as the page.
     static void run(std::unique_ptr<BrowserGame> game);
 
-    // The page's events, in the order they happen. Keys are named as engine::keyNamed()
-    // takes them; F11 goes to the game's full-screen switch, as the settings row does.
-    void tap(engine::Vec2 canvasPoint);
-    void key(std::string_view name);
+    // The page's events, in the order they happen: pointers by their pointerId at canvas
+    // points, keys as KeyboardEvent names them (backend/input decides the taps and keys). F11
+    // goes to the game's full-screen switch, as the settings row does. keyDown() answers
+    // whether the key is the game's (the page then keeps the browser from using it).
+    void pointerDown(backend::PointerId pointer, engine::Vec2 canvasPoint);
+    void pointerMove(backend::PointerId pointer, engine::Vec2 canvasPoint);
+    void pointerUp(backend::PointerId pointer, engine::Vec2 canvasPoint);
+    void pointerCancel(backend::PointerId pointer);
+    bool keyDown(const backend::KeyEvent& event);
     void pageHidden(bool hidden);
     // Something the game reads in its frames changed outside it (the colour scheme, full
     // screen): the loop runs a frame even at rest.
     void wake();
+    // The page's copy of the store to IndexedDB failed (`reason`, for the log) or landed again
+    // after failing: the store's health follows, and the loop runs a frame to show it.
+    void storeKept(bool kept, std::string_view reason);
 
     // window.lexifuse: the dump lines of `path` (empty when there is no such element), the
     // stored values as last committed (a JSON object) and the trace lines (a JSON array).
@@ -53,9 +63,11 @@ public:
     }
 
 private:
-    void frame(float seconds);
-    double secondsUntilChange() const;
-    void compose(engine::DrawList& list);
+    // What the page shows and keeps beyond the session (backend::BrowserScreen).
+    void compose(engine::DrawList& list) override;
+    int languageCode() const override { return static_cast<int>(session_->language()); }
+    bool takeStoreWrites() override { return session_->takeStoreWrites(); }
+    void inputCame();
 
     // The page's platform services; they outlive the session.
     StoreLogRelay relay_;
@@ -64,9 +76,9 @@ private:
     backend::SponsorVideos sponsor_;
     backend::LocalGameService gameService_;
     std::unique_ptr<GameSession> session_;
-    backend::BrowserLoop loop_;
+    std::unique_ptr<backend::BrowserLoop> loop_;  // runs the session
+    backend::PlayerInput input_;
     engine::SpritePtr overlayRing_;  // the focus ring on the sponsor panel's close button
-    bool keyboardInUse_ = false;     // the last input was a key, not a tap
     bool hidden_ = false;
     std::string answer_;
 };

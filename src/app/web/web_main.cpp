@@ -14,12 +14,34 @@
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void lexifuse_tap(app::BrowserGame* game, float x, float y) {
-    game->tap({x, y});
+// Pointers by their pointerId, at canvas points.
+EMSCRIPTEN_KEEPALIVE void lexifuse_pointer_down(app::BrowserGame* game, int pointer, float x,
+                                                float y) {
+    game->pointerDown(pointer, {x, y});
 }
 
-EMSCRIPTEN_KEEPALIVE void lexifuse_key(app::BrowserGame* game, const char* name) {
-    game->key(name);
+EMSCRIPTEN_KEEPALIVE void lexifuse_pointer_move(app::BrowserGame* game, int pointer, float x,
+                                                float y) {
+    game->pointerMove(pointer, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void lexifuse_pointer_up(app::BrowserGame* game, int pointer, float x,
+                                              float y) {
+    game->pointerUp(pointer, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void lexifuse_pointer_cancel(app::BrowserGame* game, int pointer) {
+    game->pointerCancel(pointer);
+}
+
+// A key press by KeyboardEvent's key, Shift, a command modifier (Control, Alt, Meta) and
+// repeat; 1 when the key is the game's.
+EMSCRIPTEN_KEEPALIVE int lexifuse_key(app::BrowserGame* game, const char* name, int shift,
+                                      int command, int repeat) {
+    return game->keyDown(
+               {.name = name, .shift = shift != 0, .command = command != 0, .repeat = repeat != 0})
+               ? 1
+               : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void lexifuse_page_hidden(app::BrowserGame* game, int hidden) {
@@ -28,6 +50,13 @@ EMSCRIPTEN_KEEPALIVE void lexifuse_page_hidden(app::BrowserGame* game, int hidde
 
 EMSCRIPTEN_KEEPALIVE void lexifuse_wake(app::BrowserGame* game) {
     game->wake();
+}
+
+// The page's copy of the store to IndexedDB: 0 when it failed (`reason` says why), 1 when it
+// landed again after failing.
+EMSCRIPTEN_KEEPALIVE void lexifuse_store_kept(app::BrowserGame* game, int kept,
+                                              const char* reason) {
+    game->storeKept(kept != 0, reason);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lexifuse_dump(app::BrowserGame* game, const char* path) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/headless/answer_queue.h"
+#include "backend/stand_ins/answer_queue.h"
 #include "engine/platform/rewarded_video.h"
 
 namespace backend {

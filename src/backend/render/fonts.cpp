@@ -1,114 +1,74 @@
 #include "backend/render/fonts.h"
 
-#include <fontconfig/fontconfig.h>
+#include <SDL.h>
 
 #include <algorithm>
+#include <system_error>
 
-#include "backend/render/utf8.h"
+#include "backend/text/utf8.h"
 
 namespace backend {
 namespace {
 
-struct FcDeleter {
-    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
-};
-
-struct LanguageTraits {
-    const char* family;      // the Noto Sans CJK face for the language
-    const char* fcLanguage;  // RFC 3066 tag that fontconfig knows
-    const char* probe;       // characters a face must have to be taken
-};
-
-LanguageTraits traits(engine::Language language) {
+const char* fontName(engine::Language language) {
     switch (language) {
         case engine::Language::SimplifiedChinese:
-            return {"Noto Sans CJK SC", "zh-cn", "Aa0情况说这"};
+            return "sc";
         case engine::Language::TraditionalChinese:
-            return {"Noto Sans CJK TC", "zh-tw", "Aa0情況說這"};
+            return "tc";
         case engine::Language::Japanese:
-            return {"Noto Sans CJK JP", "ja", "Aa0あアー情"};
+            return "jp";
         case engine::Language::English:
             break;
     }
-    // Latin letters are the same in every face of the collection.
-    return {"Noto Sans CJK JP", "en", "Aa0'\""};
+    return "latin";
 }
 
-bool coversProbe(FcPattern* font, const char* probe) {
-    FcCharSet* charset = nullptr;
-    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) return false;
-    for (char32_t codePoint : decodeUtf8(probe)) {
-        if (!FcCharSetHasChar(charset, codePoint)) return false;
-    }
-    return true;
-}
-
-std::optional<FontFace> faceFromPattern(FcPattern* font) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
-    FcBool outline = FcFalse;
-    if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) {
-        return std::nullopt;  // bitmap fonts do not scale to the sizes the game needs
-    }
-    FontFace face;
-    face.file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(font, FC_INDEX, 0, &face.index);
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch) {
-        face.family = reinterpret_cast<const char*>(family);
-    }
-    int weight = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
-    face.isBold = weight >= FC_WEIGHT_DEMIBOLD;
-    return face;
-}
-
-void setError(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
+// The program's folder, as SDL finds it (from /proc/self/exe on Linux); empty when unknown.
+std::filesystem::path programFolder() {
+    std::unique_ptr<char, decltype(&SDL_free)> base(SDL_GetBasePath(), &SDL_free);
+    return base ? std::filesystem::path(base.get()) : std::filesystem::path();
 }
 
 }  // namespace
 
-std::optional<FontFace> findFontFace(engine::Language language, bool bold, std::string* error) {
-    const LanguageTraits wanted = traits(language);
-    const std::string weightName = bold ? "Bold" : "Regular";
-    const std::string lookedFor = std::string(wanted.family) + " " + weightName;
-    std::unique_ptr<FcConfig, FcDeleter> config(FcInitLoadConfigAndFonts());
-    if (!config) {
-        setError(error,
-                 "fontconfig could not load its configuration while looking for " + lookedFor);
-        return std::nullopt;
+std::string fontFileName(engine::Language language, bool bold) {
+    return std::string("lexifuse-") + fontName(language) + (bold ? "-bold.otf" : "-regular.otf");
+}
+
+std::vector<std::filesystem::path> defaultFontFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const std::filesystem::path program = programFolder(); !program.empty()) {
+        folders.push_back(program / "fonts");
+        folders.push_back((program / ".." / LEXIFUSE_INSTALLED_FONT_DIR).lexically_normal());
     }
-    std::unique_ptr<FcPattern, FcDeleter> pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.family));
-    FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(wanted.fcLanguage));
-    // Medium is asked for body text: fontconfig then takes Medium where it is installed and
-    // Regular (the nearer of Regular and Bold) where it is not.
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcFontSet, FcDeleter> sorted(
-        FcFontSort(config.get(), pattern.get(), FcFalse, nullptr, &result));
-    if (sorted) {
-        for (int i = 0; i < sorted->nfont; ++i) {
-            FcPattern* candidate = sorted->fonts[i];
-            if (!coversProbe(candidate, wanted.probe)) continue;
-            if (auto face = faceFromPattern(candidate)) return face;
-        }
+    folders.emplace_back(LEXIFUSE_BUILD_FONT_DIR);
+    return folders;
+}
+
+std::optional<std::filesystem::path> findFontFile(engine::Language language, bool bold,
+                                                  const std::vector<std::filesystem::path>& folders,
+                                                  std::string* error) {
+    const std::string name = fontFileName(language, bold);
+    std::string lookedIn;
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code failed;
+        const std::filesystem::path file = folder / name;
+        if (std::filesystem::is_regular_file(file, failed)) return file;
+        lookedIn += (lookedIn.empty() ? "" : ", ") + folder.string();
     }
-    setError(error, std::string("no installed font covers ") + engine::languageName(language) +
-                        " text (looked for " + lookedFor +
-                        " through fontconfig; Debian's fonts-noto-cjk provides it); "
-                        "texts in that language are not drawn");
+    if (error) {
+        *error = "the game's font " + name + " for " + engine::languageName(language) +
+                 " text is in none of its font folders (" +
+                 (lookedIn.empty() ? std::string("none") : lookedIn) +
+                 "; the build writes it to fonts/ beside the program); texts in that language "
+                 "are not drawn";
+    }
     return std::nullopt;
 }
 
-FontLibrary::FontLibrary(ErrorSink onError) : onError_(std::move(onError)) {
+FontLibrary::FontLibrary(ErrorSink onError, std::vector<std::filesystem::path> folders)
+    : onError_(std::move(onError)), folders_(std::move(folders)) {
     std::string error;
     context_ = SdlContext::create(0, &error);
     if (!context_) report(error);
@@ -122,12 +82,12 @@ void FontLibrary::report(const std::string& message) {
     if (onError_) onError_(message);
 }
 
-const FontFace* FontLibrary::face(engine::Language language, bool bold) {
+const std::filesystem::path* FontLibrary::file(engine::Language language, bool bold) {
     auto key = std::make_pair(language, bold);
-    auto found = faces_.find(key);
-    if (found == faces_.end()) {
+    auto found = files_.find(key);
+    if (found == files_.end()) {
         std::string error;
-        found = faces_.emplace(key, findFontFace(language, bold, &error)).first;
+        found = files_.emplace(key, findFontFile(language, bold, folders_, &error)).first;
         if (!found->second) report(error);
     }
     return found->second ? &*found->second : nullptr;
@@ -151,15 +111,13 @@ TTF_Font* FontLibrary::font(engine::Language language, bool bold, int pixelSize)
 }
 
 TTF_Font* FontLibrary::openFont(engine::Language language, bool bold, int pixelSize) {
-    const FontFace* source = face(language, bold);
+    const std::filesystem::path* source = file(language, bold);
     if (!source) return nullptr;
-    FontPtr opened(TTF_OpenFontIndex(source->file.c_str(), pixelSize, source->index));
+    FontPtr opened(TTF_OpenFont(source->c_str(), pixelSize));
     if (!opened) {
-        report("cannot open font " + source->file + " face " + std::to_string(source->index) +
-               ": " + TTF_GetError());
+        report("cannot open font " + source->string() + ": " + TTF_GetError());
         return nullptr;
     }
-    if (bold && !source->isBold) TTF_SetFontStyle(opened.get(), TTF_STYLE_BOLD);
     TTF_Font* result = opened.get();
     fonts_.emplace(FaceKey{language, bold}, OpenFont{std::move(opened), pixelSize});
     return result;

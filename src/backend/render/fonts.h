@@ -1,11 +1,14 @@
-// Finding and opening the game's font: Noto Sans CJK (Debian's fonts-noto-cjk) through
-// fontconfig, in the face whose Han shapes match the language, one open face per weight. Han
-// characters differ in shape between the three CJK languages, so each engine::Language picks
-// its own face of the font collection.
+// Finding and opening the game's own fonts: Noto Sans CJK cut at build time to the characters
+// the game shows (cmake/subset_fonts.py), one file per language and weight, the same files the
+// page loads. Han characters differ in shape between the three CJK languages, so each
+// engine::Language has a font of its own. The files are found in the program's folders, never
+// through the system's font lookup: the game draws the same glyphs on every machine, and on
+// one with no fonts installed at all.
 #pragma once
 
 #include <SDL_ttf.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,28 +24,30 @@
 
 namespace backend {
 
-// A face inside a font file (a .ttc collection holds several; `index` picks one).
-struct FontFace {
-    std::string file;
-    int index = 0;
-    std::string family;
-    bool isBold = false;  // false: SDL_ttf emboldens it when bold text is asked for
-};
+// The file of the language's font: "lexifuse-jp-bold.otf", "lexifuse-latin-regular.otf".
+std::string fontFileName(engine::Language language, bool bold);
 
-// Asks fontconfig for a face that covers Latin and the language's script: Noto Sans CJK SC, TC
-// or JP when installed, in Bold for `bold`, else Medium or Regular. Any other installed face
-// that covers the script is taken as a fallback. Returns nullopt and sets `error` when none does.
-std::optional<FontFace> findFontFace(engine::Language language, bool bold, std::string* error);
+// Where the game's fonts are looked for, in order: fonts/ next to the program, the installed
+// data folder (share/lexifuse/fonts beside the program's bin/), the build's fonts folder.
+std::vector<std::filesystem::path> defaultFontFolders();
+
+// The language's font file in the first of `folders` that has it. Returns nullopt and sets
+// `error` when none does.
+std::optional<std::filesystem::path> findFontFile(engine::Language language, bool bold,
+                                                  const std::vector<std::filesystem::path>& folders,
+                                                  std::string* error);
 
 using ErrorSink = std::function<void(std::string_view)>;
 
 // Opens faces on demand and keeps one per (language, bold), switching its pixel size as asked.
-// A face of the CJK collection holds about half a megabyte of FreeType tables, so one face
-// per size would cost tens of megabytes for the sizes a screen uses.
+// An open face holds FreeType's tables and glyph cache, so one face per size would multiply
+// that by the sizes a screen uses.
 class FontLibrary {
 public:
     // `onError` hears each distinct failure once (no font found, a file that will not open).
-    explicit FontLibrary(ErrorSink onError = {});
+    // The fonts are looked for in `folders`.
+    explicit FontLibrary(ErrorSink onError = {},
+                         std::vector<std::filesystem::path> folders = defaultFontFolders());
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
@@ -53,7 +58,7 @@ public:
     // and weight, so ask again right before each measure or render.
     TTF_Font* font(engine::Language language, bool bold, int pixelSize);
 
-    // Height of a capital letter as a fraction of the em (about 0.73 for Noto Sans CJK);
+    // Height of a capital letter as a fraction of the em (about 0.73 for the game's fonts);
     // 0.7 when no font can be had.
     float capHeightRatio(engine::Language language, bool bold);
 
@@ -71,14 +76,15 @@ private:
         FontPtr font;
         int pixelSize = 0;
     };
-    const FontFace* face(engine::Language language, bool bold);
+    const std::filesystem::path* file(engine::Language language, bool bold);
     TTF_Font* openFont(engine::Language language, bool bold, int pixelSize);
     void report(const std::string& message);
 
     std::unique_ptr<SdlContext> context_;
     ErrorSink onError_;
     std::vector<std::string> reported_;
-    std::map<FaceKey, std::optional<FontFace>> faces_;
+    std::vector<std::filesystem::path> folders_;
+    std::map<FaceKey, std::optional<std::filesystem::path>> files_;
     std::map<FaceKey, float> capHeights_;
     std::map<FaceKey, OpenFont> fonts_;
 };

@@ -7,7 +7,6 @@
 #include <cstring>
 
 namespace backend {
-namespace {
 
 // Where the channels sit in a 32-bit pixel of the target. The byte that holds no colour (alpha,
 // or the padding of a format without alpha) is written as opaque.
@@ -23,7 +22,13 @@ struct PixelLayout {
     std::uint32_t pack(std::uint32_t r, std::uint32_t g, std::uint32_t b) const {
         return (r << red) | (g << green) | (b << blue) | (255u << alpha);
     }
+    // A recorded pixel: the colour as pack() has it with its blending alpha in the alpha byte.
+    std::uint32_t withAlpha(std::uint32_t packed, std::uint32_t a) const {
+        return (packed & ~(255u << alpha)) | (a << alpha);
+    }
 };
+
+namespace {
 
 // Blends `source` (an opaque packed pixel) over `target` with `alpha`, two channels at a time:
 // bytes 0 and 2 in one word, bytes 1 and 3 in another. The alpha byte comes out as
@@ -71,6 +76,10 @@ void fillPixels(std::uint32_t* pixels, int count, std::uint32_t value) {
 struct SolidSpan {
     std::uint32_t packed;
     std::uint32_t alpha;
+
+    void record(std::uint32_t* pixels, int count, const PixelLayout& layout) const {
+        fillPixels(pixels, count, layout.withAlpha(packed, alpha));
+    }
 
     void paint(std::uint32_t* pixels, int count) const {
         if (alpha == 255) {
@@ -149,7 +158,7 @@ ColorPlane fitPlane(const SDL_Vertex* vertices, int count) {
 }
 
 void paintShaded(std::uint32_t* pixels, int count, float x, float y, const ColorPlane& plane,
-                 const PixelLayout& layout) {
+                 const PixelLayout& layout, bool record) {
     float value[4];
     for (int c = 0; c < 4; ++c)
         value[c] = plane.base[c] + plane.dx[c] * x + plane.dy[c] * y;
@@ -158,7 +167,10 @@ void paintShaded(std::uint32_t* pixels, int count, float x, float y, const Color
             return static_cast<std::uint32_t>(std::clamp(value[c], 0.0f, 255.0f) + 0.5f);
         };
         const std::uint32_t alpha = byte(3);
-        if (alpha == 255) {
+        if (record) {
+            if (alpha != 0)
+                pixels[i] = layout.withAlpha(layout.pack(byte(0), byte(1), byte(2)), alpha);
+        } else if (alpha == 255) {
             pixels[i] = layout.pack(byte(0), byte(1), byte(2));
         } else if (alpha != 0) {
             pixels[i] = Blend(layout.pack(byte(0), byte(1), byte(2)), alpha).over(pixels[i]);
@@ -197,6 +209,105 @@ void fillSurfaceRect(SDL_Surface& surface, const SDL_Rect& rect, Uint32 pixel) {
     if (locked) SDL_UnlockSurface(&surface);
 }
 
+// Long runs of one value are kept as that value; the pixels between them as they are.
+template <typename Emit>
+void RecordedShape::scanRuns(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels,
+                             int alphaShift, Emit emit) {
+    constexpr int kSolidRun = 8;
+    const auto alphaOf = [alphaShift](std::uint32_t pixel) { return (pixel >> alphaShift) & 255u; };
+    for (int y = 0; y < bounds.h; ++y) {
+        const std::uint32_t* line = pixels.data() + static_cast<std::size_t>(y) * bounds.w;
+        // The end of the run of pixels equal to the one at `x`.
+        const auto sameUntil = [&](int x) {
+            int end = x + 1;
+            while (end < bounds.w && line[end] == line[x])
+                ++end;
+            return end;
+        };
+        for (int x = 0; x < bounds.w;) {
+            const std::uint32_t alpha = alphaOf(line[x]);
+            const int same = sameUntil(x);
+            if (alpha == 0 || same - x >= kSolidRun) {
+                if (alpha != 0)
+                    emit(Run{bounds.y + y, bounds.x + x, same - x, Run::Kind::Solid, line[x]},
+                         line + x);
+                x = same;
+                continue;
+            }
+            // Opaque or partly clear pixels up to the next clear one, solid run or change of kind.
+            const bool opaque = alpha == 255;
+            int end = x + 1;
+            while (end < bounds.w && alphaOf(line[end]) != 0 &&
+                   (alphaOf(line[end]) == 255) == opaque && sameUntil(end) - end < kSolidRun) {
+                ++end;
+            }
+            emit(Run{bounds.y + y, bounds.x + x, end - x,
+                     opaque ? Run::Kind::Copy : Run::Kind::Blend, 0},
+                 line + x);
+            x = end;
+        }
+    }
+}
+
+void RecordedShape::clear(const SDL_PixelFormat& format) {
+    alphaShift_ = PixelLayout(format).alpha;
+    runs_.clear();
+    pixels_.clear();
+    area_ = 0;
+}
+
+void RecordedShape::append(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels) {
+    area_ += static_cast<std::size_t>(bounds.w) * static_cast<std::size_t>(bounds.h);
+    scanRuns(bounds, pixels, alphaShift_, [&](Run run, const std::uint32_t* first) {
+        if (run.kind != Run::Kind::Solid) {
+            run.value = static_cast<std::uint32_t>(pixels_.size());
+            pixels_.insert(pixels_.end(), first, first + run.count);
+        }
+        runs_.push_back(run);
+    });
+}
+
+void RecordedShape::finish() {
+    runs_.shrink_to_fit();
+    pixels_.shrink_to_fit();
+}
+
+void RecordedShape::blend(SDL_Surface& surface, const SDL_Rect& clip) const {
+    if (surface.format->BytesPerPixel != 4 || runs_.empty()) return;
+    const SDL_Rect surfaceBounds{0, 0, surface.w, surface.h};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&clip, &surfaceBounds, &area)) return;
+    const bool locked = SDL_MUSTLOCK(&surface);
+    if (locked && SDL_LockSurface(&surface) != 0) return;
+    const std::uint32_t opaque = 255u << alphaShift_;
+    const int right = area.x + area.w;
+    auto run = std::lower_bound(runs_.begin(), runs_.end(), area.y,
+                                [](const Run& r, int row) { return r.row < row; });
+    for (; run != runs_.end() && run->row < area.y + area.h; ++run) {
+        const int left = std::max(run->x, area.x);
+        const int end = std::min(run->x + run->count, right);
+        if (left >= end) continue;
+        auto* line =
+            reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface.pixels) +
+                                             static_cast<std::ptrdiff_t>(run->row) * surface.pitch);
+        if (run->kind == Run::Kind::Solid) {
+            const SolidSpan span{run->value | opaque, (run->value >> alphaShift_) & 255u};
+            span.paint(line + left, end - left);
+            continue;
+        }
+        const std::uint32_t* source = pixels_.data() + run->value + (left - run->x);
+        if (run->kind == Run::Kind::Copy) {
+            std::memcpy(line + left, source, static_cast<std::size_t>(end - left) * 4);
+            continue;
+        }
+        // As the filler paints a partly clear pixel.
+        for (int x = left; x < end; ++x, ++source) {
+            line[x] = Blend(*source | opaque, (*source >> alphaShift_) & 255u).over(line[x]);
+        }
+    }
+    if (locked) SDL_UnlockSurface(&surface);
+}
+
 void PolygonFiller::fill(SDL_Surface& surface, const SDL_Rect& clip, const Mesh& mesh) {
     if (surface.format->BytesPerPixel != 4) return;
     SDL_Rect bounds{0, 0, surface.w, surface.h};
@@ -204,14 +315,27 @@ void PolygonFiller::fill(SDL_Surface& surface, const SDL_Rect& clip, const Mesh&
     if (!SDL_IntersectRect(&clip, &bounds, &area)) return;
     const bool locked = SDL_MUSTLOCK(&surface);
     if (locked && SDL_LockSurface(&surface) != 0) return;
+    const Target target{static_cast<Uint8*>(surface.pixels), surface.pitch, 0, 0, false};
+    const PixelLayout layout(*surface.format);
     for (const Mesh::Polygon& polygon : mesh.polygons()) {
-        fillPolygon(surface, area, mesh.vertices().data() + polygon.first, polygon.count);
+        fillPolygon(target, layout, area, mesh.vertices().data() + polygon.first, polygon.count);
     }
     if (locked) SDL_UnlockSurface(&surface);
 }
 
-void PolygonFiller::fillPolygon(SDL_Surface& surface, const SDL_Rect& clip,
-                                const SDL_Vertex* vertices, int count) {
+void PolygonFiller::record(const SDL_PixelFormat& format, const Mesh& mesh, const SDL_Rect& bounds,
+                           std::uint32_t* pixels) {
+    const Target target{reinterpret_cast<Uint8*>(pixels),
+                        static_cast<int>(bounds.w * sizeof(std::uint32_t)), bounds.x, bounds.y,
+                        true};
+    const PixelLayout layout(format);
+    for (const Mesh::Polygon& polygon : mesh.polygons()) {
+        fillPolygon(target, layout, bounds, mesh.vertices().data() + polygon.first, polygon.count);
+    }
+}
+
+void PolygonFiller::fillPolygon(const Target& target, const PixelLayout& layout,
+                                const SDL_Rect& clip, const SDL_Vertex* vertices, int count) {
     edges_.clear();
     int firstRow = clip.y + clip.h, endRow = clip.y;
     bool uniform = true;
@@ -235,7 +359,6 @@ void PolygonFiller::fillPolygon(SDL_Surface& surface, const SDL_Rect& clip,
     endRow = std::min(endRow, clip.y + clip.h);
     if (edges_.size() < 2 || firstRow >= endRow) return;
 
-    const PixelLayout layout(*surface.format);
     const SDL_Color solid = vertices[0].color;
     const ColorPlane plane = uniform ? ColorPlane{} : fitPlane(vertices, count);
     const SolidSpan solidSpan{layout.pack(solid.r, solid.g, solid.b), solid.a};
@@ -262,16 +385,18 @@ void PolygonFiller::fillPolygon(SDL_Surface& surface, const SDL_Rect& clip,
             std::sort(crossings_.begin(), crossings_.end());
         }
         auto* line = reinterpret_cast<std::uint32_t*>(
-            static_cast<Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(row) * surface.pitch);
+            target.pixels + static_cast<std::ptrdiff_t>(row - target.originY) * target.pitch);
         for (std::size_t k = 0; k + 1 < crossings_.size(); k += 2) {
             const int left = std::max(firstPixelFrom(crossings_[k]), clip.x);
             const int right = std::min(firstPixelFrom(crossings_[k + 1]), clipRight);
             if (left >= right) continue;
-            if (uniform) {
-                solidSpan.paint(line + left, right - left);
+            if (uniform && target.record) {
+                solidSpan.record(line + (left - target.originX), right - left, layout);
+            } else if (uniform) {
+                solidSpan.paint(line + (left - target.originX), right - left);
             } else {
-                paintShaded(line + left, right - left, static_cast<float>(left) + 0.5f, y, plane,
-                            layout);
+                paintShaded(line + (left - target.originX), right - left,
+                            static_cast<float>(left) + 0.5f, y, plane, layout, target.record);
             }
         }
     }

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "backend/render/mesh.h"
@@ -18,19 +19,71 @@ namespace backend {
 // back from memory; this fill leaves them in the cache.
 void fillSurfaceRect(SDL_Surface& surface, const SDL_Rect& rect, Uint32 pixel);
 
+// Where the channels sit in a 32-bit pixel of a surface.
+struct PixelLayout;
+
+// What a mesh paints, kept to be painted again: the pixels PolygonFiller::record() wrote, as
+// runs along the rows (clear pixels left out, long runs of one value kept as that value).
+class RecordedShape {
+public:
+    // Starts again, empty, for pixels in `format`.
+    void clear(const SDL_PixelFormat& format);
+    // Adds `pixels` (bounds.w x bounds.h, rows packed) as record() wrote them; boxes come
+    // row band after row band, top to bottom.
+    void append(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels);
+    // Gives back the memory the appends took beyond what the runs need.
+    void finish();
+    // Paints onto `surface` (in the format it was recorded for) inside `clip`, exactly as
+    // PolygonFiller::fill() paints the mesh there.
+    void blend(SDL_Surface& surface, const SDL_Rect& clip) const;
+    // The pixels of the recorded box.
+    std::size_t area() const { return area_; }
+
+private:
+    struct Run {
+        enum class Kind : std::uint8_t { Solid, Copy, Blend };
+        int row, x, count;
+        Kind kind;
+        std::uint32_t value;  // Solid: the pixel; Copy and Blend: the index of the first in pixels_
+    };
+    // Calls `emit(run, firstPixel)` for every run of `pixels`, row by row.
+    template <typename Emit>
+    static void scanRuns(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels,
+                         int alphaShift, Emit emit);
+
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> pixels_;
+    std::size_t area_ = 0;
+    int alphaShift_ = 24;
+};
+
 class PolygonFiller {
 public:
     // Paints every polygon of `mesh` onto `surface` (32 bits per pixel, 8-bit channels),
     // inside `clip`.
     void fill(SDL_Surface& surface, const SDL_Rect& clip, const Mesh& mesh);
 
+    // Writes what fill() would blend for every pixel of `bounds` (output pixels) into `pixels`
+    // (bounds.w x bounds.h, rows packed, cleared beforehand): the colour in `format` with its
+    // alpha in the alpha byte. Blending them later with blendRecorded() paints the same pixels,
+    // as long as the mesh's polygons do not overlap (the shapes' meshes only share edges).
+    void record(const SDL_PixelFormat& format, const Mesh& mesh, const SDL_Rect& bounds,
+                std::uint32_t* pixels);
+
 private:
+    // Where polygons are painted: rows of 32-bit pixels whose first is output pixel `origin`.
+    struct Target {
+        Uint8* pixels;
+        int pitch;
+        int originX, originY;
+        bool record;
+    };
     struct Edge {
         float topX, topY, slope;
         int firstRow, endRow;  // rows whose pixel centres the edge spans: [firstRow, endRow)
     };
-    void fillPolygon(SDL_Surface& surface, const SDL_Rect& clip, const SDL_Vertex* vertices,
-                     int count);
+    void fillPolygon(const Target& target, const PixelLayout& layout, const SDL_Rect& clip,
+                     const SDL_Vertex* vertices, int count);
 
     std::vector<Edge> edges_;
     std::vector<const Edge*> active_;

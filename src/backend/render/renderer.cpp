@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "backend/render/text_layout.h"
-#include "backend/render/utf8.h"
+#include "backend/text/utf8.h"
 #include "engine/ui/markup.h"
 
 namespace backend {
@@ -21,6 +21,11 @@ constexpr std::size_t kMaxTexts = 192;
 constexpr std::size_t kMaxTextPixels = 24u << 20;
 constexpr std::size_t kMaxGlyphs = 256;
 constexpr std::size_t kMaxGlyphPixels = 8u << 20;
+// Bounds of the shape cache: a few screens' worth of tiles, buttons and panels; a shape larger
+// than a quarter of a full-HD canvas is filled straight.
+constexpr std::size_t kMaxShapes = 512;
+constexpr std::size_t kMaxShapePixels = 6u << 20;
+constexpr std::size_t kMaxShapeEntryPixels = 1u << 19;
 // Text scales are rounded to 1/kScaleSteps of a pixel per canvas unit before they form a key.
 constexpr float kScaleSteps = 1024;
 
@@ -88,6 +93,7 @@ CanvasRenderer::CanvasRenderer(SDL_Renderer* target, engine::Language language, 
                                SDL_Surface* softwareSurface)
     : target_(target),
       softwareSurface_(softwareSurface),
+      shapes_(kMaxShapes, kMaxShapePixels, kMaxShapeEntryPixels),
       language_(language),
       fonts_(std::move(onError)),
       texts_(kMaxTexts, kMaxTextPixels),
@@ -124,6 +130,7 @@ void CanvasRenderer::drawWithin(const engine::DrawList& list, const PixelRect* r
     const Viewport view = viewport();
     texts_.trim();
     glyphs_.trim();
+    shapes_.trim();
     mesh_.clear();
 
     fillBackground(view, list.background, region);
@@ -154,6 +161,7 @@ void CanvasRenderer::fillBackground(const Viewport& viewport, Color background,
                                     const PixelRect* region) {
     const PixelRect canvas = viewport.canvasRect();
     clip_ = {canvas.x, canvas.y, canvas.w, canvas.h};
+    canvas_ = clip_;
     SDL_Rect only{0, 0, viewport.outputWidth(), viewport.outputHeight()};
     if (region) {
         only = {region->x, region->y, std::max(region->w, 0), std::max(region->h, 0)};
@@ -232,6 +240,22 @@ void CanvasRenderer::drawPart(const SpritePart& part, const engine::DrawImage& i
     const Vec2 centre{part.centre.x * sizePx.x, part.centre.y * sizePx.y};
     const Vec2 half{std::abs(part.size.x * sizePx.x) / 2, std::abs(part.size.y * sizePx.y) / 2};
     if (!std::isfinite(centre.x + centre.y + half.x + half.y)) return;
+    const bool roundShape =
+        part.kind == SpritePart::Kind::RoundedRect || part.kind == SpritePart::Kind::Ellipse;
+    if (softwareSurface_ && roundShape) {
+        // Rasterised once and blended from the cache while it stays the same.
+        flushMesh();
+        SDL_RenderFlush(target_);
+        const ShapeKey key = shapeKey(part, color, sizePx, transform);
+        shapes_.draw(*softwareSurface_, clip_, canvas_, key, mesh_, filler_, [&](Mesh&) {
+            if (part.kind == SpritePart::Kind::RoundedRect) {
+                drawRoundedRect(part, centre, half, color, transform);
+            } else {
+                drawEllipse(part, centre, half, color, transform);
+            }
+        });
+        return;
+    }
     switch (part.kind) {
         case SpritePart::Kind::RoundedRect:
             drawRoundedRect(part, centre, half, color, transform);
@@ -249,6 +273,19 @@ void CanvasRenderer::drawPart(const SpritePart& part, const engine::DrawImage& i
             drawCells(part, centre, half, color, transform);
             break;
     }
+    // On a software canvas each part's mesh is painted (and cached) on its own.
+    if (softwareSurface_) flushMesh();
+}
+
+ShapeKey CanvasRenderer::shapeKey(const SpritePart& part, SDL_Color color, Vec2 sizePx,
+                                  const LocalToOutput& transform) {
+    ShapeKey key;
+    key.kind = static_cast<std::uint32_t>(part.kind);
+    key.rgba = (Uint32{color.r} << 24) | (Uint32{color.g} << 16) | (Uint32{color.b} << 8) | color.a;
+    key.values = {part.centre.x,      part.centre.y,      part.size.x,        part.size.y,
+                  part.cornerRadius,  part.stroke,        sizePx.x,           sizePx.y,
+                  transform.centre.x, transform.centre.y, transform.cosAngle, transform.sinAngle};
+    return key;
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "backend/render/fonts.h"
 #include "backend/render/mesh.h"
 #include "backend/render/polygon_fill.h"
+#include "backend/render/shape_cache.h"
 #include "backend/render/texture_cache.h"
 #include "engine/render/draw_list.h"
 
@@ -62,6 +63,11 @@ public:
     // How many text and glyph textures were made since creation (each one a cache miss).
     std::size_t texturesMade() const { return texturesMade_; }
 
+    // Whether a software canvas keeps the shapes it rasterised to blend them again (on by
+    // default; the picture is the same either way), and what that cache did so far.
+    void setShapeCaching(bool on) { shapes_.setEnabled(on); }
+    const ShapeCache::Counts& shapeCounts() const { return shapes_.counts(); }
+
     // The colour of the bars around the canvas for a given background.
     static engine::Color barColor(engine::Color background);
 
@@ -95,6 +101,8 @@ private:
     void drawImage(const engine::DrawImage& image, const Viewport& viewport);
     void drawPart(const engine::SpritePart& part, const engine::DrawImage& image,
                   engine::Vec2 sizePx, const LocalToOutput& transform);
+    static ShapeKey shapeKey(const engine::SpritePart& part, SDL_Color color, engine::Vec2 sizePx,
+                             const LocalToOutput& transform);
     // A filled or stroked shape whose outline, grown by an offset, `outline` makes.
     template <typename MakeOutline>
     void drawShape(const engine::SpritePart& part, engine::Vec2 half, SDL_Color color,
@@ -130,7 +138,9 @@ private:
     SDL_Renderer* target_;
     SDL_Surface* softwareSurface_;
     SDL_Rect clip_{};
+    SDL_Rect canvas_{};
     PolygonFiller filler_;
+    ShapeCache shapes_;
     engine::Language language_;
     FontLibrary fonts_;
     Mesh mesh_;

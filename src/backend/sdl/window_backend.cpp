@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <string_view>
 
 #include "engine/core/scene.h"
@@ -27,40 +26,8 @@ void fitToScreen(int& width, int& height) {
     height = std::max(kMinimumHeight, static_cast<int>(height * room));
 }
 
-// The scene's key for a key press; nullopt for keys the game does not answer. Held keys
-// repeat only for the arrows.
-std::optional<engine::Key> sceneKey(const SDL_Keysym& keysym, bool repeat) {
-    switch (keysym.sym) {
-        case SDLK_LEFT:
-            return engine::Key::Left;
-        case SDLK_RIGHT:
-            return engine::Key::Right;
-        case SDLK_UP:
-            return engine::Key::Up;
-        case SDLK_DOWN:
-            return engine::Key::Down;
-        default:
-            break;
-    }
-    if (repeat) return std::nullopt;
-    switch (keysym.sym) {
-        case SDLK_TAB:
-            return (keysym.mod & KMOD_SHIFT) ? engine::Key::ShiftTab : engine::Key::Tab;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return engine::Key::Return;
-        case SDLK_SPACE:
-            return engine::Key::Space;
-        case SDLK_ESCAPE:
-            return engine::Key::Escape;
-        case SDLK_n:
-            return engine::Key::N;
-        case SDLK_F11:
-            return engine::Key::F11;
-        default:
-            return std::nullopt;
-    }
-}
+// The mouse among the pointers; SDL numbers fingers from 0 up.
+constexpr PointerId kMousePointer = -1;
 
 // SDL's drivers that show nothing; a window on them is no window to play in.
 bool isInvisibleDriver(const char* driver) {
@@ -138,6 +105,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     SDL_SetWindowMinimumSize(window->window_.get(), kMinimumWidth, kMinimumHeight);
     window->windowId_ = SDL_GetWindowID(window->window_.get());
     if (!window->createRenderer(options.renderer, error)) return nullptr;
+    window->setFullScreenKey({});  // F11 switches the window until the game gives its switch
     return window;
 }
 
@@ -214,36 +182,26 @@ WindowGeometry Window::geometry() const {
     return geometry;
 }
 
-namespace {
-
-// A sleep through a known time owes the game at most this much of its frames; a longer gap (a
-// suspended machine, a stalled process) starts afresh.
-constexpr double kMostOwedSeconds = 10.0;
-
-}  // namespace
-
 void Window::run(RunningGame& game) {
     game_ = &game;
     quit_ = false;
-    double last = secondsNow();
-    double due = last;
-    // How the loop slept since the last frame: through frames it owes (a known next change) or
-    // through nothing (only input could change the game).
-    enum class Sleep { None, Owing, Still } slept = Sleep::None;
+    pacer_ = FramePacer();
     bool waited = false;
     while (!quit_) {
         if (game.paused()) {
             // No game time passes while paused: the window sleeps until something happens,
             // and the first frame after the resume counts from the resume.
-            if (waitWhilePaused()) {
-                last = due = secondsNow();
-                slept = Sleep::None;
-            }
+            if (waitWhilePaused()) pacer_.restart(secondsNow());
             continue;
         }
+        pacer_.setFrameRate(game.scene().clock().targetFrameRate());
         const double now = secondsNow();
-        if (now < due) {
-            if (waitForEvents(due - now)) due = secondsNow();
+        const FramePacer::Tick tick = pacer_.tick(now);
+        runOwedFrames(tick.owedFrames);
+        if (!tick.runFrame) {
+            // Until the next frame is due, the rest ends or input comes (which runs the frames
+            // the rest owes before it reaches the game).
+            waitForEvents(pacer_.wakeAt() - now);
             waited = true;
             continue;
         }
@@ -256,34 +214,17 @@ void Window::run(RunningGame& game) {
             if (quit_) break;
         }
         waited = false;
-        const int rate = std::clamp(game.scene().clock().targetFrameRate(), 1, 240);
-        const double period = 1.0 / rate;
-        double elapsed = now - last;
-        if (slept == Sleep::Still) {
-            elapsed = period;  // nothing could change meanwhile: no time is owed
-        } else if (slept == Sleep::Owing && elapsed <= kMostOwedSeconds) {
-            // The frames of the sleep run now, as they would have, and only the last is drawn.
-            for (; elapsed > 1.5 * period && !game.paused(); elapsed -= period)
-                game.frame(static_cast<float>(period));
-        }
-        runFrame(static_cast<float>(elapsed));
-        last = now;
-        const double next = secondsUntilNextChange();
-        if (next < 1.5 * period) {
-            slept = Sleep::None;
-            due += period;
-            // After a stall (a dragged window, a busy machine) the loop starts afresh rather
-            // than running the missed frames back to back.
-            if (due <= now) due = now + period;
-        } else if (std::isinf(next)) {
-            slept = Sleep::Still;
-            due = next;
-        } else {
-            slept = Sleep::Owing;
-            due = now + next;
-        }
+        runFrame(tick.frameSeconds);
+        pacer_.planRest(secondsUntilNextChange());
     }
     game_ = nullptr;
+}
+
+void Window::runOwedFrames(long count) {
+    // The frames of a rest, as they would have run; none of them shows anything new.
+    const auto period = static_cast<float>(pacer_.period());
+    for (long i = 0; i < count && !game_->paused(); ++i)
+        game_->frame(period);
 }
 
 void Window::runOnce(RunningGame& game, float seconds) {
@@ -308,9 +249,16 @@ bool Window::waitForEvents(double seconds) {
                             : static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 3.6e6));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return false;
-    bool woken = handle(event);
-    while (!quit_ && SDL_PollEvent(&event))
-        woken = handle(event) || woken;
+    bool woken = false;
+    do {
+        const bool motion = event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERMOTION;
+        if (!woken && !motion) {
+            // The rest ends before the input reaches the game (a pause too is input here).
+            runOwedFrames(pacer_.beforeInput(secondsNow()));
+            woken = true;
+        }
+        handle(event);
+    } while (!quit_ && SDL_PollEvent(&event));
     return woken || quit_;
 }
 
@@ -340,9 +288,13 @@ bool Window::tellPauseChange() {
 }
 
 bool Window::handle(const SDL_Event& event) {
+    input_.setGame(game_);
     switch (event.type) {
         case SDL_MOUSEMOTION:
+            handleMouseMotion(event.motion);
+            return false;
         case SDL_FINGERMOTION:
+            handleFinger(event.tfinger);
             return false;
         case SDL_QUIT:
             quit_ = true;
@@ -366,33 +318,12 @@ bool Window::handle(const SDL_Event& event) {
             handleKey(event.key);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                pointerDown(windowPointToCanvas(
-                    {static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                    geometry()));
-            }
-            break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                pointerUp(windowPointToCanvas(
-                    {static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
-                    geometry()));
-            }
+            handleMouseButton(event.button);
             break;
         case SDL_FINGERDOWN:
-            if (finger_) {
-                // A second finger makes it a gesture, not a tap.
-                clicks_.cancel();
-                break;
-            }
-            finger_ = event.tfinger.fingerId;
-            pointerDown(touchPointToCanvas({event.tfinger.x, event.tfinger.y}, geometry()));
-            break;
         case SDL_FINGERUP:
-            if (finger_ && *finger_ == event.tfinger.fingerId) {
-                finger_.reset();
-                pointerUp(touchPointToCanvas({event.tfinger.x, event.tfinger.y}, geometry()));
-            }
+            handleFinger(event.tfinger);
             break;
         default:
             break;
@@ -422,34 +353,52 @@ void Window::handleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void Window::handleKey(const SDL_KeyboardEvent& event) {
-    const SDL_Keycode key = event.keysym.sym;
-    if ((event.keysym.mod & KMOD_CTRL) && key == SDLK_q) {
+    const Uint16 mod = event.keysym.mod;
+    if ((mod & KMOD_CTRL) && event.keysym.sym == SDLK_q) {
         quit_ = true;
         return;
     }
-    if (event.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return;
-    const std::optional<engine::Key> sceneKeyPressed = sceneKey(event.keysym, event.repeat != 0);
-    if (!sceneKeyPressed) return;
-    keyboardInUse_ = true;
-    if (overlay_ && overlay_->isOpen()) {
-        // The panel on top has one button, its close button: Escape, Return and Space press it.
-        const engine::Key pressed = *sceneKeyPressed;
-        if (pressed == engine::Key::Escape || pressed == engine::Key::Return ||
-            pressed == engine::Key::Space) {
-            overlay_->dismiss();
-        }
-        return;
+    input_.keyDown({.name = webKeyName(event.keysym.sym),
+                    .shift = (mod & KMOD_SHIFT) != 0,
+                    .command = (mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0,
+                    .repeat = event.repeat != 0});
+}
+
+// The left button is the mouse's pointer; SDL's mouse copies of touches are left out (the
+// fingers come as themselves).
+void Window::handleMouseButton(const SDL_MouseButtonEvent& event) {
+    if (event.button != SDL_BUTTON_LEFT || event.which == SDL_TOUCH_MOUSEID) return;
+    const std::optional<engine::Vec2> canvasPoint =
+        windowPointToCanvas({static_cast<float>(event.x), static_cast<float>(event.y)}, geometry());
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        input_.pointerDown(kMousePointer, canvasPoint);
+    } else {
+        input_.pointerUp(kMousePointer, canvasPoint);
     }
-    if (*sceneKeyPressed == engine::Key::F11) {
-        // Through the game's full-screen switch when it has one, so that its setting follows.
-        if (fullScreenKey_) {
-            fullScreenKey_();
-        } else {
-            toggleFullScreen();
-        }
-        return;
+}
+
+void Window::handleMouseMotion(const SDL_MouseMotionEvent& event) {
+    if (!(event.state & SDL_BUTTON_LMASK) || event.which == SDL_TOUCH_MOUSEID) return;
+    input_.pointerMove(kMousePointer,
+                       windowPointToCanvas(
+                           {static_cast<float>(event.x), static_cast<float>(event.y)}, geometry()));
+}
+
+void Window::handleFinger(const SDL_TouchFingerEvent& event) {
+    const std::optional<engine::Vec2> canvasPoint =
+        touchPointToCanvas({event.x, event.y}, geometry());
+    if (event.type == SDL_FINGERDOWN) {
+        input_.pointerDown(event.fingerId, canvasPoint);
+    } else if (event.type == SDL_FINGERMOTION) {
+        input_.pointerMove(event.fingerId, canvasPoint);
+    } else {
+        input_.pointerUp(event.fingerId, canvasPoint);
     }
-    if (game_) game_->key(*sceneKeyPressed);
+}
+
+void Window::setFullScreenKey(std::function<void()> toggle) {
+    if (!toggle) toggle = [this] { toggleFullScreen(); };
+    input_.setFullScreenKey(std::move(toggle));
 }
 
 void Window::hide() {
@@ -471,27 +420,6 @@ bool Window::setFullScreen(bool on) {
     surfaceStale_ = true;
     redrawNeeded_ = true;
     return true;
-}
-
-void Window::pointerDown(std::optional<engine::Vec2> canvasPoint) {
-    keyboardInUse_ = false;
-    if (canvasPoint) {
-        clicks_.press(*canvasPoint);
-    } else {
-        clicks_.cancel();
-    }
-}
-
-void Window::pointerUp(std::optional<engine::Vec2> canvasPoint) {
-    if (const std::optional<engine::Vec2> tap = clicks_.release(canvasPoint)) tapAt(*tap);
-}
-
-void Window::tapAt(engine::Vec2 canvasPoint) {
-    if (overlay_ && overlay_->isOpen()) {
-        overlay_->tap(canvasPoint);
-        return;
-    }
-    if (game_) game_->click(canvasPoint);
 }
 
 void Window::runFrame(float seconds) {
@@ -538,7 +466,7 @@ void Window::compose(engine::DrawList& list) {
     if (!overlay_ || !overlay_->isOpen()) return;
     overlay_->appendTo(list);
     // The overlay's one button wears the scene's focus ring while the keyboard is in use.
-    if (keyboardInUse_ && focusRing_)
+    if (input_.keyboardInUse() && focusRing_)
         appendOverlayFocusRing(*overlay_, focusRing_, overlayRing_, list);
 }
 

@@ -2,9 +2,10 @@
 // (HiDPI-aware), mouse, touch and keyboard turned into canvas taps, pause on minimise or focus
 // loss, frames at the scene's target rate, and a redraw only when the picture changed.
 //
-// The window is one backend of backend/running_game.h. Every tap, from any device, goes to the
-// running game's click() at a canvas point, so the window uses the same hit-testing as scripted
-// runs. Keys go to the running game's key() as they are: keyboard focus is the scene's, the
+// The window is one backend of backend/running_game.h. Its mouse, fingers and keys go to the
+// input core every backend shares (backend/input/player_input.h), which decides the taps and
+// keys: every tap goes to the running game's click() at a canvas point, so the window uses the
+// same hit-testing as scripted runs, and keys go to key(): keyboard focus is the scene's, the
 // same in every backend. F11 toggles full screen; Ctrl+Q quits.
 #pragma once
 
@@ -19,13 +20,15 @@
 #include <vector>
 
 #include "backend/canvas/redraw_region.h"
+#include "backend/core/frame_pacer.h"
+#include "backend/input/player_input.h"
 #include "backend/render/fonts.h"
 #include "backend/render/renderer.h"
 #include "backend/render/sdl_context.h"
 #include "backend/render/sdl_handles.h"
 #include "backend/running_game.h"
+#include "backend/screen_overlay.h"
 #include "backend/sdl/kept_picture.h"
-#include "backend/sdl/screen_overlay.h"
 #include "backend/sdl/window_input.h"
 #include "engine/render/draw_list.h"
 
@@ -67,23 +70,27 @@ public:
     // Takes the window off the screen at once (the program is ending).
     void hide();
     // Drawn over the game and given every tap while open; null for none. Must outlive run().
-    void setOverlay(ScreenOverlay* overlay) { overlay_ = overlay; }
+    void setOverlay(ScreenOverlay* overlay) {
+        overlay_ = overlay;
+        input_.setPanel(overlay);
+    }
     // The look of the keyboard's focus ring for a box of the given size (the scene's), drawn on
     // the overlay's button while the keyboard is in use; none without it.
     void setFocusRing(FocusRingLook ring) { focusRing_ = std::move(ring); }
     // Full screen on the desktop (on) or back to the window; false when SDL refuses.
     bool setFullScreen(bool on);
-    // What F11 does (the game's full-screen switch, so that its setting follows the key).
-    void setFullScreenKey(std::function<void()> toggle) { fullScreenKey_ = std::move(toggle); }
+    // What F11 does (the game's full-screen switch, so that its setting follows the key);
+    // without one it switches the window itself.
+    void setFullScreenKey(std::function<void()> toggle);
 
     // Runs until the window is closed, Ctrl+Q is pressed or the process is asked to end
     // (SIGINT, SIGTERM). Each frame: the input that came, a pause or resume at once, the
     // overlay's time and the game's frame with the real frame time (not while paused), then a
-    // redraw if the picture changed. Between frames it sleeps in SDL_WaitEventTimeout: until the
-    // next frame while something changes, else until the game's next change (its
-    // secondsUntilChange()) or until input comes; after a sleep through a known time it runs
-    // the frames the game is owed, back to back, and draws the last. While the game is paused
-    // it steps nothing and sleeps until an event comes.
+    // redraw if the picture changed. The frame pacer (backend/core/frame_pacer.h) says when:
+    // between frames the window sleeps in SDL_WaitEventTimeout until the next frame is due,
+    // the game's next change comes or input comes, and runs the frames a rest owes before the
+    // input or the change. While the game is paused it steps nothing and sleeps until an event
+    // comes.
     void run(RunningGame& game);
 
     // One frame as run() makes it, `seconds` long, after taking in the input that came (for
@@ -108,8 +115,10 @@ private:
     // Seconds until the next frame can differ from the last (see run()).
     double secondsUntilNextChange() const;
     // Sleeps until input that matters comes or `seconds` pass (infinity: until input); true when
-    // input came.
+    // input came. Input during a rest runs the frames the rest owes first.
     bool waitForEvents(double seconds);
+    // Runs `count` frames of one period for a rest, not drawn.
+    void runOwedFrames(long count);
     // Sleeps until events come, handles them and tells the game of a pause change; true when
     // the game resumed.
     bool waitWhilePaused();
@@ -120,9 +129,9 @@ private:
     bool handle(const SDL_Event& event);
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event);
-    void pointerDown(std::optional<engine::Vec2> canvasPoint);
-    void pointerUp(std::optional<engine::Vec2> canvasPoint);
-    void tapAt(engine::Vec2 canvasPoint);
+    void handleMouseButton(const SDL_MouseButtonEvent& event);
+    void handleMouseMotion(const SDL_MouseMotionEvent& event);
+    void handleFinger(const SDL_TouchFingerEvent& event);
     void toggleFullScreen();
 
     void runFrame(float seconds);
@@ -139,7 +148,6 @@ private:
 
     std::unique_ptr<SdlContext> context_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::function<void()> fullScreenKey_;
     std::uint32_t windowId_ = 0;
     bool software_ = false;
     RendererPtr renderer_;  // the window's renderer, or the software one on its surface
@@ -154,11 +162,10 @@ private:
     ScreenOverlay* overlay_ = nullptr;
     FocusRingLook focusRing_;
     engine::SpritePtr overlayRing_;
-    bool keyboardInUse_ = false;  // the last input was a key, not the mouse or a touch
+    PlayerInput input_;  // taps, keys and the panel's share of them, as every backend has them
     WindowActivity activity_;
-    ClickTracker clicks_;
-    std::optional<SDL_FingerID> finger_;
     bool quit_ = false;
+    FramePacer pacer_;
 
     engine::DrawList composing_;
     engine::DrawList shown_;

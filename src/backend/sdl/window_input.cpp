@@ -1,7 +1,6 @@
 #include "backend/sdl/window_input.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "backend/canvas/viewport.h"
 
@@ -66,13 +65,40 @@ std::optional<engine::Vec2> touchPointToCanvas(engine::Vec2 normalised,
         {normalised.x * geometry.outputWidth, normalised.y * geometry.outputHeight}, geometry);
 }
 
-std::optional<engine::Vec2> ClickTracker::release(std::optional<engine::Vec2> canvasPoint) {
-    const std::optional<engine::Vec2> pressedAt = pressedAt_;
-    pressedAt_.reset();
-    if (!pressedAt || !canvasPoint) return std::nullopt;
-    const engine::Vec2 travel = *canvasPoint - *pressedAt;
-    if (std::hypot(travel.x, travel.y) > kMaximumTravel) return std::nullopt;
-    return pressedAt;
+namespace {
+
+// Every printable ASCII character, each of which names its own key.
+constexpr std::string_view kPrintable =
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+static_assert(kPrintable.size() == '~' - ' ' + 1);
+
+}  // namespace
+
+std::string_view webKeyName(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return "ArrowLeft";
+        case SDLK_RIGHT:
+            return "ArrowRight";
+        case SDLK_UP:
+            return "ArrowUp";
+        case SDLK_DOWN:
+            return "ArrowDown";
+        case SDLK_TAB:
+            return "Tab";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return "Enter";
+        case SDLK_ESCAPE:
+            return "Escape";
+        case SDLK_F11:
+            return "F11";
+        default:
+            break;
+    }
+    if (key >= ' ' && key <= '~') return kPrintable.substr(static_cast<std::size_t>(key - ' '), 1);
+    return {};
 }
 
 }  // namespace backend

@@ -1,11 +1,13 @@
 // The window's input rules that need no window: which window events pause the game, where a
-// pointer on the window lands on the canvas, and what counts as a click.
+// pointer on the window lands on the canvas, and how SDL's keys are named. What counts as a tap
+// and which keys the game answers are every backend's (backend/input).
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/math.h"
 
@@ -47,21 +49,9 @@ std::optional<engine::Vec2> windowPointToCanvas(engine::Vec2 windowPoint,
 std::optional<engine::Vec2> touchPointToCanvas(engine::Vec2 normalised,
                                                const WindowGeometry& geometry);
 
-// Turns presses and releases into taps: a release near its press (on the canvas) is one tap,
-// at the press position; a release that has wandered off is a drag and taps nothing.
-class ClickTracker {
-public:
-    // Canvas units a pointer may travel between press and release and still click.
-    static constexpr float kMaximumTravel = 40.0f;
-
-    void press(engine::Vec2 canvasPoint) { pressedAt_ = canvasPoint; }
-    // The tap the release completes, if any. A release without a press taps nothing.
-    std::optional<engine::Vec2> release(std::optional<engine::Vec2> canvasPoint);
-    void cancel() { pressedAt_.reset(); }
-    bool pressed() const { return pressedAt_.has_value(); }
-
-private:
-    std::optional<engine::Vec2> pressedAt_;
-};
+// The web's name of a key (KeyboardEvent.key: "ArrowLeft", "Enter", " ", "n", "F11", ...), which
+// is how backend/input/key_policy.h takes keys; empty for keys without one here. Letters keep
+// SDL's lower case: the policy reads Shift itself.
+std::string_view webKeyName(SDL_Keycode key);
 
 }  // namespace backend

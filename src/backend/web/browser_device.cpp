@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "backend/web/browser_page.h"
+
 namespace backend {
 
 namespace {
@@ -13,6 +15,10 @@ EM_JS(int, jsFullScreen, (), { return Module.page.fullScreen() ? 1 : 0; });
 EM_JS(int, jsSetFullScreen, (int on), { return Module.page.setFullScreen(Boolean(on)) ? 1 : 0; });
 
 }  // namespace
+
+bool BrowserDevice::openUrl(std::string_view url) {
+    return browser::openInNewTab(url);
+}
 
 engine::ColourPreference BrowserDevice::colourPreference() const {
     switch (jsColourScheme()) {

@@ -1,15 +1,32 @@
-// The browser's device: the desktop device's clock, language and URL opener, with the page's
-// media queries (prefers-color-scheme, prefers-reduced-motion) and the Fullscreen API.
-// Browser build only.
+// The browser's device: the wall clock (shifted to --now when given), the page's language, URLs
+// opened in a new tab, the page's media queries (prefers-color-scheme, prefers-reduced-motion)
+// and the Fullscreen API. Browser build only.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "engine/platform/device.h"
+#include "engine/platform/wall_clock.h"
 
 namespace backend {
 
-class BrowserDevice : public engine::DesktopDevice {
+class BrowserDevice : public engine::Device {
 public:
-    explicit BrowserDevice(Options options) : DesktopDevice(std::move(options)) {}
+    struct Options {
+        std::string language;              // the page's (--lang)
+        std::optional<double> startEpoch;  // --now
+    };
+    explicit BrowserDevice(Options options)
+        : language_(std::move(options.language)), clock_(options.startEpoch) {}
+
+    std::string systemLanguage() const override { return language_; }
+    double utcNow() const override { return clock_.utcNow(); }
+    engine::LocalDate localDate() const override { return engine::localDateAt(utcNow()); }
+    // In a new tab that does not get this page (noopener); false when refused or blocked.
+    bool openUrl(std::string_view url) override;
 
     engine::ColourPreference colourPreference() const override;
     bool prefersReducedMotion() const override;
@@ -17,6 +34,10 @@ public:
     bool fullScreen() const override;
     // False where the page has no Fullscreen API or the browser does not allow it.
     bool setFullScreen(bool on) override;
+
+private:
+    std::string language_;
+    engine::WallClock clock_;
 };
 
 }  // namespace backend

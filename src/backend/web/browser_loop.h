@@ -1,68 +1,66 @@
-// The browser's frame loop: the page's requestAnimationFrame drives it, and it runs the game
-// at 30 frames per second with the real time between frames (the session counts a long gap as
-// a pause), draws only frames whose picture changed, and asks for the store to be flushed
-// after every frame that wrote to it. Between the game's changes it rests: its animation
-// frames do no work until the game's next change is due or input comes (backend shape 2d).
+// The browser's frame loop: the page's requestAnimationFrame ticks it, and the frame pacer
+// (backend/core/frame_pacer.h) turns the ticks into the running game's frames with the real
+// time between them, at the scene's target rate. It draws only frames whose picture changed,
+// asks for the store to be flushed after every frame that wrote to it, and rests between the
+// game's changes: its animation frames do no work until the game's next change is due or input
+// comes (backend shape 2d in backend/running_game.h).
 #pragma once
 
-#include <functional>
-
+#include "backend/core/frame_pacer.h"
+#include "backend/running_game.h"
+#include "backend/screen_overlay.h"
 #include "backend/web/canvas_frame.h"
+#include "backend/web/page_text.h"
 #include "engine/render/draw_list.h"
 
 namespace backend {
 
-struct BrowserLoopClient {
-    std::function<void(float seconds)> frame;        // one game frame, store committed
-    std::function<void(engine::DrawList&)> compose;  // what the frame shows
-    std::function<int()> languageCode;               // the font language (0..3)
-    std::function<bool()> takeStoreWrites;           // the frame wrote to the store
-    // Real seconds until the game can next change (0: the next frame may; infinity: only
-    // input can change it).
-    std::function<double()> secondsUntilChange;
+// What the page shows and keeps beyond the running game.
+class BrowserScreen {
+public:
+    virtual ~BrowserScreen() = default;
+    // The frame's picture: the scene and what the page draws over it.
+    virtual void compose(engine::DrawList& list) = 0;
+    // The font language of the picture (0..3).
+    virtual int languageCode() const = 0;
+    // Whether the frames since the last call wrote to the store; reading it clears it.
+    virtual bool takeStoreWrites() = 0;
 };
 
 class BrowserLoop {
 public:
-    static constexpr double kFrameMilliseconds = 1000.0 / 30.0;
-    // A rest through a known next change owes the game at most this much of its frames; a
-    // longer gap (a frozen tab) starts afresh and the session counts it as a pause.
-    static constexpr double kMostOwedMilliseconds = 10000.0;
-
-    explicit BrowserLoop(BrowserLoopClient client) : client_(std::move(client)) {}
+    // Both must outlive the loop. `overlay`, when given, is drawn by the screen and takes
+    // its real time from the game's frames; while it is open every frame runs.
+    BrowserLoop(RunningGame& game, BrowserScreen& screen, ScreenOverlay* overlay = nullptr);
 
     // Hands the loop to the browser; it runs until the page goes away.
     void start();
     // One animation frame of the page at `nowMs`.
     void onAnimationFrame(double nowMs);
-    // Input came at `nowMs`: the frames a rest owes run now, before the input reaches the
-    // game, and the next animation frame runs the game again.
+    // Input (or an outside change the game reads) came at `nowMs`: the frames a rest owes run
+    // now, before the input reaches the game, and the next animation frame runs the game.
+    // A pause is such input too: call it before pausing the game.
     void beforeInput(double nowMs);
-    // The next animation frame starts the clock afresh (after the page was hidden).
-    void restartClock() {
-        lastFrameMs_ = -1;
-        rest_ = Rest::None;
-    }
+    // The game resumed at `nowMs`: its first frame counts from then.
+    void resumed(double nowMs) { pacer_.restart(nowMs / 1000.0); }
 
     long framesRun() const { return framesRun_; }
     long framesDrawn() const { return framesDrawn_; }
 
 private:
-    // How the loop rests since its last frame: through frames it owes (the game's next change
-    // is known) or through nothing (only input can change the game).
-    enum class Rest { None, Owing, Still };
-
-    void runOwedFrames(double nowMs);
-    void planRest(double nowMs);
+    void runOwedFrames(long count);
     void runFrame(float seconds);
     void present();
+    double secondsUntilChange() const;
 
-    BrowserLoopClient client_;
+    RunningGame& game_;
+    BrowserScreen& screen_;
+    ScreenOverlay* overlay_;
+    FramePacer pacer_;
     engine::DrawList list_;
+    RememberedWidths textWidths_;  // the page's, asked once per font and text
+    TextLayouts textLayouts_{textWidths_};
     CanvasFrames frames_;
-    double lastFrameMs_ = -1;
-    Rest rest_ = Rest::None;
-    double restUntilMs_ = 0;
     long framesRun_ = 0;
     long framesDrawn_ = 0;
 };

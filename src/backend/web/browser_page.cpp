@@ -19,6 +19,9 @@ EM_JS(int, jsOpenInNewTab, (const char* url),
       { return Module.page.openInNewTab(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, jsFlushStore, (), { Module.page.flushStore(); });
 EM_JS(void, jsReportFrameTime, (double milliseconds), { Module.page.frameTimed(milliseconds); });
+EM_JS(float, jsMeasureText, (int language, int bold, float size, const char* text, int length), {
+    return Module.page.measureText(language, bold ? true : false, size, UTF8ToString(text, length));
+});
 
 }  // namespace
 
@@ -51,6 +54,11 @@ void reportFrameTime(double milliseconds) {
 
 double nowMilliseconds() {
     return emscripten_get_now();
+}
+
+float measureText(const PageFont& font, std::string_view text) {
+    return jsMeasureText(font.language, font.bold ? 1 : 0, font.size, text.data(),
+                         static_cast<int>(text.size()));
 }
 
 }  // namespace backend::browser

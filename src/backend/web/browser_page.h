@@ -25,5 +25,7 @@ void flushStore();
 void reportFrameTime(double milliseconds);
 // The time on the page's monotonic clock, in milliseconds.
 double nowMilliseconds();
+// The width of `text` in the page's font, in canvas units (the canvas's measureText).
+float measureText(const PageFont& font, std::string_view text);
 
 }  // namespace backend::browser

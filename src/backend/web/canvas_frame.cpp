@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "backend/text/line_breaker.h"
 #include "engine/platform/language.h"
 #include "engine/ui/markup.h"
 
@@ -62,85 +63,72 @@ bool isFinite(engine::Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-// The page's line spacing (times the tallest run's size) and the widest letter, in ems.
-constexpr float kLineSpacing = 1.25f;
-constexpr float kMostEmsPerLetter = 1.35f;
+float lineHeight(const TextLine& line, const std::vector<engine::TextRun>& runs) {
+    return line.tallestRun < runs.size() ? kLineSpacing * runs[line.tallestRun].size : 0;
+}
 
-// How far a text's lines can reach, paragraph by paragraph: every letter as wide as the
-// widest, and each wrapped line and the next holding more than the wrap width between them.
-struct TextExtent {
-    float wrapWidth = 0;
-    float lines = 0;
-    float blockWidth = 0;
-    float largest = 0;
-    float paragraph = 0;  // the widest the open paragraph can be
-    bool wrapped = false;
-
-    void add(std::string_view letters, float size) {
-        largest = std::max(largest, size);
-        for (const char c : letters) {
-            if (c == '\n') {
-                endParagraph();
-            } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r') {
-                paragraph += size * kMostEmsPerLetter;
-            }
-        }
-    }
-    void endParagraph() {
-        if (wrapWidth > 0 && paragraph > wrapWidth) {
-            lines += std::floor(2 * paragraph / wrapWidth) + 2;
-            wrapped = true;
-        } else {
-            lines += 1;
-            blockWidth = std::max(blockWidth, paragraph);
-        }
-        paragraph = 0;
-    }
-};
+// Where a line of `width` starts in the text's box, as the page places it (web/page/text.js).
+float lineLeft(const engine::DrawText& text, float width) {
+    const float boxWidth = std::abs(text.size.x);
+    if (text.align == engine::TextAlign::Left) return text.centre.x - boxWidth / 2;
+    if (text.align == engine::TextAlign::Right) return text.centre.x + boxWidth / 2 - width;
+    return text.centre.x - width / 2;
+}
 
 }  // namespace
 
-PixelBox pageTextBounds(const engine::DrawText& text, const Viewport& canvas) {
-    const float boxWidth = std::abs(text.size.x);
-    TextExtent extent;
-    extent.wrapWidth = text.wrap ? boxWidth : 0;
-    const float scale = std::abs(text.scale);
-    if (text.text.find('<') == std::string::npos) {
-        extent.add(text.text, std::max(text.fontSize * scale, 0.0f));  // no mark-up: one run
-    } else {
-        for (const engine::TextRun& run : engine::parseMarkup(text.text, text.color, text.fontSize))
-            extent.add(run.text, std::max(run.size * scale, 0.0f));
-    }
-    extent.endParagraph();
-    const float largest = extent.largest;
-    const float lines = extent.lines;
-    float blockWidth = extent.blockWidth;
-    if (extent.wrapped) {
-        blockWidth = std::max(blockWidth, std::max(extent.wrapWidth, largest * kMostEmsPerLetter));
-    }
-    const float height = lines * kLineSpacing * largest;
-    float left = text.centre.x - blockWidth / 2;
-    if (text.align == engine::TextAlign::Left) left = text.centre.x - boxWidth / 2;
-    if (text.align == engine::TextAlign::Right) left = text.centre.x + boxWidth / 2 - blockWidth;
-    const float margin = largest / 2;
-    const engine::Vec2 topLeft =
-        canvas.toPixel({left - margin, text.centre.y + height / 2 + margin});
-    const engine::Vec2 bottomRight =
-        canvas.toPixel({left + blockWidth + margin, text.centre.y - height / 2 - margin});
-    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+PageTextLayout layOutPageText(const engine::DrawText& text, int languageCode,
+                              TextLayouts& layouts) {
+    // Runs keep their own alpha; the text's alpha (and its canvas groups') applies on top.
+    engine::Color ink = text.color;
+    ink.a = 1;
+    PageTextLayout layout;
+    layout.runs = engine::parseMarkup(text.text, ink, text.fontSize);
+    for (engine::TextRun& run : layout.runs)
+        run.size *= std::abs(text.scale);
+    const float wrapWidth = text.wrap ? std::abs(text.size.x) : 0;
+    layout.lines =
+        &layouts.lines(layout.runs, PageFont{languageCode, text.bold, 0}, wrapWidth, text.balance);
+    return layout;
 }
 
-bool CanvasFrames::next(engine::DrawList& list, int languageCode, bool everything) {
+PixelBox pageTextBounds(const engine::DrawText& text, const PageTextLayout& layout,
+                        const Viewport& canvas) {
+    PixelBox bounds;
+    if (!layout.lines) return bounds;
+    float blockHeight = 0;
+    for (const TextLine& line : *layout.lines)
+        blockHeight += lineHeight(line, layout.runs);
+    float top = text.centre.y + blockHeight / 2;  // y up: the first line is the highest
+    for (const TextLine& line : *layout.lines) {
+        const float height = lineHeight(line, layout.runs);
+        const float margin = height / kLineSpacing / 2;
+        const float left = lineLeft(text, line.width);
+        const engine::Vec2 topLeft = canvas.toPixel({left - margin, top + margin});
+        const engine::Vec2 bottomRight =
+            canvas.toPixel({left + line.width + margin, top - height - margin});
+        if (line.width > 0 && height > 0) {
+            bounds.unite({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y});
+        }
+        top -= height;
+    }
+    return bounds;
+}
+
+bool CanvasFrames::next(engine::DrawList& list, int languageCode, TextLayouts& layouts,
+                        bool everything) {
     static_assert(Redraw::kMaxRegions <= 8, "a command's regions are the bits of a byte");
     const Viewport canvas(static_cast<int>(engine::kCanvasWidth),
                           static_cast<int>(engine::kCanvasHeight));
     // Each text's bounds once a frame: the rule asks for them again for every region.
     textBoxes_.clear();
-    const auto textBounds = [this, &canvas](const engine::DrawText& text) {
+    // Both frames' texts are in the language sent last: a new language repaints everything.
+    const auto textBounds = [this, &canvas, &layouts, languageCode](const engine::DrawText& text) {
         for (const auto& [known, box] : textBoxes_) {
             if (known == &text) return box;
         }
-        textBoxes_.emplace_back(&text, pageTextBounds(text, canvas));
+        const PageTextLayout layout = layOutPageText(text, languageCode, layouts);
+        textBoxes_.emplace_back(&text, pageTextBounds(text, layout, canvas));
         return textBoxes_.back().second;
     };
     if (everything || languageCode != languageCode_) {
@@ -156,20 +144,20 @@ bool CanvasFrames::next(engine::DrawList& list, int languageCode, bool everythin
         for (const std::size_t index : touching_)
             touches_[index] |= static_cast<std::uint8_t>(1u << region);
     }
-    frame_.encode(list, languageCode, redraw_, touches_);
+    frame_.encode(list, languageCode, layouts, redraw_, touches_);
     std::swap(shown_, list);
     languageCode_ = languageCode;
     return true;
 }
 
-void CanvasFrame::encode(const engine::DrawList& list, int languageCode) {
+void CanvasFrame::encode(const engine::DrawList& list, int languageCode, TextLayouts& layouts) {
     Redraw everything;
     everything.everything = true;
-    encode(list, languageCode, everything, {});
+    encode(list, languageCode, layouts, everything, {});
 }
 
-void CanvasFrame::encode(const engine::DrawList& list, int languageCode, const Redraw& repaint,
-                         const std::vector<std::uint8_t>& touches) {
+void CanvasFrame::encode(const engine::DrawList& list, int languageCode, TextLayouts& layouts,
+                         const Redraw& repaint, const std::vector<std::uint8_t>& touches) {
     numbers_.clear();
     texts_.clear();
     addHeader(list, languageCode, repaint);
@@ -177,7 +165,8 @@ void CanvasFrame::encode(const engine::DrawList& list, int languageCode, const R
     add(0);
     float count = 0;
     for (std::size_t i = 0; i < list.commands.size(); ++i) {
-        if (addCommand(list.commands[i], i < touches.size() ? touches[i] : 0)) ++count;
+        const std::uint8_t touching = i < touches.size() ? touches[i] : 0;
+        if (addCommand(list.commands[i], touching, languageCode, layouts)) ++count;
     }
     numbers_[countAt] = count;
 }
@@ -202,7 +191,8 @@ void CanvasFrame::addHeader(const engine::DrawList& list, int languageCode, cons
 }
 
 // Adds a visible command with its regions and lengths; false for one that draws nothing.
-bool CanvasFrame::addCommand(const engine::DrawCommand& command, std::uint8_t touches) {
+bool CanvasFrame::addCommand(const engine::DrawCommand& command, std::uint8_t touches,
+                             int languageCode, TextLayouts& layouts) {
     const auto* image = std::get_if<engine::DrawImage>(&command);
     const auto* text = std::get_if<engine::DrawText>(&command);
     if (image && (!image->sprite || image->tint.a <= 0 || !isFinite(image->centre) ||
@@ -222,7 +212,7 @@ bool CanvasFrame::addCommand(const engine::DrawCommand& command, std::uint8_t to
     if (image) {
         addImage(*image);
     } else {
-        addText(*text);
+        addText(*text, layOutPageText(*text, languageCode, layouts));
     }
     numbers_[lengthsAt] = static_cast<float>(numbers_.size() - lengthsAt - 2);
     numbers_[lengthsAt + 1] = static_cast<float>(texts_.size() - textsAt);
@@ -297,26 +287,30 @@ void CanvasFrame::addPart(const engine::SpritePart& part, engine::Color tint) {
     }
 }
 
-void CanvasFrame::addText(const engine::DrawText& text) {
+void CanvasFrame::addText(const engine::DrawText& text, const PageTextLayout& layout) {
     add(text.centre.x);
     add(text.centre.y);
     add(text.size.x);
     add(text.size.y);
     add(code(alignCode(text.align)));
-    add(text.wrap ? 1 : 0);
     add(text.bold ? 1 : 0);
-    add(text.balance ? 1 : 0);
     add(text.color.a);
-    // Runs keep their own alpha; the text's alpha (and its canvas groups') applies on top.
-    engine::Color ink = text.color;
-    ink.a = 1;
-    const float scale = std::abs(text.scale);
-    const std::vector<engine::TextRun> runs = engine::parseMarkup(text.text, ink, text.fontSize);
-    add(static_cast<float>(runs.size()));
-    for (const engine::TextRun& run : runs) {
-        addString(run.text);
+    add(static_cast<float>(layout.runs.size()));
+    for (const engine::TextRun& run : layout.runs) {
         add(run.color);
-        add(run.size * scale);
+        add(run.size);
+    }
+    add(static_cast<float>(layout.lines->size()));
+    for (const TextLine& line : *layout.lines) {
+        add(line.width);
+        add(lineHeight(line, layout.runs));
+        add(static_cast<float>(line.spans.size()));
+        for (const LineSpan& span : line.spans) {
+            add(static_cast<float>(span.run));
+            add(span.x);
+            add(span.width);
+            addString(span.text);
+        }
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -17,11 +16,6 @@ extern char** environ;
 
 namespace engine {
 namespace {
-
-double systemSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
 
 struct LocaleName {
     std::string_view prefix;
@@ -116,21 +110,15 @@ bool isOpenableUrl(std::string_view url) {
     return true;
 }
 
-DesktopDevice::DesktopDevice(Options options) : options_(std::move(options)) {
-    if (options_.virtualClock) {
-        start_ = options_.startEpoch.value_or(systemSeconds());
-    } else if (options_.startEpoch) {
-        start_ = *options_.startEpoch - systemSeconds();
-    }
-}
+DesktopDevice::DesktopDevice(Options options)
+    : options_(std::move(options)), clock_(options_.startEpoch, options_.virtualClock) {}
 
 std::string DesktopDevice::systemLanguage() const {
     return options_.language ? *options_.language : languageFromEnvironment();
 }
 
 double DesktopDevice::utcNow() const {
-    if (options_.virtualClock) return start_ + offset_;
-    return systemSeconds() + start_ + offset_;
+    return clock_.utcNow();
 }
 
 LocalDate DesktopDevice::localDate() const {
@@ -161,7 +149,7 @@ bool DesktopDevice::openUrl(std::string_view url) {
     if (!isOpenableUrl(url)) return false;
     if (options_.urlOpener) return options_.urlOpener(url);
 #if defined(__EMSCRIPTEN__)
-    // The browser has no programs to start: its page opens URLs through `urlOpener`.
+    // The browser has no programs to start (its own device opens URLs in a new tab).
     return false;
 #else
     // The URL goes to xdg-open as one argument; no shell is involved.
@@ -183,11 +171,11 @@ void DesktopDevice::reapOpeners() {
     });
 }
 
+// Quitting never waits for an opener (xdg-open may take its time to start a browser): those that
+// have finished are collected, the others run on and are collected by the system once this
+// program has ended.
 DesktopDevice::~DesktopDevice() {
-    for (pid_t pid : openers_) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
+    reapOpeners();
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/wall_clock.h"
+
 namespace engine {
 
 struct LocalDate {
@@ -101,15 +103,14 @@ public:
     }
 
     // Moves the wall clock by `seconds` (negative: back).
-    void advance(double seconds) { offset_ += seconds; }
+    void advance(double seconds) { clock_.advance(seconds); }
 
 private:
     void reapOpeners();  // collects URL openers that have finished
 
     Options options_;
+    WallClock clock_;
     std::vector<int> openers_;  // process ids of running URL openers
-    double start_ = 0;  // virtual clock start, or the difference between --now and real time
-    double offset_ = 0;
     ColourPreference colourPreference_ = ColourPreference::None;
     std::function<bool(bool on)> fullScreenSwitch_;
     bool fullScreen_ = false;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,12 +16,20 @@ namespace {
 
 // The lock file opened for writing, or for reading only in a folder that cannot be written
 // (a read-only descriptor still takes an flock).
+// O_NONBLOCK: a FIFO put in its place must not hold the start-up.
 int openLockFile(const std::filesystem::path& file) {
-    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | kFlags, 0644);
     if (descriptor >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) {
         return descriptor;
     }
-    return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    return ::open(file.c_str(), O_RDONLY | kFlags);
+}
+
+// Whether `file` exists as anything at all (a dangling symlink too).
+bool isPresent(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::lstat(file.c_str(), &status) == 0;
 }
 
 }  // namespace
@@ -29,14 +38,25 @@ DataFolderLock DataFolderLock::take(const std::filesystem::path& dir) {
     if (dir.empty()) return {-1, State::Unavailable, "no data folder is known"};
     std::error_code error;
     std::filesystem::create_directories(dir, error);
-    const int descriptor = openLockFile(dir / kFileName);
-    if (descriptor < 0) return {-1, State::Unavailable, std::strerror(errno)};
+    const std::filesystem::path file = dir / kFileName;
+    const int descriptor = openLockFile(file);
+    if (descriptor < 0) {
+        const int cause = errno;
+        // Nothing there and nothing can be made: the folder cannot hold a store either.
+        if (!isPresent(file)) return {-1, State::Unavailable, std::strerror(cause)};
+        return {-1, State::Refused, file.string() + ": " + std::strerror(cause)};
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return {-1, State::Refused, file.string() + " is not a regular file"};
+    }
     while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         const int cause = errno;
         ::close(descriptor);
         if (cause == EWOULDBLOCK) return {-1, State::InUse, "held by another program"};
-        return {-1, State::Unavailable, std::strerror(cause)};
+        return {-1, State::Refused, file.string() + ": " + std::strerror(cause)};
     }
     return {descriptor, State::Held, {}};
 }

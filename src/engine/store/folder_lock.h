@@ -12,14 +12,16 @@ public:
     enum class State {
         Held,         // this program holds the folder
         InUse,        // another program holds it
-        Unavailable,  // no lock could be made (the folder cannot be created or read)
+        Refused,      // the lock file is there but cannot be locked (not a regular file, ...)
+        Unavailable,  // no lock file can be made (the folder cannot be created or written)
     };
 
     // The name of the lock file inside the data folder.
     static constexpr const char* kFileName = "lexifuse.lock";
 
     // Takes the lock of `dir` without waiting, creating the folder and the lock file when missing.
-    // An empty `dir` is Unavailable.
+    // An empty `dir` is Unavailable. A lock file that is a symlink, a folder or anything but a
+    // regular file is Refused: it is never followed or opened for waiting.
     static DataFolderLock take(const std::filesystem::path& dir);
 
     DataFolderLock(DataFolderLock&& other) noexcept;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/store/store_vfs.h"
+
 namespace engine {
 
 namespace {
@@ -307,6 +309,41 @@ std::optional<SettingsDatabase::Values> loadReadOnly(const std::string& target, 
 
 }  // namespace
 
+namespace {
+
+std::uint32_t bigEndian32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+}  // namespace
+
+// The header's checksum runs over its first 24 bytes as 32-bit words, in the byte order that the
+// magic number's last bit names (SQLite's walChecksumBytes).
+bool SettingsDatabase::walHeaderIsValid(std::string_view header) {
+    constexpr std::uint32_t kMagic = 0x377f0682;
+    constexpr std::uint32_t kVersion = 3007000;
+    if (header.size() < 32) return false;
+    const std::uint32_t magic = bigEndian32(header, 0);
+    if ((magic & ~1u) != kMagic || bigEndian32(header, 4) != kVersion) return false;
+    const bool bigEndianSums = (magic & 1u) != 0;
+    auto word = [&](std::size_t at) {
+        const std::uint32_t big = bigEndian32(header, at);
+        if (bigEndianSums) return big;
+        return ((big & 0xffu) << 24) | ((big & 0xff00u) << 8) | ((big >> 8) & 0xff00u) |
+               (big >> 24);
+    };
+    std::uint32_t s1 = 0;
+    std::uint32_t s2 = 0;
+    for (std::size_t at = 0; at < 24; at += 8) {
+        s1 += word(at) + s2;
+        s2 += word(at + 4) + s1;
+    }
+    return s1 == bigEndian32(header, 24) && s2 == bigEndian32(header, 28);
+}
+
 std::optional<SettingsDatabase::Values> SettingsDatabase::readOnly(
     const std::filesystem::path& file) {
     std::error_code error;
@@ -330,8 +367,8 @@ SettingsDatabase::OpenResult SettingsDatabase::open(const std::filesystem::path&
     if (Check failure = checkLength(file)) return fail(std::move(*failure));
     if (Check failure = checkFormatBytes(file)) return fail(std::move(*failure));
     sqlite3* raw = nullptr;
-    const int opened =
-        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int opened = sqlite3_open_v2(file.c_str(), &raw,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, storeVfsName());
     Connection connection(raw);
     if (opened != SQLITE_OK) return fail(sqliteFailure(raw, opened));
     sqlite3_extended_result_codes(raw, 1);
@@ -419,6 +456,10 @@ std::optional<std::string> SettingsDatabase::runInTransaction(const std::vector<
         if (auto error = run(upsert_.get())) return error;
     }
     return run(commit_.get());
+}
+
+void SettingsDatabase::keepJournalOnClose() {
+    setCheckpointOnClose(connection_.get(), false);
 }
 
 std::string SettingsDatabase::lastError() const {

@@ -41,6 +41,10 @@ public:
 
     static OpenResult open(const std::filesystem::path& file);
 
+    // Whether `header` (the first 32 bytes of a -wal file) is one SQLite reads: its magic
+    // number, version and checksum. SQLite ignores a -wal with any other header.
+    static bool walHeaderIsValid(std::string_view header);
+
     // Reads what `file` holds without writing anything, for a store that can be read but not
     // written (a read-only file or folder, a store another program keeps locked, a full disk).
     // The same checks as open(); nothing when the file is missing, damaged or unreadable.
@@ -57,6 +61,10 @@ public:
     // Stores every entry in one transaction. Returns the failure text, or nothing on success;
     // a failed batch is rolled back whole.
     std::optional<std::string> write(const std::vector<Entry>& entries);
+
+    // Closing will leave the -wal file as it is (no checkpoint): for a connection that failed,
+    // whose next open reads the journal afresh.
+    void keepJournalOnClose();
 
 private:
     struct ConnectionCloser {

@@ -9,8 +9,14 @@
 // A file that is not a readable settings database is moved aside with its -wal and -shm files
 // as settings.db.damaged-<epoch seconds> and a fresh store is started; a data directory that
 // cannot be written gives an in-memory store. Each case writes one error line to the log.
+//
+// A commit that fails keeps its writes pending and says once that the game is not being kept;
+// later commits retry after a growing pause (never every frame), reopening the connection
+// after a lock or I/O error, and the first that succeeds writes everything still pending.
+// health() tells whether what the player does is being kept, for a note on the canvas.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,8 +30,17 @@
 
 namespace engine {
 
+// Whether what the player does reaches lasting storage.
+enum class StoreHealth {
+    Kept,     // every commit is stored (or the store keeps nothing by design: a test's)
+    NotKept,  // the store cannot write, or the backend cannot keep what it wrote
+};
+
 class SettingsStore {
 public:
+    // Seconds on a steady clock, for the pauses between retries of a failing commit.
+    using RetryClock = std::function<double()>;
+
     // Called on every write, committed or not (the trace's "store KEY VALUE" lines).
     using WriteListener = std::function<void(std::string_view key, std::int32_t value)>;
 
@@ -45,10 +60,29 @@ public:
     bool hasKey(std::string_view key) const;
     void setInt(std::string_view key, std::int32_t value);
     // Writes every key set since the last commit in one transaction. Nothing to do: no I/O.
-    // True when it wrote to the file (false for nothing to write, an in-memory store or a
-    // failed write, whose keys stay pending for the next commit).
+    // True when it wrote to the file (false for nothing to write, an in-memory store, a failed
+    // write, whose keys stay pending, or a commit inside the growing pause after a failure).
     bool commit();
+    // Commits at once, whatever the pause; for the end of a run. True when nothing is left.
+    bool flush();
+    // Writes set but not stored on disk (a store on disk whose commits fail); 0 otherwise.
+    std::size_t unsavedCount() const;
     bool isPersistent() const;
+
+    // Store health, for every backend: NotKept while a store on disk cannot be written (from
+    // the start or since a commit failed) or while the backend reported that it cannot keep
+    // what was written.
+    StoreHealth health() const;
+    // A backend's own persistence layer (the browser's copy of the file to lasting storage)
+    // reports that it cannot keep what the store wrote (`reason` for the log, said once per
+    // episode, in the same line as a store that cannot write), or that it keeps it again.
+    void reportNotKept(std::string_view reason);
+    void reportKeptAgain();
+    // The clock of the retry pauses: a steady clock unless the owner sets one (a session sets
+    // its frame time, so that a headless run retries after the same frames every time).
+    void setRetryClock(RetryClock clock) { retryClock_ = std::move(clock); }
+    // Seconds until a failing commit may try again (0: now); infinity while nothing waits.
+    double secondsUntilRetry() const;
     // The game found stored values out of range and repaired them (`what` names them). A store on
     // disk first keeps a copy of itself as it was, settings.db.damaged-<epoch seconds>, beside
     // it; either way one error line says so. Call it before the repairs are committed.
@@ -60,6 +94,10 @@ public:
 private:
     struct Database;  // the SQLite connection, absent for in-memory stores
     SettingsStore();
+    bool writePending();
+    void noteCommitFailed(const std::string& error);
+    void noteCommitHealed();
+    void sayNotKept(const std::string& reason);
 
     std::map<std::string, std::int32_t, std::less<>> values_;
     std::set<std::string, std::less<>> pending_;
@@ -67,6 +105,11 @@ private:
     WriteListener writeListener_;
     Log* log_ = nullptr;
     std::int64_t nowEpochSeconds_ = 0;  // names the copy that reportRepaired() keeps
+    std::filesystem::path dir_;         // the data folder, for the log lines
+    bool notKeptAtStart_ = false;       // a store on disk fell back to memory
+    bool backendNotKept_ = false;       // the backend reported that it cannot keep the file
+    bool notKeptSaid_ = false;          // the "not kept" line of this episode is in the log
+    RetryClock retryClock_;             // set in the constructor
 };
 
 }  // namespace engine

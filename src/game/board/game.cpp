@@ -14,6 +14,7 @@
 #include "game/board/board_rules.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
+#include "game/board/stored_clock.h"
 #include "game/board/stored_keys.h"
 #include "game/board/stored_state.h"
 #include "game/items/daily_videos.h"
@@ -59,8 +60,10 @@ std::int32_t Game::stored(std::string_view key) const {
     return scene().store().getInt(key);
 }
 
+// Nothing the game stores is outside the key table's ranges: the next start would call it
+// damage. The writers keep their values in range; this holds the line for any they miss.
 void Game::store(std::string_view key, std::int32_t value) const {
-    scene().store().setInt(key, value);
+    scene().store().setInt(key, stored_keys::clampToRange(key, value));
 }
 
 void Game::awake() {
@@ -104,7 +107,7 @@ void Game::start() {
     GridLoad();
     startTime = stored(keys::kStartTime);
     swapStartTime = stored(keys::kSwapStartTime);
-    const std::int32_t now = engine::epochSeconds(scene().device());
+    const std::int32_t now = board::storedNow(scene().device());
     clearAGoTime = engine::saturatingSubtract(now, startTime);
     swapGoTime = engine::saturatingSubtract(now, swapStartTime);
     clearATimes = stored(keys::kClearATimes);
@@ -233,7 +236,7 @@ void Game::refreshDailyVideos() {
 void Game::repairStoredState() {
     engine::Device& device = scene().device();
     const board::StoredStateCheck check =
-        board::repairStoredState(scene().store(), engine::epochSeconds(device), device.localDate());
+        board::repairStoredState(scene().store(), board::storedNow(device), device.localDate());
     savedBoardDamaged_ = check.boardDamaged;
     if (check.repairs.empty()) return;
     std::string named;

@@ -193,4 +193,12 @@ constexpr bool accepts(std::string_view name, std::int32_t value) {
     return key && key->accepts(value);
 }
 
+// `value` brought into the range of the key `name`: a value the key accepts stays as it is,
+// any other goes to the nearest end of the range; a key the game does not keep is left alone.
+constexpr std::int32_t clampToRange(std::string_view name, std::int32_t value) {
+    const KeyRange* key = find(name);
+    if (!key || key->accepts(value)) return value;
+    return value < key->min ? key->min : key->max;
+}
+
 }  // namespace stored_keys

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/saturating.h"
 #include "engine/platform/device.h"
 #include "engine/store/settings_store.h"
 #include "game/board/board_constants.h"
@@ -51,6 +52,10 @@ public:
     bool accepted(std::string_view key) const { return keys::accepts(key, get(key)); }
     // Stores `value` under `key` when it differs, and notes the repair with the value as it was
     // stored (a key repaired twice is named once).
+    // Stores `value` under `key` without calling it a repair (a clock set back is no damage).
+    void adjust(std::string_view key, std::int32_t value) {
+        if (get(key) != value) store_.setInt(key, value);
+    }
     void set(std::string_view key, std::int32_t value) {
         const std::int32_t was = get(key);
         if (was == value) return;
@@ -125,8 +130,27 @@ void repairSettings(Repairer& r) {
     }
 }
 
-void repairGame(Repairer& r, const SavedBoard& saved, std::int32_t now,
-                const engine::LocalDate& today) {
+// A start time ahead of the clock is a clock set back, not damage: the cooldown lasts longer by
+// the set-back, by at most an hour; a time more than a day ahead starts the clock now.
+void followClockSetBack(Repairer& r, std::int32_t now) {
+    for (const std::string_view key : kTimeKeys) {
+        const std::int64_t ahead = std::int64_t{r.get(key)} - now;
+        if (ahead > kStartCountsAsNow) {
+            r.adjust(key, now);
+        } else if (ahead > kFurthestStartAhead) {
+            r.adjust(key, engine::saturatingAdd(now, kFurthestStartAhead));
+        }
+    }
+}
+
+// The tutorial lays its own board: a cell that holds no level is emptied for it.
+void repairTutorialBoard(Repairer& r) {
+    for (const std::string_view key : keys::kCellKeys) {
+        if (!r.accepted(key)) r.set(key, 0);
+    }
+}
+
+void repairGame(Repairer& r, const SavedBoard& saved, const engine::LocalDate& today) {
     repairSettings(r);
     // An impossible end-of-game flag follows the board: a full board has ended.
     if (!r.accepted(keys::kIsGameOver)) r.set(keys::kIsGameOver, saved.anyEmpty ? 0 : 1);
@@ -135,9 +159,6 @@ void repairGame(Repairer& r, const SavedBoard& saved, std::int32_t now,
         r.set(key.name, std::clamp(r.get(key.name), key.min, key.max));
     }
     if (r.get(keys::kBestScore) < r.get(keys::kScore)) r.set(keys::kBestScore, r.get(keys::kScore));
-    for (const std::string_view key : kTimeKeys) {
-        if (std::int64_t{r.get(key)} - now > kFurthestStartAhead) r.set(key, now);
-    }
     if (saved.valid && r.get(keys::kIsGameOver) == 0) repairPreviews(r);
     if (!isPossibleDate(r)) {
         // The video counts belong to a day that cannot be read: they are kept for today.
@@ -157,8 +178,14 @@ StoredStateCheck repairStoredState(engine::SettingsStore& store, std::int32_t no
     const SavedBoard saved = readBoard(r);
     // A valid stored game means the tutorial was finished; otherwise the tutorial runs.
     if (!r.accepted(keys::kTeached)) r.set(keys::kTeached, saved.valid && saved.anyLetter ? 1 : 0);
-    if (r.get(keys::kTeached) != 1) return r.check;
-    repairGame(r, saved, now, today);
+    // Every key is checked at every start, tutorial or not: the settings panel and the item
+    // counts read them during the tutorial too.
+    repairGame(r, saved, today);
+    followClockSetBack(r, now);
+    if (r.get(keys::kTeached) != 1) {
+        repairTutorialBoard(r);
+        return r.check;
+    }
     r.check.boardDamaged = !saved.valid && r.get(keys::kIsGameOver) == 0;
     if (r.check.boardDamaged) {
         for (const std::string_view key : keys::kCellKeys) {

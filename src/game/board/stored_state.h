@@ -20,9 +20,11 @@ struct StoredStateCheck {
     bool boardDamaged = false;         // a cell holds no level: the saved game cannot be resumed
 };
 
-// The longest cooldown, and so the furthest ahead of now a stored start time may lie (a clock
-// set back keeps its longer cooldown); a start time further ahead starts the cooldown now.
+// A stored start time ahead of now is a clock set back: the cooldown lasts longer by the
+// set-back, but by at most this much (a start time further ahead is taken as this far ahead)...
 constexpr std::int32_t kFurthestStartAhead = 3600;
+// ...and a start time more than this far ahead counts as now. Neither is a repair.
+constexpr std::int32_t kStartCountsAsNow = 86400;
 
 // Checks and repairs `store`; `now` is the current epoch seconds, `today` the local date.
 StoredStateCheck repairStoredState(engine::SettingsStore& store, std::int32_t now,

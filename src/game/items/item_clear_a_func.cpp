@@ -8,6 +8,7 @@
 #include "game/board/game.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
+#include "game/board/stored_clock.h"
 #include "game/board/stored_keys.h"
 #include "game/items/item_clear_a.h"
 #include "game/items/item_swap.h"
@@ -80,7 +81,7 @@ void ItemClearAFunc::chargeUse(Game& game) {
     controller.usableShowed = false;
     game.clearATimes = engine::saturatingAdd(game.clearATimes, 1);
     game.store(stored_keys::kClearATimes, game.clearATimes);
-    game.startTime = engine::epochSeconds(scene().device());
+    game.startTime = board::storedNow(scene().device());
     game.store(stored_keys::kStartTime, game.startTime);
     game.clearATime = 0;
     game.clearAGoTime = 0;

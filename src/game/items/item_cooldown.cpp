@@ -9,6 +9,7 @@
 #include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
 #include "game/board/game.h"
+#include "game/board/stored_clock.h"
 #include "game/services/ad_mob_mediation.h"
 #include "game/services/ads.h"
 
@@ -70,19 +71,19 @@ void trackAwayTime(Game& game, bool paused, std::string_view pauseKey, bool& isG
     if (paused) {
         if (isGoHome) return;
         isGoHome = true;
-        tempTime = engine::epochSeconds(device);
+        tempTime = board::storedNow(device);
         game.store(pauseKey, tempTime);
         return;
     }
     if (!isGoHome) return;
     isGoHome = false;
     tempTime = game.stored(pauseKey);
-    running += static_cast<double>(std::int64_t{engine::epochSeconds(device)} - tempTime);
+    running += static_cast<double>(std::int64_t{board::storedNow(device)} - tempTime);
 }
 
 void countPauseFromNow(Game& game, std::string_view pauseKey, bool isGoHome, int& tempTime) {
     if (!isGoHome) return;
-    tempTime = engine::epochSeconds(game.scene().device());
+    tempTime = board::storedNow(game.scene().device());
     game.store(pauseKey, tempTime);
 }
 

@@ -1,5 +1,6 @@
 #include "game/items/item_video.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/device.h"
 #include "game/board/game.h"
+#include "game/board/stored_clock.h"
 #include "game/board/stored_keys.h"
 #include "game/items/item_clear_a.h"
 #include "game/items/item_cooldown.h"
@@ -33,8 +35,9 @@ void grantVideoUse(Game& game, engine::Element* disabled, engine::Element* usabl
 }
 
 void storeCooldownOver(Game& game, int level, int& startTime, std::string_view startKey) {
-    startTime = engine::saturatingSubtract(engine::epochSeconds(game.scene().device()),
-                                           cooldownLength(level));
+    // Held at 0 with a clock near 1970: a start time of 0 is long enough ago all the same.
+    startTime = std::max(0, engine::saturatingSubtract(board::storedNow(game.scene().device()),
+                                                       cooldownLength(level)));
     game.store(startKey, startTime);
 }
 

@@ -13,6 +13,7 @@
 #include "game/board/game.h"
 #include "game/board/grid.h"
 #include "game/board/letter_images.h"
+#include "game/board/stored_clock.h"
 #include "game/board/stored_keys.h"
 #include "game/items/item_swap.h"
 #include "game/items/item_video.h"
@@ -147,7 +148,7 @@ void FlyHolder::completeSwap(Game& game) {
         engine::setShown(swap->buttonUsable, false);
         swap->usableShowed = false;
     }
-    game.swapStartTime = engine::epochSeconds(scene().device());
+    game.swapStartTime = board::storedNow(scene().device());
     game.store(stored_keys::kSwapStartTime, game.swapStartTime);
     game.swapTime = 0;
     game.swapGoTime = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/element.h"
+#include "engine/core/saturating.h"
 #include "engine/core/scene.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/graphics.h"
@@ -32,9 +33,9 @@ void Records::beginGame() {
     const Game* game = Game::_instance;
     if (!game) return;
     gameBest_ = highestLevel(game->gridAll);
-    // A resumed game whose score is the best may have raised it before the app closed.
-    const bool holdsTheBest = game->score > 0 && game->score >= game->bestScore;
-    bestBefore_ = holdsTheBest ? -1 : game->bestScore;
+    // A resumed game whose score equals the best may have tied it or raised it before the app
+    // closed; the store does not tell which, so only a rise seen from here on counts.
+    bestBefore_ = game->bestScore;
 }
 
 void Records::update() {
@@ -50,11 +51,11 @@ void Records::endGame() {
     counted_ = true;
     const Game& game = *Game::_instance;
     engine::SettingsStore& store = scene().store();
-    store.setInt(stored_keys::kGamesPlayed, store.getInt(stored_keys::kGamesPlayed) + 1);
+    store.setInt(stored_keys::kGamesPlayed,
+                 engine::saturatingAdd(store.getInt(stored_keys::kGamesPlayed), 1));
     if (gameBest_ > store.getInt(stored_keys::kBestLevel))
         store.setInt(stored_keys::kBestLevel, gameBest_);
-    raisedBest_ = game.score > 0 && game.score >= game.bestScore &&
-                  (bestBefore_ < 0 || game.score > bestBefore_);
+    raisedBest_ = game.score > bestBefore_;
     if (newBest) newBest->setActive(raisedBest_);
     if (bestMark) {
         bestMark->setActive(gameBest_ > 0);

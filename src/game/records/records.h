@@ -47,7 +47,7 @@ private:
 
     bool counted_ = false;  // the game on the panel has been counted
     int gameBest_ = 0;
-    // The best score before this game; -1 when not known (a resumed game that holds the best).
-    std::int32_t bestBefore_ = -1;
+    // The best score when this game began in this run (or was resumed).
+    std::int32_t bestBefore_ = 0;
     bool raisedBest_ = false;
 };

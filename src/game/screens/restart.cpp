@@ -6,6 +6,7 @@
 #include "engine/ui/graphics.h"
 #include "game/CommonCode/tween.h"
 #include "game/board/game.h"
+#include "game/board/stored_clock.h"
 #include "game/board/stored_keys.h"
 #include "game/items/item_clear_a.h"
 #include "game/items/item_cooldown.h"
@@ -26,7 +27,7 @@ constexpr int kRestartCooldownSeconds = 900;
 void makeUsable(Game& game, int itemTime, int& startTime, std::string_view startKey,
                 engine::Element* disabled, engine::Element* usable) {
     if (itemTime > kRestartCooldownSeconds) {
-        startTime = engine::epochSeconds(game.scene().device());
+        startTime = board::storedNow(game.scene().device());
         game.store(startKey, startTime);
     }
     if (!engine::isShown(usable)) {

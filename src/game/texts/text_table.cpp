@@ -102,6 +102,10 @@ constexpr std::array<Row, kTextCount> kRows{{
     {TextId::BestLetterCaption, "best letter caption",
      {"Best letter", "最佳字母", "最佳字母", "最高の文字"}},
 
+    {TextId::NotKeptNote, "not kept note",
+     {"Your progress is not being saved", "游戏进度暂时无法保存", "遊戲進度暫時無法儲存",
+      "ゲームの進行を保存できていません"}},
+
     {TextId::SettingsTitle, "settings title", {"Settings", "设置", "設定", "設定"}},
     {TextId::SoundRow, "sound row", {"Sound", "声音", "聲音", "サウンド"}},
     {TextId::ThemeRow, "theme row", {"Theme", "主题", "主題", "テーマ"}},

@@ -51,6 +51,8 @@ enum class TextId {
     NewBest,             // on the game-over panel when the game raised the best score
     GamesPlayedCaption,  // followed by the number of games played
     BestLetterCaption,   // followed by the best letter ever reached
+    // The store.
+    NotKeptNote,  // on the canvas while the game cannot be saved
     // The settings panel.
     SettingsTitle,
     SoundRow,

@@ -7,6 +7,7 @@
 #include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
 #include "game/board/game.h"
+#include "game/board/stored_clock.h"
 #include "game/board/stored_keys.h"
 #include "game/screens/audio_manager.h"
 #include "game/tutorial/teach.h"
@@ -40,7 +41,7 @@ void TeachOver::onclicked() {
     // Both items start over: level 0, fresh cooldown clocks from now.
     game->clearATimes = 0;
     game->swapTimes = 0;
-    game->startTime = engine::epochSeconds(scene().device());
+    game->startTime = board::storedNow(scene().device());
     game->swapStartTime = game->startTime;
     game->store(keys::kStartTime, game->startTime);
     game->store(keys::kSwapStartTime, game->swapStartTime);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "backend/render/text_layout.h"
-#include "backend/render/utf8.h"
+#include "backend/text/utf8.h"
 #include "support/temp_dir.h"
 
 namespace backend {
@@ -53,30 +54,46 @@ TEST(Fonts, MissingGlyphsNamesEachUncoveredCharacterOnce) {
     EXPECT_EQ(missing, (std::vector<char32_t>{0x10FFFD, kReplacementCharacter}));
 }
 
-TEST(Fonts, EachLanguageOpensItsOwnFaceOfTheCollection) {
+// Each language and weight has a file of its own, cut from the Noto Sans CJK face with the
+// language's regional shapes, in the weight asked for.
+TEST(Fonts, EachLanguageAndWeightOpensTheGamesOwnFile) {
     struct Case {
         engine::Language language;
         const char* family;
     };
     const Case cases[] = {
+        {engine::Language::English, "Noto Sans CJK JP"},
         {engine::Language::SimplifiedChinese, "Noto Sans CJK SC"},
         {engine::Language::TraditionalChinese, "Noto Sans CJK TC"},
         {engine::Language::Japanese, "Noto Sans CJK JP"},
     };
-    std::vector<std::pair<std::string, int>> seen;
+    std::vector<std::filesystem::path> seen;
+    FontLibrary fonts;
     for (const Case& c : cases) {
         for (bool bold : {false, true}) {
-            SCOPED_TRACE(std::string(c.family) + (bold ? " bold" : " regular"));
+            SCOPED_TRACE(std::string(engine::languageName(c.language)) +
+                         (bold ? " bold" : " regular"));
             std::string error;
-            const std::optional<FontFace> face = findFontFace(c.language, bold, &error);
-            ASSERT_TRUE(face) << error;
-            EXPECT_EQ(face->family, c.family);
-            EXPECT_EQ(face->isBold, bold);
-            for (const auto& other : seen)
-                EXPECT_NE(other, std::make_pair(face->file, face->index));
-            seen.emplace_back(face->file, face->index);
+            const auto file = findFontFile(c.language, bold, defaultFontFolders(), &error);
+            ASSERT_TRUE(file) << error;
+            EXPECT_EQ(file->filename(), fontFileName(c.language, bold));
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), *file), 0);
+            seen.push_back(*file);
+            TTF_Font* font = fonts.font(c.language, bold, 40);
+            ASSERT_NE(font, nullptr);
+            EXPECT_STREQ(TTF_FontFaceFamilyName(font), c.family);
+            EXPECT_STREQ(TTF_FontFaceStyleName(font), bold ? "Bold" : "Regular");
         }
     }
+}
+
+// The fonts are cut to the game's characters: a Han character no text uses is not in them.
+TEST(Fonts, FontsHoldOnlyTheCharactersTheGameShows) {
+    FontLibrary fonts;
+    EXPECT_EQ(fonts.missingGlyphs("龍", engine::Language::TraditionalChinese),
+              std::vector<char32_t>{U'龍'});
+    EXPECT_EQ(fonts.missingGlyphs("合体", engine::Language::English),
+              (std::vector<char32_t>{U'合', U'体'}));
 }
 
 // The same Han character takes a different shape in the Chinese and Japanese faces.
@@ -85,7 +102,7 @@ TEST(Fonts, HanShapesFollowTheLanguage) {
     auto drawn = [&](engine::Language language) {
         TextBlockStyle style;
         style.language = language;
-        TextBlock block = renderTextBlock(fonts, {{"骨", engine::Color::hex(0), 64}}, style);
+        TextBlock block = renderTextBlock(fonts, {{"画", engine::Color::hex(0), 64}}, style);
         std::vector<std::uint8_t> alpha;
         if (!block.surface) return alpha;
         const SDL_Surface& surface = *block.surface;
@@ -180,8 +197,8 @@ TEST(Fonts, SizesShareOneFacePerWeightAndKeepTheirMetrics) {
     EXPECT_EQ(pixelsOf(again), pixelsOf(first));
 }
 
-// With fontconfig pointed at an empty font directory, nothing is found: the error says so
-// once, and every character counts as missing.
+// A machine with no fonts at all: fontconfig pointed at an empty font folder. The game draws
+// with its own files, so every language still shows, with no error.
 class NoFontsInstalled : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -204,14 +221,48 @@ protected:
     std::optional<std::string> saved_;
 };
 
-TEST_F(NoFontsInstalled, ReportsOnceAndDrawsNoText) {
+TEST_F(NoFontsInstalled, EveryLanguageStillShows) {
+    struct Case {
+        engine::Language language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {engine::Language::English, "Unable to merge 0123456789"},
+        {engine::Language::SimplifiedChinese, "目前的情况已无法再合"},
+        {engine::Language::TraditionalChinese, "目前的情況已無法再合"},
+        {engine::Language::Japanese, "合体はできない「A」"},
+    };
     std::vector<std::string> errors;
     FontLibrary fonts([&](std::string_view message) { errors.emplace_back(message); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(fonts.missingGlyphs(c.text, c.language), std::vector<char32_t>{});
+        TextBlockStyle style;
+        style.language = c.language;
+        for (bool bold : {false, true}) {
+            style.bold = bold;
+            const TextBlock block =
+                renderTextBlock(fonts, {{c.text, engine::Color::hex(0), 40}}, style);
+            ASSERT_NE(block.surface, nullptr);
+            EXPECT_GT(block.layoutWidth, 40.0f * 5);
+        }
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{});
+}
+
+// Without the game's font files (a folder that does not hold them), nothing is drawn: the
+// error names the missing file once, and every character counts as missing.
+TEST(Fonts, WithoutItsFontFilesReportsOnceAndDrawsNoText) {
+    support::TempDir empty{"lexifuse-no-font-files-"};
+    std::vector<std::string> errors;
+    FontLibrary fonts([&](std::string_view message) { errors.emplace_back(message); },
+                      {empty.path()});
     EXPECT_EQ(fonts.font(engine::Language::Japanese, false, 40), nullptr);
     EXPECT_EQ(fonts.font(engine::Language::Japanese, false, 48), nullptr);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Japanese"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("fonts-noto-cjk"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("lexifuse-jp-regular.otf"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(empty.path().string()), std::string::npos) << errors[0];
     EXPECT_EQ(fonts.missingGlyphs("Ab", engine::Language::Japanese),
               (std::vector<char32_t>{'A', 'b'}));
 

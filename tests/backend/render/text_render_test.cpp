@@ -1,4 +1,4 @@
-// Texts and letter glyphs as they come out on the canvas, with the installed CJK font.
+// Texts and letter glyphs as they come out on the canvas, with the game's own fonts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,18 +113,32 @@ TEST(TextRendering, MarkupSetsColourAndSizePerRun) {
     EXPECT_NEAR(redBox.height(), 0.73 * 120, 6);  // capitals at the run's own size
 }
 
+// The strongest ink of an image: the pixel farthest from white.
+Rgb strongestInk(const RgbaImage& image) {
+    Rgb strongest = kWhite;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Rgb p = rgbAt(image, x, y);
+            if (distance(p, kWhite) > distance(strongest, kWhite)) strongest = p;
+        }
+    }
+    return strongest;
+}
+
 TEST(TextRendering, TextAlphaFadesTheWholeText) {
+    // Bold capitals at a large size have strokes many pixels wide: full ink inside them.
     engine::DrawText text =
-        textAt("<color=#FF0000FF>████</color>", {0, 0}, {800, 300}, 80, Color::hex(0, 1.0f));
+        textAt("<color=#FF0000FF>HHHH</color>", {0, 0}, {800, 300}, 160, Color::hex(0, 1.0f));
+    text.bold = true;
     DrawList list = whiteList();
     list.commands.push_back(text);
-    const Rgb solid = rgbAtCanvas(render(list), {0, 0});
+    const Rgb solid = strongestInk(render(list));
     list.commands[0] = [&] {
         engine::DrawText faded = text;
         faded.color.a = 0.25f;
         return faded;
     }();
-    const Rgb faded = rgbAtCanvas(render(list), {0, 0});
+    const Rgb faded = strongestInk(render(list));
     EXPECT_TRUE(near(solid, {255, 0, 0}, 6));
     EXPECT_TRUE(near(faded, {255, 191, 191}, 8));
 }
@@ -205,7 +219,7 @@ TEST(TextCache, TheLanguageChoosesTheFace) {
     auto canvas = SoftwareCanvas::create(540, 960, engine::Language::SimplifiedChinese, &error);
     ASSERT_TRUE(canvas) << error;
     DrawList list = whiteList();
-    list.commands.push_back(textAt("骨", {0, 0}, {800, 800}, 400, Color::hex(0)));
+    list.commands.push_back(textAt("画", {0, 0}, {800, 800}, 400, Color::hex(0)));
     canvas->draw(list);
     const RgbaImage simplified = canvas->pixels();
     canvas->renderer().setLanguage(engine::Language::Japanese);

@@ -1,9 +1,11 @@
 // The window's input rules without a window: pause on minimise or focus loss, where a pointer
-// lands on the canvas and what counts as a click.
+// lands on the canvas and how its keys are named.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "backend/sdl/window_input.h"
@@ -113,30 +115,33 @@ TEST(WindowMapping, TouchesAreFractionsOfTheWindow) {
     expectNear(touchPointToCanvas({0.1f, 0.5f}, hidpiWithBars), std::nullopt);
 }
 
-// --- Clicks ------------------------------------------------------------------------------------
+// --- Key names -----------------------------------------------------------------------------
 
-TEST(ClickTracker, APressAndANearbyReleaseIsOneTapWhereThePressWas) {
-    ClickTracker clicks;
-    clicks.press({100, 200});
-    const auto tap = clicks.release(engine::Vec2{100 + ClickTracker::kMaximumTravel - 1, 200});
-    ASSERT_TRUE(tap.has_value());
-    EXPECT_EQ(*tap, (engine::Vec2{100, 200}));
-    EXPECT_EQ(clicks.release(engine::Vec2{100, 200}), std::nullopt) << "one release, one tap";
-}
-
-TEST(ClickTracker, DragsReleasesOffTheCanvasAndCancelledPressesTapNothing) {
-    ClickTracker clicks;
-    clicks.press({0, 0});
-    EXPECT_EQ(clicks.release(engine::Vec2{0, ClickTracker::kMaximumTravel + 1}), std::nullopt);
-
-    clicks.press({0, 0});
-    EXPECT_EQ(clicks.release(std::nullopt), std::nullopt) << "released on a bar";
-
-    clicks.press({0, 0});
-    clicks.cancel();
-    EXPECT_EQ(clicks.release(engine::Vec2{0, 0}), std::nullopt);
-
-    EXPECT_EQ(clicks.release(engine::Vec2{0, 0}), std::nullopt) << "no press at all";
+// SDL's keys named as the web names them, which is how the shared key policy takes them.
+TEST(WindowKeyNames, SdlKeysAreNamedAsTheWebNamesThem) {
+    const std::vector<std::pair<SDL_Keycode, std::string_view>> cases = {
+        {SDLK_LEFT, "ArrowLeft"},
+        {SDLK_RIGHT, "ArrowRight"},
+        {SDLK_UP, "ArrowUp"},
+        {SDLK_DOWN, "ArrowDown"},
+        {SDLK_TAB, "Tab"},
+        {SDLK_RETURN, "Enter"},
+        {SDLK_KP_ENTER, "Enter"},
+        {SDLK_SPACE, " "},
+        {SDLK_ESCAPE, "Escape"},
+        {SDLK_n, "n"},
+        {SDLK_F11, "F11"},
+        {SDLK_a, "a"},
+        {SDLK_1, "1"},
+        {SDLK_ASTERISK, "*"},
+        {SDLK_F1, ""},
+        {SDLK_LSHIFT, ""},
+        {SDLK_DELETE, ""},
+    };
+    for (const auto& [key, name] : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        EXPECT_EQ(webKeyName(key), name);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Something the window draws over the game that takes every tap and key while it is open
-// (the sponsor panel of the rewarded-video stand-ins).
+// Something a backend draws over the game that takes every tap and key while it is open (the
+// sponsor panel of the rewarded-video stand-ins); backend/input/input_routing.h routes to it.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,5 @@
-// The rewarded-video stand-ins of the desktop: a "video" is a sponsor panel that the window
-// draws over the game, a friendly card with a five-second countdown and a close button.
+// The rewarded-video stand-ins of the window and the page: a "video" is a sponsor panel drawn
+// over the game, a friendly card with a five-second countdown and a close button.
 //
 // Watching to the end finishes the video (first service: Finished; second: rewarded, then
 // closed); the close button or Escape skips it (first: Skipped; second: closed without a
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/sdl/screen_overlay.h"
+#include "backend/screen_overlay.h"
 #include "engine/platform/language.h"
 #include "engine/platform/rewarded_video.h"
 #include "engine/render/draw_list.h"

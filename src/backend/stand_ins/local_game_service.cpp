@@ -1,4 +1,4 @@
-#include "backend/headless/local_game_service.h"
+#include "backend/stand_ins/local_game_service.h"
 
 #include <algorithm>
 #include <utility>

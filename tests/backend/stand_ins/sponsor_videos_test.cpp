@@ -1,6 +1,6 @@
 // The desktop's rewarded-video stand-ins without a window: the sponsor panel's countdown,
 // close button and Escape, what each service reports, and when it reports it.
-#include "backend/sdl/sponsor_videos.h"
+#include "backend/stand_ins/sponsor_videos.h"
 
 #include <gtest/gtest.h>
 

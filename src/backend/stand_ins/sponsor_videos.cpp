@@ -1,4 +1,4 @@
-#include "backend/sdl/sponsor_videos.h"
+#include "backend/stand_ins/sponsor_videos.h"
 
 #include <algorithm>
 #include <cmath>

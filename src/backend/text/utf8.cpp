@@ -1,4 +1,4 @@
-#include "backend/render/utf8.h"
+#include "backend/text/utf8.h"
 
 namespace backend {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "backend/headless/answer_queue.h"
+#include "backend/stand_ins/answer_queue.h"
 #include "engine/platform/game_service.h"
 
 namespace backend {
