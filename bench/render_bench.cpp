@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "backend/canvas/redraw_region.h"
 #include "backend/render/screenshot.h"
-#include "backend/sdl/redraw_region.h"
 
 namespace {
 

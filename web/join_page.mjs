@@ -6,6 +6,7 @@
 // name. The entry file's export `lexifusePage` is the script's one global.
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { frameFormatModule, readFrameFormatFile, unknownUses } from './frame_format.mjs';
 
 const IMPORT = /^import\s*\{([^}]*)\}\s*from\s*'\.\/([\w.]+)';[ \t]*\n/gm;
 const EXPORT = /^export (?=(?:async )?(?:function|class|const|let) )/gm;
@@ -80,4 +81,18 @@ export function joinPage(dir, entry = 'boot.js', generated = {}) {
     "'use strict';\n\n" +
     `const lexifusePage = (() => {\n${parts.join('\n')}\nreturn lexifusePage;\n})();\n`
   );
+}
+
+// The page's script of the repository at `root`: web/page/ with the frame format's names
+// (frame_format.js) made from the C++ header. A use of a name the header does not define fails.
+export function buildPageScript(root) {
+  const dir = join(root, 'web', 'page');
+  const format = readFrameFormatFile(join(root, 'src', 'backend', 'web', 'canvas_frame.h'));
+  const sources = {};
+  for (const name of readdirSync(dir).filter((n) => n.endsWith('.js'))) {
+    sources[name] = readFileSync(join(dir, name), 'utf8');
+  }
+  const unknown = unknownUses(format, sources);
+  if (unknown.length) fail(`names the frame format does not define: ${unknown.join(', ')}`);
+  return joinPage(dir, 'boot.js', { 'frame_format.js': frameFormatModule(format) });
 }

@@ -6,7 +6,7 @@ import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { joinPage } from './join_page.mjs';
+import { buildPageScript } from './join_page.mjs';
 
 const [moduleDir, siteDir, root] = process.argv.slice(2);
 if (!moduleDir || !siteDir || !root) {
@@ -24,8 +24,8 @@ const sources = {
   'lexifuse.svg': join(root, 'data', 'lexifuse.svg'),
 };
 
-// The page's script, joined from its source files.
-const page = joinPage(join(web, 'page'));
+// The page's script, joined from its source files and the frame format's names.
+const page = buildPageScript(root);
 
 // The game's fonts, cut by the module's build (cmake/fonts.cmake): the woff2 forms, and the
 // licence they come with.

@@ -210,6 +210,32 @@ test('a merge redraws only what changed, and leaves the canvas as a full redraw 
   await phone.page.close();
 });
 
+test('a page that reads another frame format than the game sends says so and draws nothing', async () => {
+  const phone = await freshPhone(chromium.context, server);
+  let rewritten = false;
+  // The page of another build: its frame format one further on.
+  await phone.page.route(/\/page\.js\?/, async (route) => {
+    const response = await route.fetch();
+    const body = (await response.text()).replace(/^const kFormat = (\d+);$/m, (line, n) => {
+      rewritten = true;
+      return `const kFormat = ${Number(n) + 1};`;
+    });
+    await route.fulfill({ response, body });
+  });
+  await openGame(phone, server.url('?lang=English'));
+  assert.ok(rewritten, 'the page names its frame format kFormat');
+  const shown = await phone.page.waitForFunction(() => {
+    const message = document.getElementById('message');
+    return getComputedStyle(message).display !== 'none' && message.textContent;
+  });
+  assert.match(
+    await shown.jsonValue(),
+    /cannot draw: the game sends frames of format \d+ and this page reads format \d+/,
+  );
+  assert.equal((await phone.page.evaluate(() => window.lexifuse.stats())).framesDrawn, 0);
+  await phone.page.close();
+});
+
 test('the QR panel drawn on the canvas scans to the download address', async (t) => {
   const zbarimg = spawnSync('sh', ['-c', 'command -v zbarimg'], { encoding: 'utf8' }).stdout.trim();
   if (!zbarimg) {

@@ -2,6 +2,7 @@
 // redraw requests, the store's flushes, sound, the device's state and the game's start.
 import { audio, clips, darkScheme, lightScheme, reducedMotion, setFullScreen } from './device.js';
 import { draw, takeRedrawRequest } from './painter.js';
+import { knownFormat } from './frame.js';
 import { keep, module, resolveReady, setGame, showMessage, stats } from './session.js';
 import { hideProgress } from './progress.js';
 import { flushStore } from './store.js';
@@ -12,6 +13,7 @@ export const fromModule = {
     const started = performance.now();
     const numbers = module.HEAPF32.subarray(numbersPointer >> 2, (numbersPointer >> 2) + count);
     const bytes = module.HEAPU8.subarray(textsPointer, textsPointer + length);
+    if (!knownFormat(numbers)) return;
     draw(numbers, bytes);
     stats.framesDrawn++;
     keep(stats.drawMs, performance.now() - started);

@@ -2,20 +2,21 @@
 // font with the region's shapes (the same files the desktop draws with, cut at build time to
 // the game's characters); a font's ascent and descent, measured once.
 import { canvas, context } from './canvas.js';
+import { Language } from './frame_format.js';
 import { VERSION } from './session.js';
 
-const FONT_LANGUAGES = [
-  { lang: 'en', fonts: ['latin'] },
-  { lang: 'zh-Hans', fonts: ['latin', 'sc'] },
-  { lang: 'zh-Hant', fonts: ['latin', 'tc'] },
-  { lang: 'ja', fonts: ['latin', 'jp'] },
-];
+const FONT_LANGUAGES = {
+  [Language.English]: { lang: 'en', fonts: ['latin'] },
+  [Language.SimplifiedChinese]: { lang: 'zh-Hans', fonts: ['latin', 'sc'] },
+  [Language.TraditionalChinese]: { lang: 'zh-Hant', fonts: ['latin', 'tc'] },
+  [Language.Japanese]: { lang: 'ja', fonts: ['latin', 'jp'] },
+};
 const FAMILIES = { latin: 'Lexifuse Latin', sc: 'Lexifuse SC', tc: 'Lexifuse TC', jp: 'Lexifuse JP' };
 const familyOf = (font) => '"' + FAMILIES[font] + '"';
 const familiesOf = (chosen) => chosen.fonts.map(familyOf).join(', ');
 
 let fontLanguage = -1;
-let families = familiesOf(FONT_LANGUAGES[0]);
+let families = familiesOf(FONT_LANGUAGES[Language.English]);
 
 const metrics = new Map();
 
@@ -65,15 +66,15 @@ function loadFont(font) {
 
 // The game's language code for a language name of the command line (as the game reads it).
 export function languageCodeOf(name) {
-  if (name === 'ChineseSimplified' || name === 'Chinese') return 1;
-  if (name === 'ChineseTraditional') return 2;
-  if (name === 'Japanese') return 3;
-  return 0;
+  if (name === 'ChineseSimplified' || name === 'Chinese') return Language.SimplifiedChinese;
+  if (name === 'ChineseTraditional') return Language.TraditionalChinese;
+  if (name === 'Japanese') return Language.Japanese;
+  return Language.English;
 }
 
 // Starts loading the fonts of a language; resolves once they are on the page.
 export function loadFonts(code) {
-  const chosen = FONT_LANGUAGES[code] || FONT_LANGUAGES[0];
+  const chosen = FONT_LANGUAGES[code] || FONT_LANGUAGES[Language.English];
   return Promise.all(chosen.fonts.map(loadFont));
 }
 
@@ -87,7 +88,7 @@ export function whenLateFontsLoad(callback) {
 export function chooseFonts(code) {
   if (code === fontLanguage) return false;
   fontLanguage = code;
-  const chosen = FONT_LANGUAGES[code] || FONT_LANGUAGES[0];
+  const chosen = FONT_LANGUAGES[code] || FONT_LANGUAGES[Language.English];
   families = familiesOf(chosen);
   // Han characters take the region's shapes from the canvas's language.
   canvas.lang = chosen.lang;

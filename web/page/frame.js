@@ -1,5 +1,22 @@
 // Reading a frame the module hands over: its numbers in order, its texts in its bytes.
+import { kFormat } from './frame_format.js';
+import { showMessage } from './session.js';
+
 const decoder = new TextDecoder();
+let refused = false;
+
+// Whether the frame is of the format this page reads (its first number). A page and a module
+// of different builds would read each other's numbers wrong: the page says so instead, once.
+export function knownFormat(numbers) {
+  if (numbers[0] === kFormat) return true;
+  if (!refused) {
+    refused = true;
+    const message = `Lexifuse cannot draw: the game sends frames of format ${numbers[0]} and this page reads format ${kFormat}. Reload the page.`;
+    console.error('lexifuse: ' + message);
+    showMessage(message);
+  }
+  return false;
+}
 
 export function colour(r, g, b) {
   const byte = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
@@ -23,8 +40,5 @@ export class FrameReader {
     const start = this.textAt;
     this.textAt += length;
     return decoder.decode(this.bytes.subarray(start, start + length));
-  }
-  skipText() {
-    this.textAt += this.next();
   }
 }

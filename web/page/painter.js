@@ -1,19 +1,20 @@
-// Drawing one frame on the canvas: the whole canvas, or only the regions that changed since
-// the frame on screen; image commands here, text commands in text.js.
-import { CANVAS_WIDTH, canvas, context } from './canvas.js';
+// Drawing one frame on the canvas: the whole canvas, or only the regions the frame names (the
+// game decides what changed); image commands here, text commands in text.js.
+import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas, context } from './canvas.js';
 import { FrameReader, colour } from './frame.js';
 import { fontOf } from './fonts.js';
-import { changedRegions, scanFrame } from './regions.js';
 import { stats } from './session.js';
 import { drawText, readText, setFontLanguage } from './text.js';
 import { showBackground } from './theme.js';
+import { Command, Part, kEverything } from './frame_format.js';
 
 const CAP_HEIGHT_RATIO = 0.73;
 
-// Set when the canvas was resized or the page shown again: the module then draws a frame and
-// the whole canvas is painted.
+// Set when the canvas was resized or the page shown again: the module then sends a frame and
+// the whole canvas is painted, whatever regions the frame names.
 let redrawRequested = false;
 let redrawAll = true;
+// The frame on screen, copied (the module's memory is reused), for the browser tests.
 let lastFrame = null;
 
 export function requestRedraw() {
@@ -28,67 +29,104 @@ export function takeRedrawRequest() {
   return requested;
 }
 
+// The device pixels of a region in canvas units from the canvas's top-left corner: whole
+// pixels, the region's own rounded outwards.
+function regionPixels(reader, scale) {
+  const x = reader.next(),
+    y = reader.next(),
+    width = reader.next(),
+    height = reader.next();
+  const top = canvas.height / 2 - (CANVAS_HEIGHT / 2) * scale;
+  const left = Math.max(0, Math.floor(x * scale));
+  const right = Math.min(canvas.width, Math.ceil((x + width) * scale));
+  const up = Math.max(0, Math.floor(top + y * scale));
+  const down = Math.min(canvas.height, Math.ceil(top + (y + height) * scale));
+  return [left, up, right - left, down - up];
+}
+
+// Calls `visit(command, touches, reader)` for each of the frame's `count` commands from the
+// reader's position, the reader at the command's own numbers; moves past each by its lengths.
+function eachCommand(reader, count, visit) {
+  for (let i = 0; i < count; ++i) {
+    const command = reader.next();
+    const touches = reader.next();
+    const numbers = reader.next(),
+      bytes = reader.next();
+    const at = reader.at,
+      textAt = reader.textAt;
+    visit(command, touches, reader);
+    reader.at = at + numbers;
+    reader.textAt = textAt + bytes;
+  }
+}
+
+// Paints the frame's commands in order from the reader's position; with `region` (an index)
+// only those that can paint that region.
+function paint(reader, count, scale, region) {
+  // Canvas units, origin at the centre; the game's y points up, so every y is negated.
+  context.setTransform(scale, 0, 0, scale, canvas.width / 2, canvas.height / 2);
+  eachCommand(reader, count, (command, touches) => {
+    if (region !== undefined && !(touches & (1 << region))) return;
+    if (command === Command.Image) drawImage(reader, scale);
+    else if (command === Command.Text) drawText(reader);
+  });
+}
+
+// Reads the header up to the commands: the background, the regions and the command count.
+function readHeader(reader, scale) {
+  reader.next(); // the format, checked before
+  const rgb = [reader.next(), reader.next(), reader.next()];
+  const language = reader.next();
+  const regionCount = reader.next();
+  const regions = [];
+  for (let i = 0; i < regionCount; ++i) regions.push(regionPixels(reader, scale));
+  return { rgb, language, regionCount, regions, count: reader.next() };
+}
+
 export function draw(numbers, bytes) {
-  const scan = scanFrame(new FrameReader(numbers, bytes));
+  const reader = new FrameReader(numbers, bytes);
   const scale = canvas.width / CANVAS_WIDTH;
-  setFontLanguage(scan.header[3]);
-  const regions = changedRegions(lastFrame, redrawAll, scan, numbers, bytes, scale);
-  const background = colour(scan.header[0], scan.header[1], scan.header[2]);
-  showBackground(scan.header[0], scan.header[1], scan.header[2]);
-  const paint = (commands) => {
-    const reader = new FrameReader(numbers, bytes);
-    // Canvas units, origin at the centre; the game's y points up, so every y is negated.
-    context.setTransform(scale, 0, 0, scale, canvas.width / 2, canvas.height / 2);
-    for (const command of commands) {
-      reader.at = command.start;
-      reader.textAt = command.textStart;
-      if (reader.next() === 1) drawImage(reader, scale);
-      else drawText(reader);
-    }
-  };
+  const { rgb, language, regionCount, regions, count } = readHeader(reader, scale);
+  const background = colour(rgb[0], rgb[1], rgb[2]);
+  setFontLanguage(language);
+  showBackground(rgb[0], rgb[1], rgb[2]);
+  const commandsAt = reader.at;
   context.setTransform(1, 0, 0, 1, 0, 0);
   context.globalAlpha = 1;
   context.fillStyle = background;
-  if (!regions) {
+  if (redrawAll || regionCount === kEverything) {
     context.fillRect(0, 0, canvas.width, canvas.height);
-    paint(scan.commands);
+    paint(reader, count, scale);
   } else {
-    for (const r of regions) {
+    regions.forEach((r, index) => {
       context.save();
       context.setTransform(1, 0, 0, 1, 0, 0);
       context.beginPath();
-      context.rect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
+      context.rect(r[0], r[1], r[2], r[3]);
       context.clip();
       context.globalAlpha = 1;
       context.fillStyle = background;
-      context.fillRect(r[0], r[1], r[2] - r[0], r[3] - r[1]);
-      // Edges paint a pixel or so past a shape's box: a margin on both sides.
-      const inside = (box) =>
-        box &&
-        box[0] * scale + canvas.width / 2 - 3 < r[2] &&
-        box[2] * scale + canvas.width / 2 + 3 > r[0] &&
-        box[1] * scale + canvas.height / 2 - 3 < r[3] &&
-        box[3] * scale + canvas.height / 2 + 3 > r[1];
-      paint(scan.commands.filter((command) => inside(command.box)));
+      context.fillRect(r[0], r[1], r[2], r[3]);
+      reader.at = commandsAt;
+      reader.textAt = 0;
+      paint(reader, count, scale, index);
       context.restore();
-    }
+    });
     stats.partialFrames++;
   }
   redrawAll = false;
-  // Kept for the next frame's comparison (the module's memory is reused).
-  lastFrame = { scan, numbers: numbers.slice(), bytes: bytes.slice(), header: scan.header };
+  lastFrame = { numbers: numbers.slice(), bytes: bytes.slice() };
 }
 
 // The text commands of the frame on screen, as readText reads them (for the browser tests).
 export function shownTexts() {
   if (!lastFrame) return [];
   const reader = new FrameReader(lastFrame.numbers, lastFrame.bytes);
+  const { count } = readHeader(reader, 1);
   const texts = [];
-  for (const command of lastFrame.scan.commands) {
-    reader.at = command.start;
-    reader.textAt = command.textStart;
-    if (reader.next() !== 1) texts.push(readText(reader, true));
-  }
+  eachCommand(reader, count, (command) => {
+    if (command === Command.Text) texts.push(readText(reader, true));
+  });
   return texts;
 }
 
@@ -123,8 +161,8 @@ function drawPart(reader, width, height, scale) {
   const minSide = Math.min(w, h);
   const line = stroke > 0 ? Math.min(stroke * minSide, minSide / 2) : 0;
   switch (kind) {
-    case 0: {
-      // rounded rectangle; an outline lies just inside the edge
+    case Part.RoundedRect: {
+      // An outline lies just inside the edge.
       const inset = line / 2;
       context.beginPath();
       context.roundRect(
@@ -137,13 +175,13 @@ function drawPart(reader, width, height, scale) {
       finish(line);
       break;
     }
-    case 1: // ellipse
+    case Part.Ellipse:
       context.beginPath();
       context.ellipse(x, y, Math.max(0, w / 2 - line / 2), Math.max(0, h / 2 - line / 2), 0, 0, 2 * Math.PI);
       finish(line);
       break;
-    case 2: {
-      // polygon in the unit box
+    case Part.Polygon: {
+      // Its points are in the unit box.
       const points = reader.next();
       context.beginPath();
       for (let i = 0; i < points; ++i) {
@@ -156,8 +194,8 @@ function drawPart(reader, width, height, scale) {
       context.fill();
       break;
     }
-    case 3: {
-      // a glyph whose capital letters are the part's height, its ink centred
+    case Part.Glyph: {
+      // Capital letters the part's height, the ink centred.
       const text = reader.text();
       const bold = reader.next() !== 0;
       if (h <= 0 || !text) break;
@@ -170,7 +208,7 @@ function drawPart(reader, width, height, scale) {
       context.fillText(text, left + ink.actualBoundingBoxLeft, y + h / 2);
       break;
     }
-    case 4: // cells (QR codes): whole device pixels per cell, so a reader can scan them
+    case Part.Cells: // QR codes: whole device pixels per cell, so a reader can scan them
       drawCells(reader, x, y, w, h, scale);
       break;
     default:

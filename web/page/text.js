@@ -3,6 +3,7 @@
 import { context } from './canvas.js';
 import { colour } from './frame.js';
 import { chooseFonts, fontMetrics, fontOf } from './fonts.js';
+import { Align } from './frame_format.js';
 import { stats } from './session.js';
 
 // The module's question (browser_page.h): the width of `text` in the page's font of the
@@ -52,8 +53,8 @@ export function readText(reader, withTexts) {
 
 // Where a line of `lineWidth` starts in the text's box.
 export function lineLeft(text, lineWidth) {
-  if (text.align === 0) return text.cx - text.width / 2;
-  if (text.align === 2) return text.cx + text.width / 2 - lineWidth;
+  if (text.align === Align.Left) return text.cx - text.width / 2;
+  if (text.align === Align.Right) return text.cx + text.width / 2 - lineWidth;
   return text.cx - lineWidth / 2;
 }
 

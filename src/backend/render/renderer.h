@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "backend/canvas/viewport.h"
 #include "backend/render/fonts.h"
 #include "backend/render/mesh.h"
 #include "backend/render/polygon_fill.h"
 #include "backend/render/shape_cache.h"
 #include "backend/render/texture_cache.h"
-#include "backend/render/viewport.h"
 #include "engine/render/draw_list.h"
 
 namespace backend {

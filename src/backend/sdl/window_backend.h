@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/canvas/redraw_region.h"
 #include "backend/core/frame_pacer.h"
 #include "backend/input/player_input.h"
 #include "backend/render/fonts.h"
@@ -28,7 +29,6 @@
 #include "backend/running_game.h"
 #include "backend/screen_overlay.h"
 #include "backend/sdl/kept_picture.h"
-#include "backend/sdl/redraw_region.h"
 #include "backend/sdl/window_input.h"
 #include "engine/render/draw_list.h"
 

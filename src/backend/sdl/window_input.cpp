@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "backend/render/viewport.h"
+#include "backend/canvas/viewport.h"
 
 namespace backend {
 

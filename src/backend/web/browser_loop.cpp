@@ -34,7 +34,7 @@ void BrowserLoop::onAnimationFrame(double nowMs) {
     }
     if (!tick.runFrame) {
         // No game frame: only a canvas resized or shown again is drawn afresh.
-        if (browser::takeRedrawRequest() && framesDrawn_ > 0) browser::present(shown_);
+        if (browser::takeRedrawRequest() && framesDrawn_ > 0) browser::present(frames_.frame());
         return;
     }
     runFrame(tick.frameSeconds);
@@ -68,13 +68,13 @@ double BrowserLoop::secondsUntilChange() const {
     return game_.secondsUntilChange();
 }
 
+// Sends the frame when something visible changed, with the regions to repaint; a canvas the
+// page cleared (resized or shown again) is painted whole.
 void BrowserLoop::present() {
     screen_.compose(list_);
-    composing_.encode(list_, screen_.languageCode(), textLayouts_);
-    const bool redraw = browser::takeRedrawRequest();
-    if (framesDrawn_ > 0 && !redraw && composing_.sameAs(shown_)) return;
-    browser::present(composing_);
-    std::swap(composing_, shown_);
+    const bool everything = browser::takeRedrawRequest() || framesDrawn_ == 0;
+    if (!frames_.next(list_, screen_.languageCode(), textLayouts_, everything)) return;
+    browser::present(frames_.frame());
     if (framesDrawn_++ == 0) browser::announceFirstFrame();
 }
 

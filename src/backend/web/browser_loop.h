@@ -60,8 +60,7 @@ private:
     engine::DrawList list_;
     RememberedWidths textWidths_;  // the page's, asked once per font and text
     TextLayouts textLayouts_{textWidths_};
-    CanvasFrame composing_;
-    CanvasFrame shown_;
+    CanvasFrames frames_;
     long framesRun_ = 0;
     long framesDrawn_ = 0;
 };

@@ -10,7 +10,7 @@ namespace backend::browser {
 
 namespace {
 
-// The page's side of each call lives in web/page.js as Module.page.
+// The page's side of each call lives in web/page/bridge.js as Module.page.
 EM_JS(void, jsPresent, (const float* numbers, int count, const char* texts, int length),
       { Module.page.present(numbers, count, texts, length); });
 EM_JS(int, jsTakeRedrawRequest, (), { return Module.page.takeRedrawRequest() ? 1 : 0; });

@@ -1,4 +1,4 @@
-// The page around the module: calls from C++ into the browser page's JavaScript (web/page.js),
+// The page around the module: calls from C++ into the browser page's JavaScript (web/page/),
 // which draws, plays sounds, opens tabs and keeps the store in IndexedDB. Browser build only.
 #pragma once
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "backend/canvas/redraw_region.h"
 #include "backend/render/renderer.h"
 #include "backend/render/sdl_context.h"
 #include "backend/render/sdl_handles.h"
-#include "backend/sdl/redraw_region.h"
 #include "support/render_test_support.h"
 
 namespace backend {

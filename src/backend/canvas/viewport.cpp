@@ -1,4 +1,4 @@
-#include "backend/render/viewport.h"
+#include "backend/canvas/viewport.h"
 
 #include <algorithm>
 #include <cmath>

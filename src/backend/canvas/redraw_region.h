@@ -1,5 +1,6 @@
 // Drawing again only where the picture changed. A pulsing button or a turning sparkle changes a
-// few thousand pixels a frame; the software window then redraws and uploads just that part.
+// few thousand pixels a frame; the software window then redraws and uploads just that part, and
+// the browser page repaints just that part of its canvas.
 //
 // The region between two draw lists is made of the old and new bounds of every command that
 // differs visibly. A different background or a different sequence of commands means everything,
@@ -12,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "backend/render/viewport.h"
+#include "backend/canvas/viewport.h"
 #include "engine/render/draw_list.h"
 
 namespace backend {
@@ -48,14 +49,15 @@ struct Redraw {
 // The output pixels a text covers when drawn (the renderer knows: CanvasRenderer::textBounds).
 using TextBounds = std::function<PixelBox(const engine::DrawText&)>;
 
-// What changes on screen when `after` replaces `before`. Changes too small to see (under a
-// quarter of a pixel, a tenth of a degree or one colour step) count as none, so a slow
-// animation is drawn when it has moved far enough. Without `textBounds` any changed text means
-// everything. The answer goes into `out`, whose storage is reused: a window that compares
-// frame after frame allocates nothing.
-void redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
+// What changes on screen when `after` replaces `before`, the picture on screen. Changes too
+// small to see (under a quarter of a pixel, a tenth of a degree or one colour step) count as
+// none, and those commands of `after` take back their values in `before`: drawn, `after` is
+// the picture on screen, so a slow animation is drawn once it is far enough from what is
+// shown. Without `textBounds` any changed text means everything. The answer goes into `out`,
+// whose storage is reused: a window that compares frame after frame allocates nothing.
+void redrawBetween(const engine::DrawList& before, engine::DrawList& after,
                    const Viewport& viewport, const TextBounds& textBounds, Redraw& out);
-Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
+Redraw redrawBetween(const engine::DrawList& before, engine::DrawList after,
                      const Viewport& viewport, const TextBounds& textBounds = {});
 
 // The positions in `list` of the commands that can paint `region`, in order, into `out` (every

@@ -1,4 +1,4 @@
-#include "backend/sdl/redraw_region.h"
+#include "backend/canvas/redraw_region.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,10 +123,29 @@ bool looksTheSame(const engine::DrawImage& a, const engine::DrawImage& b, float 
 
 bool looksTheSame(const engine::DrawText& a, const engine::DrawText& b, float pixelsPerUnit) {
     return a.text == b.text && a.align == b.align && a.wrap == b.wrap && a.bold == b.bold &&
-           closeInPixels(a.centre, b.centre, pixelsPerUnit) &&
+           a.balance == b.balance && closeInPixels(a.centre, b.centre, pixelsPerUnit) &&
            closeInPixels(a.size, b.size, pixelsPerUnit) &&
            std::fabs(a.fontSize * a.scale - b.fontSize * b.scale) * pixelsPerUnit < kUnseenPixels &&
            closeInColour(a.color, b.color);
+}
+
+// A change too small to see is not drawn: the command takes back the values it has on screen,
+// so that the list is the picture shown and the next frame is compared with what is there
+// (a slow turn is drawn once it has turned far enough from the picture, not from the last
+// frame).
+void keepAsShown(const engine::DrawImage& shown, engine::DrawImage& next) {
+    next.centre = shown.centre;
+    next.size = shown.size;
+    next.rotationDeg = shown.rotationDeg;
+    next.tint = shown.tint;
+}
+
+void keepAsShown(const engine::DrawText& shown, engine::DrawText& next) {
+    next.centre = shown.centre;
+    next.size = shown.size;
+    next.fontSize = shown.fontSize;
+    next.scale = shown.scale;
+    next.color = shown.color;
 }
 
 }  // namespace
@@ -189,7 +208,7 @@ PixelBox paintedBounds(const engine::DrawImage& image, const Viewport& viewport)
     return box;
 }
 
-void redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
+void redrawBetween(const engine::DrawList& before, engine::DrawList& after,
                    const Viewport& viewport, const TextBounds& textBounds, Redraw& out) {
     out.regions.clear();
     out.boxes.clear();
@@ -201,17 +220,23 @@ void redrawBetween(const engine::DrawList& before, const engine::DrawList& after
     std::vector<PixelBox>& changed = out.boxes;
     for (std::size_t i = 0; i < after.commands.size(); ++i) {
         const auto* oldImage = std::get_if<engine::DrawImage>(&before.commands[i]);
-        const auto* newImage = std::get_if<engine::DrawImage>(&after.commands[i]);
+        auto* newImage = std::get_if<engine::DrawImage>(&after.commands[i]);
         PixelBox box;
         if (oldImage && newImage) {
-            if (looksTheSame(*oldImage, *newImage, viewport.scale())) continue;
+            if (looksTheSame(*oldImage, *newImage, viewport.scale())) {
+                keepAsShown(*oldImage, *newImage);
+                continue;
+            }
             box = paintedBounds(*oldImage, viewport);
             box.unite(paintedBounds(*newImage, viewport));
         } else {
             const auto* oldText = std::get_if<engine::DrawText>(&before.commands[i]);
-            const auto* newText = std::get_if<engine::DrawText>(&after.commands[i]);
+            auto* newText = std::get_if<engine::DrawText>(&after.commands[i]);
             if (!oldText || !newText) return;
-            if (looksTheSame(*oldText, *newText, viewport.scale())) continue;
+            if (looksTheSame(*oldText, *newText, viewport.scale())) {
+                keepAsShown(*oldText, *newText);
+                continue;
+            }
             if (!textBounds) return;
             box = textBounds(*oldText);
             box.unite(textBounds(*newText));
@@ -231,7 +256,7 @@ void redrawBetween(const engine::DrawList& before, const engine::DrawList& after
     }
 }
 
-Redraw redrawBetween(const engine::DrawList& before, const engine::DrawList& after,
+Redraw redrawBetween(const engine::DrawList& before, engine::DrawList after,
                      const Viewport& viewport, const TextBounds& textBounds) {
     Redraw redraw;
     redrawBetween(before, after, viewport, textBounds, redraw);

@@ -2,12 +2,14 @@
 // change covers, and the pixels a partial redraw leaves, compared with a full one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "backend/canvas/redraw_region.h"
 #include "backend/render/screenshot.h"
-#include "backend/sdl/redraw_region.h"
 
 namespace backend {
 namespace {
@@ -126,6 +128,40 @@ TEST(RedrawBetween, NothingChangedOrTooLittleToSeeDrawsNothing) {
 
     imageAt(nudged, 0).centre.x += 2.0f;  // now over a pixel in all
     EXPECT_FALSE(redrawBetween(before, nudged, kHalfScale).nothing());
+}
+
+// While something else is drawn every frame, a slow turn too small to see in one frame is kept
+// as it is on screen, and drawn once it has turned far enough from that picture: the picture
+// never falls behind by more than can be seen.
+TEST(RedrawBetween, ChangesTooSmallToSeeAreMeasuredFromThePictureOnScreen) {
+    engine::DrawList shown = sampleList();
+    float turned = imageAt(shown, 1).rotationDeg;
+    const PixelBox ring = paintedBounds(imageAt(shown, 1), kHalfScale);
+    int ringDrawn = 0;
+    Redraw redraw;
+    for (int frame = 1; frame <= 12; ++frame) {
+        SCOPED_TRACE(frame);
+        engine::DrawList next = sampleList();
+        imageAt(next, 0).centre.y = 600.0f - 10.0f * static_cast<float>(frame);
+        turned += 0.04f;
+        imageAt(next, 1).rotationDeg = turned;
+        redrawBetween(shown, next, kHalfScale, {}, redraw);
+        ASSERT_FALSE(redraw.nothing());
+        const bool drawn =
+            std::any_of(redraw.regions.begin(), redraw.regions.end(), [&](const PixelRect& r) {
+                return ring.intersects({static_cast<float>(r.x), static_cast<float>(r.y),
+                                        static_cast<float>(r.x + r.w),
+                                        static_cast<float>(r.y + r.h)});
+            });
+        ringDrawn += drawn ? 1 : 0;
+        // Not drawn, the ring keeps its place on screen in the list that is now shown.
+        if (!drawn) {
+            EXPECT_EQ(imageAt(next, 1).rotationDeg, imageAt(shown, 1).rotationDeg);
+        }
+        EXPECT_LT(turned - imageAt(next, 1).rotationDeg, 0.1f);
+        std::swap(shown, next);
+    }
+    EXPECT_EQ(ringDrawn, 4);  // every third frame, 0.12 degrees on
 }
 
 TEST(RedrawBetween, AMovedImageRedrawsWhereItWasAndWhereItIs) {
