@@ -29,8 +29,8 @@ target_link_libraries(lexifuse PRIVATE lexifuse_app_web)
 set_target_properties(lexifuse PROPERTIES OUTPUT_NAME lexifuse SUFFIX ".js")
 target_link_options(lexifuse PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createLexifuse -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=16777216 -sTOTAL_STACK=1048576 -lidbfs.js -sFILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,UTF8ToString,stringToUTF8,lengthBytesUTF8,callMain]
+  -sINITIAL_MEMORY=16777216 -sTOTAL_STACK=1048576 -sFILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,callMain]
   -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
   -sMALLOC=emmalloc -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sTEXTDECODER=2 -sDYNAMIC_EXECUTION=0)
 
