@@ -442,7 +442,10 @@ test(
     const wall = (Date.now() - startedAt) / 1000;
     const drawn = to.framesDrawn - from.framesDrawn;
     assert.ok(drawn >= 3 && drawn <= 8, `${drawn} frames drawn in ${wall} s`);
-    assert.ok(to.framesRun - from.framesRun <= 10, `${to.framesRun - from.framesRun} frames run`);
+    // About one frame a second, two where a wake lands a little before the change it waits
+    // for; a page that did not rest would run thirty.
+    const run = to.framesRun - from.framesRun;
+    assert.ok(run <= 2 * Math.ceil(wall) + 2, `${run} frames run in ${wall} s`);
     assert.ok(Math.abs(before - after - wall) <= 1.5, `${before} -> ${after} in ${wall} s`);
     await phone.page.close();
   },
