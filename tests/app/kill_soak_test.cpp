@@ -121,7 +121,7 @@ TEST_F(ProcessTest, KilledAtRandomInstantsTheStoreHoldsAWholeFrameAndResumes) {
         static_cast<unsigned long>(std::chrono::steady_clock::now().time_since_epoch().count())));
     SCOPED_TRACE("LEXIFUSE_SOAK_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
-    const std::string script = soakScript(random, 800);
+    const std::string script = soakScript(random, 1200);
 
     const Values start = gameWithAPairAroundCell12();
     preload(dataDir("template"), start);
