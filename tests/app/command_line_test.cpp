@@ -132,7 +132,6 @@ TEST(CommandLineTest, UsageNamesEveryFlag) {
     EXPECT_EQ(usage.back(), '\n');
 }
 
-
 // --lang takes the system-language names and BCP 47 tags alike (the page passes ?lang= and the
 // browser's first language as they come); a tag of a language the game has no text in, or
 // anything that is neither, reads in English as an unknown name does.
@@ -179,9 +178,9 @@ TEST(CommandLineTest, LanguageTagsPickTheGameLanguage) {
         const ParsedCommandLine parsed = parse({"--lang", c.value});
         ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
         EXPECT_EQ(parsed.options.language, c.name);
-        EXPECT_EQ(engine::languageOfSystemLanguage(*parsed.options.language)
-                      .value_or(Language::English),
-                  c.language);
+        EXPECT_EQ(
+            engine::languageOfSystemLanguage(*parsed.options.language).value_or(Language::English),
+            c.language);
     }
 }
 

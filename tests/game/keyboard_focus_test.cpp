@@ -122,8 +122,7 @@ TEST(KeyboardFocus, StaysOnTheQrPanelWhileItIsOpenAndEscapeClosesIt) {
     EXPECT_TRUE(focusPath(play.s).starts_with("QR/")) << focusPath(play.s);
     for (const char* key : {"Down", "Left", "Tab", "Right", "Up", "Shift+Tab", "Tab", "Down"}) {
         const std::string path = press(play.s, key);
-        EXPECT_TRUE(path == "QR/Card/Rank" || path == "QR/Card/ShareLink" ||
-                    path == "QR/Card/Rate")
+        EXPECT_TRUE(path == "QR/Card/Rank" || path == "QR/Card/ShareLink" || path == "QR/Card/Rate")
             << key << ": " << path;
         EXPECT_EQ(focusLine(play.s), ringOn(play.s, path));
     }
