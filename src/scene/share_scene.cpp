@@ -180,7 +180,7 @@ void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
         addText(getIt, sceneText(scene, texts::TextId::QRCaption), 46, art::palette::kInk, true);
     Element& address =
         createAt(scene, "Address", &card, {0, hasCode ? kAddressY : 20.0f, 0}, {760, 70});
-    addText(address, parts.options.downloadUrl, 28, art::palette::kInkSoft, false);
+    addText(address, parts.options.downloadUrl, 36, art::palette::kInkSoft, false);
     addPanelButtons(parts, card);
 
     auto& qr = panel.addComponent<QR>();
