@@ -208,3 +208,53 @@ for (const soundOn of [1, 0]) {
     await ending.page.close();
   });
 }
+
+// The home screens' icons: the manifest names the app and its maskable icon, whose tile keeps
+// inside the circle every mask leaves; iOS takes the linked 180-px icon, which must be opaque.
+test('the installed app has an id, a maskable icon and an opaque icon for iOS', async () => {
+  const phone = await phoneWith([]);
+  const seen = await phone.page.evaluate(async () => {
+    const manifestLink = document.querySelector('link[rel="manifest"]');
+    const manifest = await (await fetch(manifestLink.href)).json();
+    const maskable = manifest.icons.find((icon) => icon.purpose === 'maskable');
+    const touchLink = document.querySelector('link[rel="apple-touch-icon"]');
+    // An icon's size, the least alpha of its pixels, and whether any pixel outside the safe
+    // circle (80 % of the side) differs from the corner's colour.
+    const look = async (address) => {
+      const bitmap = await createImageBitmap(await (await fetch(address)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+      let leastAlpha = 255;
+      let outsideCircle = 0;
+      const half = bitmap.width / 2;
+      for (let y = 0; y < bitmap.height; ++y) {
+        for (let x = 0; x < bitmap.width; ++x) {
+          const i = (y * bitmap.width + x) * 4;
+          leastAlpha = Math.min(leastAlpha, data[i + 3]);
+          const outside = Math.hypot(x + 0.5 - half, y + 0.5 - half) > 0.4 * bitmap.width;
+          const differs = [0, 1, 2].some((c) => Math.abs(data[i + c] - data[c]) > 8);
+          if (outside && differs) ++outsideCircle;
+        }
+      }
+      return { width: bitmap.width, height: bitmap.height, leastAlpha, outsideCircle };
+    };
+    return {
+      id: manifest.id,
+      maskable: maskable && { sizes: maskable.sizes, ...(await look(maskable.src)) },
+      touch: { sizes: touchLink.getAttribute('sizes'), ...(await look(touchLink.href)) },
+    };
+  });
+  assert.equal(seen.id, 'lexifuse');
+  assert.ok(seen.maskable, 'a maskable icon');
+  assert.deepEqual(
+    [seen.maskable.width, seen.maskable.height, seen.maskable.leastAlpha, seen.maskable.outsideCircle],
+    [512, 512, 255, 0],
+  );
+  assert.deepEqual(
+    [seen.touch.sizes, seen.touch.width, seen.touch.height, seen.touch.leastAlpha],
+    ['180x180', 180, 180, 255],
+  );
+  await phone.page.close();
+});
