@@ -2,6 +2,7 @@
 // which draws, plays sounds, opens tabs and keeps the store in IndexedDB. Browser build only.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "backend/web/canvas_frame.h"
@@ -18,6 +19,9 @@ void announceFirstFrame();
 // Opens an http(s) URL in a new tab without giving it this page (noopener); false when the
 // URL is refused or the browser blocks the tab.
 bool openInNewTab(std::string_view url);
+// The page's own address (origin and path, without the query): what the QR code and the share
+// hand on, so that they lead to wherever the game is served from.
+std::string pageAddress();
 // Asks the page to copy the store's files to IndexedDB. At most one copy runs at a time; a
 // request during one starts another when it ends.
 void flushStore();
