@@ -156,7 +156,9 @@ test('a first visit moves each file once, compressed, the offline copy included'
     const phone = await phonePage(fresh.context);
     // What the page's own requests moved, as DevTools counts it.
     let pageBytes = 0;
+    const asked = [];
     await phone.cdp.send('Network.enable');
+    phone.cdp.on('Network.requestWillBeSent', (event) => asked.push(event.request.url));
     phone.cdp.on('Network.loadingFinished', (event) => (pageBytes += event.encodedDataLength));
     await openGame(phone, own.url('?lang=English'));
     await phone.page.evaluate(() => navigator.serviceWorker.ready);
@@ -165,6 +167,8 @@ test('a first visit moves each file once, compressed, the offline copy included'
     console.log(`first visit: ${sent} B sent (${pageBytes} B by the page), compressed site ${site} B`);
     assert.ok(sent <= 1.2 * site, `${sent} B sent for a compressed site of ${site} B`);
     assert.ok(pageBytes <= sent, `the page counted ${pageBytes} B of ${sent} B sent`);
+    // The preloaded copies were the ones used: the page asked for nothing twice.
+    assert.deepEqual(asked, [...new Set(asked)], 'the page asked twice');
     // Each versioned file was downloaded once: the worker took them from the HTTP cache.
     const downloads = answers.filter((a) => a.status === 200).map((a) => a.url);
     const versioned = downloads.filter((url) => url.includes('?v='));
