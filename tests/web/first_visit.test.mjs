@@ -120,12 +120,15 @@ test(
 // font), each at its compressed size as the server sends it to a browser that takes brotli.
 function compressedSiteBytes() {
   const shell = JSON.parse(/const SHELL = (\[.*?\]);/s.exec(readFileSync(join(siteDir, 'sw.js'), 'utf8'))[1]);
-  const names = [...shell, 'sw.js', 'fonts/lexifuse-latin-regular.woff2', 'fonts/lexifuse-latin-bold.woff2'].map(
-    (address) => {
-      const path = address.replace(/\?.*$/, '');
-      return path === './' || path === '' ? 'index.html' : path;
-    },
-  );
+  const names = [
+    ...shell,
+    'sw.js',
+    'fonts/lexifuse-latin-regular.woff2',
+    'fonts/lexifuse-latin-bold.woff2',
+  ].map((address) => {
+    const path = address.replace(/\?.*$/, '');
+    return path === './' || path === '' ? 'index.html' : path;
+  });
   let bytes = 0;
   for (const name of new Set(names)) {
     const file = join(siteDir, name);

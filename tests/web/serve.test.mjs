@@ -168,7 +168,11 @@ test('the compressed form the request accepts is sent, decoding to the file', as
     assert.equal(answer.headers['content-encoding'] ?? 'identity', encoding, what);
     assert.equal(answer.headers.vary, 'Accept-Encoding', what);
     assert.equal(answer.headers['content-length'], String(answer.bytes.length), what);
-    assert.match(answer.headers['content-type'], path.includes('.js') ? /^text\/javascript/ : /^text\//, what);
+    assert.match(
+      answer.headers['content-type'],
+      path.includes('.js') ? /^text\/javascript/ : /^text\//,
+      what,
+    );
     assert.equal(DECODE[encoding](answer.bytes).toString(), file, what);
     if (encoding !== 'identity') assert.ok(answer.bytes.length < Buffer.byteLength(file), what);
   }
@@ -244,7 +248,14 @@ test('a HEAD gives the headers of the form a GET would send', async () => {
   const head = await fetchRaw('HEAD', '/app.js?v=' + VERSION, headers);
   assert.equal(head.status, 200);
   assert.equal(head.bytes.length, 0);
-  for (const name of ['content-encoding', 'content-length', 'content-type', 'etag', 'cache-control', 'vary']) {
+  for (const name of [
+    'content-encoding',
+    'content-length',
+    'content-type',
+    'etag',
+    'cache-control',
+    'vary',
+  ]) {
     assert.equal(head.headers[name], get.headers[name], name);
   }
   assert.equal(head.headers['content-encoding'], 'br');

@@ -72,7 +72,7 @@ private:
     long framesRun_ = 0;
     long framesDrawn_ = 0;
     bool frameRequested_ = false;
-    long timer_ = 0;  // the rest's timer, while one is set
+    long timer_ = 0;                // the rest's timer, while one is set
     bool reportedWaiting_ = false;  // the page was last told of a timer or a wait for input
 };
 

@@ -30,8 +30,8 @@ FramePacer pacerAfterFrame(double rest) {
 TEST(RefreshWait, FollowsThePacersPlan) {
     struct Case {
         std::string name;
-        double rest;    // planned after the frame at 10 s
-        double now;     // when the loop decides
+        double rest;  // planned after the frame at 10 s
+        double now;   // when the loop decides
         bool paused;
         Kind kind;
         double seconds;  // of a timer
@@ -91,9 +91,11 @@ TEST(RefreshWait, ALongRestAsksForAlmostNoRefreshes) {
             const RefreshWait wait = refreshWaitAfter(pacer, now, false);
             if (wait.kind == Kind::Input) break;
             // The next refresh, or the first one after the timer fires.
-            refresh = wait.kind == Kind::Timer
-                          ? static_cast<long>(std::floor((now + wait.seconds + kTimerLate) / kRefresh)) + 1
-                          : refresh + 1;
+            refresh =
+                wait.kind == Kind::Timer
+                    ? static_cast<long>(std::floor((now + wait.seconds + kTimerLate) / kRefresh)) +
+                          1
+                    : refresh + 1;
             ASSERT_LT(refreshes, 1000);
         }
         EXPECT_GE(shownAt, change - FramePacer::kEarlySeconds);
