@@ -90,6 +90,6 @@ test('at rest the page requests no animation frame, and a tap draws in the next 
   const { afterRelease } = await phone.page.evaluate(() => window.restSeen);
   assert.ok(afterRelease.length > 0, 'no animation frame after the release');
   assert.ok(afterRelease[0].framesRun > to.framesRun, 'the next animation frame ran no game frame');
-  assert.ok((await stats(phone.page)).framesDrawn > 0);
+  assert.ok(afterRelease[0].framesDrawn > to.framesDrawn, 'the next animation frame drew nothing');
   await phone.page.close();
 });
