@@ -52,8 +52,9 @@ async function busyPoints(phone) {
 
 const stats = (phone) => phone.page.evaluate(() => window.lexifuse.stats());
 
-// A game in progress, once its frames stop (at most `allowed` frames in a second).
-async function restingGame(chromium, extra, allowed = 2) {
+// A game in progress, once its frames stop (at most `allowed` frames in a second); a `still`
+// one once nothing is planned either.
+async function restingGame(chromium, extra, still, allowed = 2) {
   const phone = await phonePage(chromium.context);
   await seedStore(phone, served.url, {
     'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1, itemsHint: 1, ...extra })),
@@ -66,6 +67,13 @@ async function restingGame(chromium, extra, allowed = 2) {
     const ran = now.framesRun - last.framesRun;
     last = now;
     if (ran <= allowed) break;
+  }
+  // A still board is at rest once the loop waits for input (a build that says so).
+  if (still && last.loopWait !== undefined) {
+    await phone.page.waitForFunction(() => window.lexifuse.stats().loopWait === 'input', null, {
+      polling: 100,
+      timeout: 30000,
+    });
   }
   return phone;
 }
@@ -93,7 +101,7 @@ try {
   ];
   let cooling;
   for (const [name, extra] of cases) {
-    const phone = await restingGame(chromium, extra);
+    const phone = await restingGame(chromium, extra, !extra.clearATimes);
     const before = await stats(phone);
     const points = await busyPoints(phone);
     const after = await stats(phone);
