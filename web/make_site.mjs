@@ -1,11 +1,13 @@
 // Writes the site of the browser build: the page, the module, the manifest, the icons and the
 // service worker, all stamped with one version taken from their contents, so that a new build
-// is a new version for the browser's caches and the service worker.
+// is a new version for the browser's caches and the service worker. Beside every file that
+// compresses it writes its brotli (.br) and gzip (.gz) forms, which web/serve.mjs sends.
 //   node web/make_site.mjs MODULE_DIR SITE_DIR REPOSITORY_ROOT
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 import { buildPageScript } from './join_page.mjs';
 
 const [moduleDir, siteDir, root] = process.argv.slice(2);
@@ -137,4 +139,36 @@ writeFileSync(
   stamp(readFileSync(sources['sw.js'], 'utf8')).replace('@SHELL@', JSON.stringify(shell)),
 );
 writeFileSync(join(siteDir, 'version.txt'), version + '\n');
-console.log(`site ${siteDir} (version ${version})`);
+
+// A compressed form is kept only where it saves a twentieth of the file or more: not for the
+// PNG icons or the woff2 fonts (already brotli inside), nor for files of a few bytes.
+const worthKeeping = (compressed, original) => compressed.length <= original.length * 0.95;
+
+function compressSite(dir) {
+  const sizes = { files: 0, bytes: 0, brotli: 0, gzip: 0 };
+  for (const entry of readdirSync(dir, { withFileTypes: true, recursive: true })) {
+    if (!entry.isFile()) continue;
+    const path = join(entry.parentPath ?? entry.path, entry.name);
+    const bytes = readFileSync(path);
+    const brotli = brotliCompressSync(bytes, {
+      params: {
+        [zlib.BROTLI_PARAM_QUALITY]: zlib.BROTLI_MAX_QUALITY,
+        [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+      },
+    });
+    const gzip = gzipSync(bytes, { level: 9 });
+    sizes.files++;
+    sizes.bytes += bytes.length;
+    sizes.brotli += worthKeeping(brotli, bytes) ? brotli.length : bytes.length;
+    sizes.gzip += worthKeeping(gzip, bytes) ? gzip.length : bytes.length;
+    if (worthKeeping(brotli, bytes)) writeFileSync(path + '.br', brotli);
+    if (worthKeeping(gzip, bytes)) writeFileSync(path + '.gz', gzip);
+  }
+  return sizes;
+}
+
+const sizes = compressSite(siteDir);
+console.log(
+  `site ${siteDir} (version ${version}): ${sizes.files} files, ${sizes.bytes} B, ` +
+    `${sizes.brotli} B with brotli, ${sizes.gzip} B with gzip`,
+);

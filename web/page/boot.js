@@ -8,7 +8,7 @@ import { Language } from './frame_format.js';
 import { listen, setHidden } from './input.js';
 import { requestRedraw, shownTexts } from './painter.js';
 import { instantiateWithProgress } from './progress.js';
-import { VERSION, module, params, setModule, showMessage, stats, withString } from './session.js';
+import { VERSION, module, params, ready, setModule, showMessage, stats, withString } from './session.js';
 import { startAlone } from './lock.js';
 import { loadStore } from './store.js';
 import { clearCanvas } from './theme.js';
@@ -78,12 +78,14 @@ function start() {
   );
 }
 
+// The offline copy once the first frame is drawn: by then the page has fetched what the
+// worker keeps, and the worker takes it from the browser's cache (see sw.js).
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  window.addEventListener('load', () => {
+  ready.then(() =>
     navigator.serviceWorker
       .register('sw.js')
-      .catch((error) => console.error('lexifuse: no offline copy:', error));
-  });
+      .catch((error) => console.error('lexifuse: no offline copy:', error)),
+  );
 }
 
 // The page's script runs after the module's (both deferred, in this order: see index.html),

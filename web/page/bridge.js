@@ -20,6 +20,9 @@ import { hideProgress } from './progress.js';
 import { flushStore } from './store.js';
 import { measureText } from './text.js';
 
+// How the frame loop waits (browser_page.h reportLoopWait).
+const LOOP_WAITS = ['frame', 'timer', 'input'];
+
 export const fromModule = {
   present(numbersPointer, count, textsPointer, length) {
     const started = performance.now();
@@ -54,6 +57,10 @@ export const fromModule = {
   frameTimed(milliseconds) {
     stats.framesRun++;
     keep(stats.frameMs, milliseconds);
+  },
+  loopWaits(kind, milliseconds) {
+    stats.loopWait = LOOP_WAITS[kind];
+    stats.loopWaitMs = milliseconds;
   },
   addClip(samplesPointer, count, sampleRate) {
     const start = samplesPointer >> 2;

@@ -70,7 +70,10 @@ export function listen() {
     document.addEventListener(type, (event) => event.preventDefault(), { passive: false });
   }
   window.addEventListener('keydown', onKeyDown);
-  window.addEventListener('resize', fitCanvas);
+  window.addEventListener('resize', () => {
+    fitCanvas();
+    wakeGame();
+  });
   darkScheme.addEventListener('change', wakeGame);
   lightScheme.addEventListener('change', wakeGame);
   document.addEventListener('fullscreenchange', wakeGame);

@@ -31,6 +31,10 @@ export const stats = {
   firstFrameMs: 0,
   flushes: 0,
   textsMeasured: 0,
+  // How the frame loop waits: 'frame' (the next animation frame), 'timer' (loopWaitMs) or
+  // 'input' (nothing planned: it requests no animation frame until input comes).
+  loopWait: 'frame',
+  loopWaitMs: 0,
   servedByWorker: Boolean(navigator.serviceWorker && navigator.serviceWorker.controller),
 };
 export const keep = (list, value) => {

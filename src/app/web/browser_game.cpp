@@ -76,7 +76,8 @@ BrowserGame::BrowserGame(const CommandLine& line)
 BrowserGame::~BrowserGame() = default;
 
 void BrowserGame::run(std::unique_ptr<BrowserGame> game) {
-    // The page owns the game from here on: the frame loop never returns.
+    // The page owns the game from here on: it lives as long as the page, its loop ticked by
+    // the browser.
     game.release()->loop_->start();
 }
 

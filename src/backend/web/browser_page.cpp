@@ -23,6 +23,8 @@ EM_JS(int, jsPageAddressLength, (), { return lengthBytesUTF8(Module.page.address
 EM_JS(void, jsCopyPageAddress, (char* buffer, int size),
       { stringToUTF8(Module.page.address(), buffer, size); });
 EM_JS(void, jsReportFrameTime, (double milliseconds), { Module.page.frameTimed(milliseconds); });
+EM_JS(void, jsReportLoopWait, (int kind, double milliseconds),
+      { Module.page.loopWaits(kind, milliseconds); });
 EM_JS(float, jsMeasureText, (int language, int bold, float size, const char* text, int length), {
     return Module.page.measureText(language, bold ? true : false, size, UTF8ToString(text, length));
 });
@@ -61,6 +63,10 @@ void flushStore() {
 
 void reportFrameTime(double milliseconds) {
     jsReportFrameTime(milliseconds);
+}
+
+void reportLoopWait(int kind, double milliseconds) {
+    jsReportLoopWait(kind, milliseconds);
 }
 
 double nowMilliseconds() {

@@ -27,6 +27,9 @@ std::string pageAddress();
 void flushStore();
 // How long one game frame took, its drawing included (the page's frame statistics).
 void reportFrameTime(double milliseconds);
+// How the frame loop waits now (the page's statistics): 0 for the next animation frame, 1 on a
+// timer of `milliseconds`, 2 for input.
+void reportLoopWait(int kind, double milliseconds);
 // The time on the page's monotonic clock, in milliseconds.
 double nowMilliseconds();
 // The width of `text` in the page's font, in canvas units (the canvas's measureText).
