@@ -165,9 +165,9 @@ void buildMoveAnimator(SceneParts& parts) {
 // A score display of the panel: a small caption above its number.
 engine::Text& addScoreLines(engine::Scene& scene, Element& panel, std::string label,
                             engine::Color captionInk, engine::Color ink) {
-    Element& caption = createAt(scene, "Label", &panel, {0, 36, 0}, {kScorePanelSize.x, 40});
-    addLabel(caption, std::move(label), 28, captionInk);
-    Element& value = createAt(scene, "Value", &panel, {0, -14, 0}, {kScorePanelSize.x, 76});
+    Element& caption = createAt(scene, "Label", &panel, {0, 42, 0}, {kScorePanelSize.x, 48});
+    addLabel(caption, std::move(label), 36, captionInk);
+    Element& value = createAt(scene, "Value", &panel, {0, -22, 0}, {kScorePanelSize.x, 76});
     return addLabel(value, "0", 64, ink);
 }
 

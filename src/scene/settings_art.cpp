@@ -31,7 +31,9 @@ void addTile(std::vector<SpritePart>& parts, Vec2 centre, float side, float aspe
     if (level > 0) {
         Color ink = glyphColour(level);
         ink.a *= alpha;
-        parts.push_back(glyph(letterGlyph(level), centre, 0.5f * side, ink));
+        // Capitals 56 % of the tile: the smallest tiles of the examples (48 units) still show
+        // their letter as large as the smallest text.
+        parts.push_back(glyph(letterGlyph(level), centre, 0.56f * side, ink));
     }
 }
 
@@ -137,6 +139,8 @@ std::shared_ptr<const engine::ColourScheme> darkColours() {
         {palette::kBackdrop, Color::hex(0x000000)},
         // The best-score pad (gold at half opacity) carries ink: a deeper gold keeps it legible.
         {palette::kGold, palette::kDarkGold},
+        // A preview's glyph stands on a faint tint of the dark empty tile: light ink reads there.
+        {palette::kPreviewInk, palette::kDarkInk},
     };
     const std::vector<Swap> inks{
         {palette::kInk, palette::kDarkInk},

@@ -46,7 +46,8 @@ constexpr float kCodeY = 216;
 constexpr float kGetItY = -168;
 constexpr float kAddressY = -236;
 constexpr float kPanelButtonsY = -416;
-constexpr float kPanelButtonsX = 130;
+// The leaderboard and rating buttons keep the middle of their row free for a third button.
+constexpr float kPanelButtonsX = 240;
 // The fade-in of an animated game-over button starts when the panel shows and waits until the
 // game has moved the button into place, one second later.
 constexpr float kFadeDelay = 1.0f;
@@ -89,10 +90,10 @@ Element& buildShareButton(SceneParts& parts) {
     if (!found) share.setActive(false);
     share.localPosition = kSharePosition;
     share.size = kShareSize;
-    componentOf<engine::Image>(share).sprite = share_art::shareButton();
+    componentOf<engine::Image>(share).sprite = share_art::shareButton(kShareSize);
     // Room for the longest label ("友達に推薦して", seven full-width characters) on one line.
-    Element& label = createAt(scene, "Label", &share, {0, -44, 0}, {kShareSize.x - 16, 40});
-    addText(label, sceneText(scene, texts::TextId::ShareLabel), 24, share_art::kIconInk, true)
+    Element& label = createAt(scene, "Label", &share, {0, -44, 0}, {kShareSize.x - 16, 48});
+    addText(label, sceneText(scene, texts::TextId::ShareLabel), 36, share_art::kIconInk, true)
         .wrap = false;
     addSparkle(scene, share);
     if (parts.game) parts.game->shareQR = &share;
@@ -147,7 +148,7 @@ void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
         addText(getIt, sceneText(scene, texts::TextId::QRCaption), 46, art::palette::kInk, true);
     Element& address =
         createAt(scene, "Address", &card, {0, hasCode ? kAddressY : 20.0f, 0}, {760, 70});
-    addText(address, parts.options.downloadUrl, 28, art::palette::kInkSoft, false);
+    addText(address, parts.options.downloadUrl, 36, art::palette::kInkSoft, false);
     addPanelButtons(parts, card);
 
     auto& qr = panel.addComponent<QR>();

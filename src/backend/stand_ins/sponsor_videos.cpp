@@ -260,8 +260,11 @@ void SponsorVideos::appendTo(engine::DrawList& list) const {
     image(art_->card, {0, 0}, kCardSize, engine::Color{});
     image(art_->emblem, {0, 190}, {130, 130}, engine::Color{});
     image(art_->close, kCloseButton, {kCloseDiameter, kCloseDiameter}, engine::Color{});
-    list.commands.emplace_back(panelText(texts.title, {0, 60}, 52, kInk, true));
-    list.commands.emplace_back(panelText(texts.subtitle, {0, -20}, 38, kSoftInk, false));
+    // Room for two lines of title (the Japanese one wraps), evened out, above the subtitle.
+    engine::DrawText title = panelText(texts.title, {0, 60}, 48, kInk, true);
+    title.balance = true;
+    list.commands.push_back(std::move(title));
+    list.commands.emplace_back(panelText(texts.subtitle, {0, -40}, 38, kSoftInk, false));
 
     const float watched = std::clamp(1.0f - remaining_ / kVideoSeconds, 0.0f, 1.0f);
     image(art_->barTrack, kBarCentre, kBarSize, engine::Color{});

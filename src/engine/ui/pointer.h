@@ -57,4 +57,15 @@ void deliverTap(Scene& scene, Vec2 point);
 // The rectangle test used by hit-testing: is `point` inside `element`'s drawn rectangle?
 bool containsPoint(const Element& element, Vec2 point);
 
+// Where an element takes taps, in canvas units: its drawn rectangle, grown on each side to the
+// minHitSize of the graphic on it that takes taps.
+struct HitArea {
+    Vec2 centre;
+    Vec2 size;
+    bool contains(Vec2 point) const;
+};
+HitArea hitArea(const Element& element);
+// Whether a shown graphic on `element` stops taps (it may still be hidden by an ancestor).
+bool takesTaps(const Element& element);
+
 }  // namespace engine
