@@ -56,7 +56,7 @@ inline constexpr float kBoardY = 100;
 inline constexpr float kHeaderY = 776;
 inline constexpr float kHeaderHeight = 152;
 // The share button is wide enough for its longest label on one line at a phone's legible size.
-inline constexpr float kShareWidth = 280;
+inline constexpr float kShareWidth = 300;
 inline constexpr float kScoreBoxWidth = (kBoardSize - kShareWidth - 2 * kGap) / 2;
 inline constexpr float kShareX = -kBoardSize / 2 + kShareWidth / 2;
 inline constexpr float kScoreBoxX = kShareX + kShareWidth / 2 + kGap + kScoreBoxWidth / 2;

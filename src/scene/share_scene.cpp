@@ -44,7 +44,7 @@ constexpr float kQrSide = 640;
 constexpr Vec2 kQrCardSize{820, 1136};
 constexpr float kCodeY = 216;
 constexpr float kGetItY = -168;
-constexpr float kAddressY = -236;
+constexpr float kAddressY = -240;  // room for a long address on two lines
 constexpr float kPanelButtonsY = -416;
 // The leaderboard and rating buttons keep the middle of their row free for a third button.
 constexpr float kPanelButtonsX = 240;
@@ -147,7 +147,7 @@ void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
     auto& getItText =
         addText(getIt, sceneText(scene, texts::TextId::QRCaption), 46, art::palette::kInk, true);
     Element& address =
-        createAt(scene, "Address", &card, {0, hasCode ? kAddressY : 20.0f, 0}, {760, 70});
+        createAt(scene, "Address", &card, {0, hasCode ? kAddressY : 20.0f, 0}, {760, 96});
     addText(address, parts.options.downloadUrl, 36, art::palette::kInkSoft, false);
     addPanelButtons(parts, card);
 

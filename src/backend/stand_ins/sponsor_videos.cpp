@@ -29,12 +29,20 @@ engine::SpritePtr closeButton() {
     engine::SpritePart disc;
     disc.kind = engine::SpritePart::Kind::Ellipse;
     disc.color = engine::Color::hex(0xEDE4D6);
-    engine::SpritePart cross;
-    cross.kind = engine::SpritePart::Kind::Glyph;
-    cross.text = "\u00D7";
-    cross.size = {0.7f, 0.7f};
-    cross.color = kInk;
-    return std::make_shared<const engine::Sprite>(engine::Sprite{"SponsorClose", {disc, cross}});
+    // The cross is drawn as two bars: the game's fonts are cut to the game's own characters.
+    auto stroke = [](float sign) {
+        constexpr float kReach = 0.2f, kHalfWidth = 0.045f;
+        engine::SpritePart bar;
+        bar.kind = engine::SpritePart::Kind::Polygon;
+        bar.points = {{-kReach - kHalfWidth, sign * (-kReach + kHalfWidth)},
+                      {-kReach + kHalfWidth, sign * (-kReach - kHalfWidth)},
+                      {kReach + kHalfWidth, sign * (kReach - kHalfWidth)},
+                      {kReach - kHalfWidth, sign * (kReach + kHalfWidth)}};
+        bar.color = kInk;
+        return bar;
+    };
+    return std::make_shared<const engine::Sprite>(
+        engine::Sprite{"SponsorClose", {disc, stroke(1), stroke(-1)}});
 }
 
 // The sponsor's emblem: a letter tile in the game's own manner.
