@@ -27,7 +27,8 @@ inline constexpr engine::Color kBackdrop = engine::Color::hex(0x2B2620, 0.78f); 
 // Opaque, so that the red of the item tip reads at 6:1 whatever lies below.
 inline constexpr engine::Color kTipPlate = engine::Color::hex(0x2B2620);  // tip line
 inline constexpr engine::Color kInk = engine::Color::hex(0x3B342C);       // text on light
-inline constexpr engine::Color kInkSoft = engine::Color::hex(0x7A6F62);   // captions, hints
+// Captions and hints: 4.7:1 on the canvas, 5:1 on a card.
+inline constexpr engine::Color kInkSoft = engine::Color::hex(0x766B5E);
 // The glyph of a faded preview letter: the ink's look, but a colour of its own, so that the dark
 // theme can make it light while the glyphs of real letter tiles keep their dark ink.
 inline constexpr engine::Color kPreviewInk = engine::Color::hex(0x3B342D);

@@ -21,6 +21,7 @@
 #include "engine/ui/contrast.h"
 #include "engine/ui/markup.h"
 #include "game/board/letter_images.h"
+#include "game/screens/store_note.h"
 #include "game/texts/text_table.h"
 #include "item_session_fixture.h"
 #include "scene/service_panels_scene.h"
@@ -101,6 +102,9 @@ TEST(TextContrast, PlayWithTimersOffersAndEveryTip) {
         play.s.wait(1);
         show(play.s, "Buttons/ClearA/Disabled/Offer");
         show(play.s, "Buttons/Swap/Disabled/Offer");
+        // The note as while the store takes no writes (the store here is healthy).
+        play.at("StoreHealth").getComponent<StoreNote>()->setEnabled(false);
+        show(play.s, "StoreHealth/NotKept");
         play.s.frames(1);
         expectReadableTexts(play.s, std::string(language) + " play");
         Game& game = play.game();
