@@ -178,7 +178,11 @@ void expectLegibleTexts(const engine::DrawList& list, engine::Language language,
                 << where << ": \"" << run.text << "\" is too small to read on a phone";
         }
         if (text->color.a < 0.99f || draw_probe::coveredLater(list, i, text->centre)) continue;
-        shown.push_back({text, textBox(*text, language)});
+        const Box box = textBox(*text, language);
+        // A line wider than its box runs over the plate or button it was given.
+        EXPECT_LE(box.size.x, std::fabs(text->size.x) + 1)
+            << where << ": \"" << plain(*text) << "\" is wider than its box";
+        shown.push_back({text, box});
     }
     ASSERT_FALSE(shown.empty()) << where << ": no text drawn";
     for (std::size_t a = 0; a < shown.size(); ++a) {

@@ -36,7 +36,7 @@ struct Box {
 Box textBox(const engine::DrawText& text, engine::Language language);
 
 // Every text of `list` at least kMinTextUnits, and every letter a sprite draws as large as such a
-// text; no two texts overlap (texts hidden below a
+// text; every text's lines as wide as its box at most; no two texts overlap (texts hidden below a
 // panel drawn later, and texts still fading in, are not read and not compared).
 void expectLegibleTexts(const engine::DrawList& list, engine::Language language,
                         const std::string& where);
