@@ -272,7 +272,7 @@ void SponsorVideos::appendTo(engine::DrawList& list) const {
     engine::DrawText title = panelText(texts.title, {0, 60}, 48, kInk, true);
     title.balance = true;
     list.commands.push_back(std::move(title));
-    list.commands.emplace_back(panelText(texts.subtitle, {0, -40}, 38, kSoftInk, false));
+    list.commands.emplace_back(panelText(texts.subtitle, {0, -52}, 38, kSoftInk, false));
 
     const float watched = std::clamp(1.0f - remaining_ / kVideoSeconds, 0.0f, 1.0f);
     image(art_->barTrack, kBarCentre, kBarSize, engine::Color{});
