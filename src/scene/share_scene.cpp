@@ -44,7 +44,7 @@ constexpr float kQrSide = 640;
 constexpr Vec2 kQrCardSize{820, 1136};
 constexpr float kCodeY = 216;
 constexpr float kGetItY = -168;
-constexpr float kAddressY = -236;
+constexpr float kAddressY = -240;  // room for a long address on two lines
 constexpr float kPanelButtonsY = -416;
 constexpr float kPanelButtonsX = 270;
 // The share-link button between the leaderboard and rating buttons, and the note under the
@@ -95,10 +95,10 @@ Element& buildShareButton(SceneParts& parts) {
     if (!found) share.setActive(false);
     share.localPosition = kSharePosition;
     share.size = kShareSize;
-    componentOf<engine::Image>(share).sprite = share_art::shareButton();
+    componentOf<engine::Image>(share).sprite = share_art::shareButton(kShareSize);
     // Room for the longest label ("友達に推薦して", seven full-width characters) on one line.
-    Element& label = createAt(scene, "Label", &share, {0, -44, 0}, {kShareSize.x - 16, 40});
-    addText(label, sceneText(scene, texts::TextId::ShareLabel), 24, share_art::kIconInk, true)
+    Element& label = createAt(scene, "Label", &share, {0, -44, 0}, {kShareSize.x - 16, 48});
+    addText(label, sceneText(scene, texts::TextId::ShareLabel), 36, share_art::kIconInk, true)
         .wrap = false;
     addSparkle(scene, share);
     if (parts.game) parts.game->shareQR = &share;
@@ -179,7 +179,7 @@ void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
     auto& getItText =
         addText(getIt, sceneText(scene, texts::TextId::QRCaption), 46, art::palette::kInk, true);
     Element& address =
-        createAt(scene, "Address", &card, {0, hasCode ? kAddressY : 20.0f, 0}, {760, 70});
+        createAt(scene, "Address", &card, {0, hasCode ? kAddressY : 20.0f, 0}, {760, 96});
     addText(address, parts.options.downloadUrl, 36, art::palette::kInkSoft, false);
     addPanelButtons(parts, card);
 
