@@ -49,17 +49,17 @@ async function openTab(chromium, locks) {
   return tab;
 }
 
-// What a tab shows: 'playing' once its game started, 'waiting' while it says the game is
-// open elsewhere, 'loading' before either.
+// What a tab shows: 'waiting' while its note says the game is open elsewhere, 'playing' once
+// its game started, 'loading' before either.
 const stateOf = (tab) =>
   tab.page.evaluate(async () => {
+    const note = document.getElementById('note');
+    if (!note.hidden && note.dataset.kind === 'elsewhere') return 'waiting';
     if (window.lexifuse) {
       await window.lexifuse.ready;
       return 'playing';
     }
-    const message = document.getElementById('message');
-    const waiting = message.style.display === 'block' && /already open/.test(message.textContent);
-    return waiting ? 'waiting' : 'loading';
+    return 'loading';
   });
 
 async function untilState(tab, wanted, timeout = 15000) {
@@ -97,7 +97,7 @@ for (const locks of [true, false]) {
       await waitFor(second.page, 'Buttons/Next');
       assert.equal((await boardLetters(second.page))[1], 'B');
       assert.equal(
-        await second.page.evaluate(() => getComputedStyle(document.getElementById('message')).display),
+        await second.page.evaluate(() => getComputedStyle(document.getElementById('note')).display),
         'none',
       );
     });
@@ -144,10 +144,10 @@ test('without Web Locks: a tab stalled past its lease stops once it runs again a
 
     // Running again, the first tab finds the lease taken: it stops and copies nothing over
     // the second tab's game.
-    await first.page.waitForFunction(() => document.getElementById('message').style.display === 'block');
+    await untilState(first, 'waiting');
     assert.match(
-      await first.page.evaluate(() => document.getElementById('message').textContent),
-      /already open/,
+      await first.page.evaluate(() => document.getElementById('note-text').textContent),
+      /open in another tab/,
     );
     // A step taken there is refused by the store's copy.
     await first.page.keyboard.press('n');

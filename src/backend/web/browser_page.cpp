@@ -18,6 +18,7 @@ EM_JS(void, jsAnnounceFirstFrame, (), { Module.page.announceFirstFrame(); });
 EM_JS(int, jsOpenInNewTab, (const char* url),
       { return Module.page.openInNewTab(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, jsFlushStore, (), { Module.page.flushStore(); });
+EM_JS(void, jsPanelsOpen, (int count), { Module.page.panelsOpen(count); });
 EM_JS(void, jsReportFrameTime, (double milliseconds), { Module.page.frameTimed(milliseconds); });
 EM_JS(float, jsMeasureText, (int language, int bold, float size, const char* text, int length), {
     return Module.page.measureText(language, bold ? true : false, size, UTF8ToString(text, length));
@@ -42,6 +43,10 @@ bool openInNewTab(std::string_view url) {
     if (!engine::isOpenableUrl(url)) return false;
     const std::string terminated(url);
     return jsOpenInNewTab(terminated.c_str()) != 0;
+}
+
+void panelsOpen(int count) {
+    jsPanelsOpen(count);
 }
 
 void flushStore() {

@@ -18,6 +18,9 @@ void announceFirstFrame();
 // Opens an http(s) URL in a new tab without giving it this page (noopener); false when the
 // URL is refused or the browser blocks the tab.
 bool openInNewTab(std::string_view url);
+// The panels the browser's Back would close, one by one (0 on the bare board): the page keeps
+// one history entry for each.
+void panelsOpen(int count);
 // Asks the page to copy the store's files to IndexedDB. At most one copy runs at a time; a
 // request during one starts another when it ends.
 void flushStore();
