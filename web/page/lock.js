@@ -32,10 +32,40 @@ const RENEW_MS = 1000;
 // works again.
 const HAND_OVER_MS = 5000;
 
-// This tab's name in the lease and the channel (random; crypto.randomUUID needs a secure origin).
-const TAB = Array.from(crypto.getRandomValues(new Uint32Array(4)), (n) =>
-  n.toString(16).padStart(8, '0'),
-).join('');
+// This tab's name in the lease and the channel (random; crypto.randomUUID needs a secure
+// origin). A tab that gave its game away loads afresh to play again (the game it ran is no
+// longer the stored one): it keeps its name for that one load, so that a lease it holds stays
+// its own, and asks for the game once loaded when another tab holds it.
+const RELOADED_AS = 'lexifuse-reloaded-as';
+const kept = keptForReload();
+const TAB = kept || newName();
+let reloading = false;
+
+function newName() {
+  return Array.from(crypto.getRandomValues(new Uint32Array(4)), (n) =>
+    n.toString(16).padStart(8, '0'),
+  ).join('');
+}
+
+function keptForReload() {
+  try {
+    const name = sessionStorage.getItem(RELOADED_AS);
+    sessionStorage.removeItem(RELOADED_AS);
+    return /^[0-9a-f]{32}$/.test(name || '') ? name : '';
+  } catch {
+    return '';
+  }
+}
+
+function reloadToPlay() {
+  reloading = true;
+  try {
+    sessionStorage.setItem(RELOADED_AS, TAB);
+  } catch {
+    // no storage: the page loads as a new tab and waits as one
+  }
+  location.reload();
+}
 
 const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(CHANNEL_NAME) : null;
 
@@ -57,9 +87,17 @@ function wait() {
   document.getElementById('game').style.visibility = 'hidden';
   enablePlayHere();
   showNote('elsewhere', true);
+  if (kept && !writesStopped && !asked) askForGame();
 }
 
+let asked = false; // this page asked for the game
+
 function askForGame() {
+  if (writesStopped) {
+    reloadToPlay();
+    return;
+  }
+  asked = true;
   channel.postMessage({ type: 'take', tab: TAB });
   setTimeout(() => {
     if (!playing) enablePlayHere();
@@ -69,7 +107,7 @@ function askForGame() {
 // The game is this tab's: a tab that gave it away loads afresh, another one starts.
 function play() {
   if (writesStopped) {
-    location.reload();
+    reloadToPlay();
     return;
   }
   playing = true;
@@ -204,6 +242,10 @@ async function renewLease() {
 }
 
 function holdLease() {
+  if (writesStopped) {
+    reloadToPlay(); // the lease stays this tab's over the load
+    return;
+  }
   leaseHeld = true;
   leaseLost = false;
   renewTimer = setInterval(renewLease, RENEW_MS);
@@ -247,6 +289,7 @@ function waitForLease() {
 
 function holdWebLock() {
   play();
+  if (reloading) return new Promise(() => {}); // let go when the page unloads
   return new Promise((resolve) => {
     releaseLock = resolve; // held until this tab hands the game over, or the page goes
   });
@@ -263,7 +306,7 @@ export function startAlone(start) {
   startGame = start;
   if (channel) onPlayHere(askForGame);
   window.addEventListener('pagehide', () => {
-    if (leaseHeld) releaseLease().catch(() => {});
+    if (leaseHeld && !reloading) releaseLease().catch(() => {});
   });
   if (!navigator.locks) {
     waitForLease();
