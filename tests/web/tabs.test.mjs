@@ -52,15 +52,17 @@ async function openTab(chromium, locks) {
 // What a tab shows: 'waiting' while its note says the game is open elsewhere, 'playing' once
 // its game started, 'loading' before either (or while it loads afresh to take the game back).
 const stateOf = (tab) =>
-  tab.page.evaluate(async () => {
-    const note = document.getElementById('note');
-    if (!note.hidden && note.dataset.kind === 'elsewhere') return 'waiting';
-    if (window.lexifuse) {
-      await window.lexifuse.ready;
-      return 'playing';
-    }
-    return 'loading';
-  }).catch(() => 'loading'); // the tab was loading afresh meanwhile
+  tab.page
+    .evaluate(async () => {
+      const note = document.getElementById('note');
+      if (!note.hidden && note.dataset.kind === 'elsewhere') return 'waiting';
+      if (window.lexifuse) {
+        await window.lexifuse.ready;
+        return 'playing';
+      }
+      return 'loading';
+    })
+    .catch(() => 'loading'); // the tab was loading afresh meanwhile
 
 async function untilState(tab, wanted, timeout = 15000) {
   const end = Date.now() + timeout;

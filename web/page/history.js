@@ -9,8 +9,7 @@ import { game, module } from './session.js';
 let panels = 0; // as the game last told
 let returning = false; // the page went back itself: the next popstate is its own
 
-const depthOf = (state) =>
-  state && Number.isInteger(state.lexifusePanels) ? state.lexifusePanels : 0;
+const depthOf = (state) => (state && Number.isInteger(state.lexifusePanels) ? state.lexifusePanels : 0);
 
 // The entries follow the panels: one pushed for each new panel, the surplus taken back.
 function followPanels() {

@@ -42,9 +42,9 @@ const TAB = kept || newName();
 let reloading = false;
 
 function newName() {
-  return Array.from(crypto.getRandomValues(new Uint32Array(4)), (n) =>
-    n.toString(16).padStart(8, '0'),
-  ).join('');
+  return Array.from(crypto.getRandomValues(new Uint32Array(4)), (n) => n.toString(16).padStart(8, '0')).join(
+    '',
+  );
 }
 
 function keptForReload() {
