@@ -212,3 +212,47 @@ test('Back closes the panel on top, one at a time, and on the bare board leaves 
     await left;
   });
 });
+
+// Waits until the page keeps `panels` entries of the game's.
+const entries = (page, panels) =>
+  until(
+    () => historyOf(page),
+    (h) => h.panels === panels,
+    { what: `${panels} entries of the game's` },
+  );
+
+test('Back closes the share panel, the leaderboard over it and a sponsor video', async () => {
+  await withPhone(async (phone) => {
+    const now = Math.round(Date.now() / 1000);
+    const values = gameInProgress({ clearATimes: 1, startTime: now - 100, itemsHint: 1, iCAAdtimes: 5 });
+    await seedStore(phone, server.url, { 'settings.db': settingsDatabase(values) });
+    await openGame(phone, server.url('?lang=English&ads=demo'));
+    const back = () => phone.page.evaluate(() => history.back());
+
+    await tap(phone, 'Share');
+    await waitFor(phone.page, 'QR');
+    await entries(phone.page, 1);
+    await tap(phone, 'QR/Card/Rank');
+    await waitFor(phone.page, 'Leaderboard');
+    await entries(phone.page, 2);
+    await back();
+    await waitFor(phone.page, 'Leaderboard', (e) => !e.shown);
+    assert.equal(await shown(phone.page, 'QR'), true, 'the share panel stays under the leaderboard');
+    await back();
+    await waitFor(phone.page, 'QR', (e) => !e.shown);
+    await entries(phone.page, 0);
+
+    // The sponsor panel closes as its close button does: the video is skipped, and the notice
+    // that says so is a panel of its own, which Back closes in turn.
+    await tap(phone, 'Board/Cell0');
+    await tap(phone, 'Buttons/ClearA/Disabled/Offer');
+    await entries(phone.page, 1);
+    await back();
+    await waitFor(phone.page, 'AdError');
+    assert.equal((await element(phone.page, 'Buttons/ClearA/Disabled')).shown, true, 'no reward');
+    await entries(phone.page, 1);
+    await back();
+    await waitFor(phone.page, 'AdError', (e) => !e.shown);
+    await entries(phone.page, 0);
+  });
+});

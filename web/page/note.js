@@ -4,6 +4,7 @@
 // knows whether this tab may play; until the module is here no note shows (the loading bar
 // does).
 import { module } from './session.js';
+import { inkOn, pageBackground } from './theme.js';
 
 // The texts' numbers in the module's lexifuse_page_text().
 const OPEN_ELSEWHERE = 0;
@@ -31,6 +32,11 @@ export function renderNote() {
     note.hidden = true;
     return;
   }
+  // The game's theme, which may not be the system's: the background it last drew (or kept
+  // from the last visit), and an ink that reads on it.
+  const background = pageBackground();
+  note.style.setProperty('--background', background);
+  if (inkOn(background)) note.style.setProperty('--ink', inkOn(background));
   note.lang = LANGUAGE_TAGS[language] || 'en';
   note.dataset.kind = kind;
   line.textContent = pageText(kind === 'elsewhere' ? OPEN_ELSEWHERE : TURN_UPRIGHT);

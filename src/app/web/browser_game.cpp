@@ -137,6 +137,9 @@ int BrowserGame::panelsOpen() const {
 // The sponsor panel is drawn over every panel of the scene, so it is the one on top when open.
 void BrowserGame::back() {
     if (panelsOpen() == 0) return;
+    // The page took one entry away: the next frame tells the count even when it did not
+    // change (another panel came as this one went), so that the entries follow it again.
+    panelsTold_ = -1;
     inputCame();
     if (sponsor_.isOpen()) {
         sponsor_.dismiss();

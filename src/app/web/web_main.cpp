@@ -57,9 +57,8 @@ EMSCRIPTEN_KEEPALIVE void lexifuse_back(app::BrowserGame* game) {
 // The page's own texts (its notes, before or without a game) in language code `lan`:
 // 0 the note of a tab that waits for another, 1 its button, 2 the note to turn the phone.
 EMSCRIPTEN_KEEPALIVE const char* lexifuse_page_text(int lan, int which) {
-    static constexpr texts::TextId kPageTexts[] = {texts::TextId::OpenElsewhere,
-                                                   texts::TextId::PlayHere,
-                                                   texts::TextId::TurnUpright};
+    static constexpr texts::TextId kPageTexts[] = {
+        texts::TextId::OpenElsewhere, texts::TextId::PlayHere, texts::TextId::TurnUpright};
     if (which < 0 || which >= static_cast<int>(std::size(kPageTexts))) return "";
     // The table's texts are constants, NUL-terminated in the binary.
     return texts::text(kPageTexts[which], lan).data();
