@@ -10,6 +10,7 @@ import {
   gameInProgress,
   observeFor,
   openGame,
+  phonePage,
   seedStore,
   settingsDatabase,
   startBrowser,
@@ -255,4 +256,73 @@ test('Back closes the share panel, the leaderboard over it and a sponsor video',
     await waitFor(phone.page, 'AdError', (e) => !e.shown);
     await entries(phone.page, 0);
   });
+});
+
+// The contrast ratio of two CSS colours as getComputedStyle gives them ('rgb(r, g, b)').
+function contrast(one, other) {
+  const luminance = (css) => {
+    const [r, g, b] = css
+      .match(/\d+(\.\d+)?/g)
+      .slice(0, 3)
+      .map((v) => {
+        const c = Number(v) / 255;
+        return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+      });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(one), luminance(other)].sort((a, b) => b - a);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+const noteColours = (page) =>
+  page.evaluate(() => {
+    const style = getComputedStyle(document.getElementById('note'));
+    const button = getComputedStyle(document.getElementById('note-button'));
+    return {
+      ink: style.color,
+      background: style.backgroundColor,
+      button: [button.color, button.backgroundColor],
+    };
+  });
+
+test("the notes read in the game's own theme, whichever the system's", async () => {
+  const cases = [
+    { system: 'light', theme: 2, dark: true },
+    { system: 'dark', theme: 1, dark: false },
+  ];
+  for (const { system, theme, dark } of cases) {
+    await withPhone(async (phone) => {
+      await phone.page.emulateMedia({ colorScheme: system });
+      await seedStore(phone, server.url, { 'settings.db': settingsDatabase(gameInProgress({ theme })) });
+      await openGame(phone, server.url(GAME));
+      // The waiting tab has no game of its own: it shows the background the game kept.
+      const waiting = await phonePage(chromium.context);
+      try {
+        await waiting.page.emulateMedia({ colorScheme: system });
+        await waiting.page.goto(server.url(GAME));
+        await until(
+          () => noteOf(waiting.page),
+          (n) => n?.kind === 'elsewhere',
+          { what: 'the waiting note' },
+        );
+        await screen(phone, { width: 844, height: 390 });
+        await until(
+          () => noteOf(phone.page),
+          (n) => n?.kind === 'sideways',
+          { what: 'the turn-the-phone note' },
+        );
+        for (const page of [phone.page, waiting.page]) {
+          const colours = await noteColours(page);
+          const label = `${system} system, theme ${theme}: ${JSON.stringify(colours)}`;
+          assert.ok(contrast(colours.ink, colours.background) >= 4.5, label);
+          assert.ok(contrast(...colours.button) >= 4.5, label);
+          const backgroundIsDark =
+            contrast(colours.background, 'rgb(0, 0, 0)') < contrast(colours.background, 'rgb(255, 255, 255)');
+          assert.equal(backgroundIsDark, dark, label);
+        }
+      } finally {
+        await waiting.page.close();
+      }
+    });
+  }
 });
