@@ -257,6 +257,7 @@ function waitForLease() {
   let timer = 0;
   let trying = false;
   let waiting = false;
+  let leaseFailed = false; // said so in the page's message line
   const attempt = () => {
     if (trying) return;
     trying = true;
@@ -265,6 +266,7 @@ function waitForLease() {
       (held) => {
         trying = false;
         if (held) {
+          if (leaseFailed) document.getElementById('message').style.display = 'none';
           leaseAttempt = null;
           holdLease();
           return;
@@ -277,6 +279,7 @@ function waitForLease() {
         trying = false;
         // Without a lease the game does not start: two tabs could then both keep it.
         showMessage('Lexifuse cannot start: no lock on its store (' + (error.message || error) + ')');
+        leaseFailed = true;
         timer = setTimeout(attempt, RENEW_MS);
       },
     );

@@ -42,7 +42,10 @@ export function renderNote() {
   line.textContent = pageText(kind === 'elsewhere' ? OPEN_ELSEWHERE : TURN_UPRIGHT);
   button.textContent = pageText(PLAY_HERE);
   button.hidden = kind !== 'elsewhere' || !playHere;
+  const appeared = note.hidden;
   note.hidden = false;
+  // The keyboard's Return takes the game over in a tab the player is looking at.
+  if (appeared && !button.hidden && document.hasFocus()) button.focus({ preventScroll: true });
 }
 
 export function setNoteLanguage(code) {
