@@ -73,7 +73,32 @@ for (const size of [192, 512]) {
   ]);
 }
 
+// The icons on a full square of the page's colour: the maskable one keeps the tile inside the
+// central circle that every mask leaves (80 % of the side), and the home-screen icon of iOS,
+// which must be opaque, shows the tile a little larger.
+const BACKGROUND = '#FAF3E8';
+function onSquare(svg, share) {
+  const inner = svg.slice(svg.indexOf('>', svg.indexOf('<svg')) + 1, svg.lastIndexOf('</svg>'));
+  const offset = (256 * (1 - share)) / 2;
+  return (
+    '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">' +
+    `<rect width="256" height="256" fill="${BACKGROUND}"/>` +
+    `<g transform="translate(${offset} ${offset}) scale(${share})">${inner}</g></svg>`
+  );
+}
+const iconSvg = readFileSync(sources['lexifuse.svg'], 'utf8');
+for (const [name, size, share] of [
+  ['icon-maskable-512.png', 512, 0.56],
+  ['apple-touch-icon.png', 180, 0.8],
+]) {
+  execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), '-o', join(siteDir, name)], {
+    input: onSquare(iconSvg, share),
+  });
+}
+
 const manifest = {
+  // Stable where the site moves within its origin: the installed app stays the same app.
+  id: 'lexifuse',
   name: 'Lexifuse',
   short_name: 'Lexifuse',
   description: 'A letter-merging puzzle on a 5 x 5 board.',
@@ -81,11 +106,12 @@ const manifest = {
   scope: './',
   display: 'standalone',
   orientation: 'portrait',
-  theme_color: '#FAF3E8',
-  background_color: '#FAF3E8',
+  theme_color: BACKGROUND,
+  background_color: BACKGROUND,
   icons: [
     { src: 'icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' },
     { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any' },
+    { src: 'icon-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
     { src: 'lexifuse.svg', sizes: 'any', type: 'image/svg+xml' },
   ],
 };
@@ -102,6 +128,8 @@ const shell = [
   'manifest.webmanifest',
   'icon-192.png',
   'icon-512.png',
+  'icon-maskable-512.png',
+  'apple-touch-icon.png',
   'lexifuse.svg',
 ];
 writeFileSync(

@@ -116,6 +116,21 @@ void buildSettingsPanel(engine::Scene& scene, SettingsPanel& settings) {
     settings.panel = &panel;
 }
 
+// Without the full-screen row (the last one) the records, the close button and the card's
+// lower edge move up by one row, so that no gap is left where it was.
+void wireFullScreenRow(Element& panel, SettingsPanel& settings) {
+    settings.layOutFullScreenRow = [&panel](bool offered) {
+        const float lift = offered ? 0 : kRowPitch;
+        engine::setShown(panel.child("FullScreen"), offered);
+        if (Element* records = panel.child("Records")) records->localPosition.y = kRecordsY + lift;
+        if (Element* close = panel.child("Close")) close->localPosition.y = kCloseAt.y + lift;
+        if (Element* card = panel.child("Card")) {
+            card->size.y = kCardSize.y - lift;
+            card->localPosition.y = kCardAt.y + lift / 2;
+        }
+    };
+}
+
 // The scene's side of the settings: the palettes and the calm motion.
 void wireEffects(engine::Scene& scene, SettingsPanel& settings) {
     settings.applyTheme = [&scene, dark = art::darkColours()](std::int32_t theme) {
@@ -162,6 +177,7 @@ void buildSettingsPart(SceneParts& parts) {
         settings.gear = &gear;
     }
     buildSettingsPanel(scene, settings);
+    wireFullScreenRow(*settings.panel, settings);
     buildHelpPanel(scene, settings);
     markForKeyboard(scene, settings);
 }

@@ -122,7 +122,8 @@ TEST(KeyboardFocus, StaysOnTheQrPanelWhileItIsOpenAndEscapeClosesIt) {
     EXPECT_TRUE(focusPath(play.s).starts_with("QR/")) << focusPath(play.s);
     for (const char* key : {"Down", "Left", "Tab", "Right", "Up", "Shift+Tab", "Tab", "Down"}) {
         const std::string path = press(play.s, key);
-        EXPECT_TRUE(path == "QR/Card/Rank" || path == "QR/Card/Rate") << key << ": " << path;
+        EXPECT_TRUE(path == "QR/Card/Rank" || path == "QR/Card/ShareLink" || path == "QR/Card/Rate")
+            << key << ": " << path;
         EXPECT_EQ(focusLine(play.s), ringOn(play.s, path));
     }
     // N belongs to the game below: it does nothing while the panel covers it.

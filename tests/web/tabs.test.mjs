@@ -165,6 +165,7 @@ for (const locks of [true, false]) {
 test('the waiting note and its button speak the player language', async () => {
   const cases = [
     { lang: 'Japanese', button: 'ここでプレイ', note: /別のタブで開いています/, tag: 'ja' },
+    { lang: 'ja-JP', button: 'ここでプレイ', note: /別のタブで開いています/, tag: 'ja' },
     { lang: 'ChineseSimplified', button: '在这里玩', note: /另一个标签页/, tag: 'zh-Hans' },
     { lang: 'ChineseTraditional', button: '在這裡玩', note: /另一個分頁/, tag: 'zh-Hant' },
   ];

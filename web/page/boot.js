@@ -3,11 +3,12 @@
 import { fromModule } from './bridge.js';
 import { fitCanvas, wakeGame } from './device.js';
 import { exposeContract } from './contract.js';
-import { languageCodeOf, loadFonts, whenLateFontsLoad } from './fonts.js';
+import { loadFonts, whenLateFontsLoad } from './fonts.js';
+import { Language } from './frame_format.js';
 import { listen, setHidden } from './input.js';
 import { requestRedraw, shownTexts } from './painter.js';
 import { instantiateWithProgress } from './progress.js';
-import { VERSION, module, params, setModule, showMessage, stats } from './session.js';
+import { VERSION, module, params, setModule, showMessage, stats, withString } from './session.js';
 import { watchHistory } from './history.js';
 import { gameStarted, startAlone } from './lock.js';
 import { setNoteLanguage } from './note.js';
@@ -15,19 +16,11 @@ import { watchOrientation } from './orientation.js';
 import { loadStore } from './store.js';
 import { clearCanvas } from './theme.js';
 
-// The game's name for the browser's first preferred language.
-function browserLanguage(tags) {
-  const tag = String((tags && tags[0]) || 'en').toLowerCase();
-  if (tag === 'ja' || tag.startsWith('ja-')) return 'Japanese';
-  if (tag === 'zh' || tag.startsWith('zh-')) {
-    if (/-hant\b|-tw\b|-hk\b|-mo\b/.test(tag)) return 'ChineseTraditional';
-    return 'ChineseSimplified';
-  }
-  return 'English';
-}
-
+// What --lang gets: ?lang= (a name such as Japanese, or a language tag), else the browser's
+// first language as its tag; the game reads both by one rule (lexifuse_language_code).
 function gameLanguage() {
-  return params.get('lang') || browserLanguage(navigator.languages);
+  const preferred = (navigator.languages && navigator.languages[0]) || navigator.language;
+  return params.get('lang') || preferred || 'en';
 }
 
 function gameArguments() {
@@ -38,15 +31,21 @@ function gameArguments() {
   return args;
 }
 
-// The canvas in the theme's background at once, and the fonts of the game's language on
-// their way while the module loads; the game starts once both are here.
+// The canvas in the theme's background at once, and the Latin font on its way while the module
+// loads; the language's own font follows once the module says which it is. The game starts
+// once they are here.
 clearCanvas();
-const fontsReady = loadFonts(languageCodeOf(gameLanguage())).then(
-  () => {
+const fontFailed = (error) => console.error("lexifuse: the game's fonts did not load:", error);
+const latinReady = loadFonts(Language.English).catch(fontFailed);
+
+// The game's language code, by the game's own rule (the module must be here).
+const languageCode = () => withString(gameLanguage(), (value) => module._lexifuse_language_code(value));
+
+function loadLanguageFonts(code) {
+  return Promise.all([latinReady, loadFonts(code)]).then(() => {
     stats.fontsLoadedMs = performance.now();
-  },
-  (error) => console.error("lexifuse: the game's fonts did not load:", error),
-);
+  }, fontFailed);
+}
 whenLateFontsLoad(() => {
   requestRedraw();
   wakeGame();
@@ -54,6 +53,8 @@ whenLateFontsLoad(() => {
 
 // The module loads at once, whether or not this tab may play yet: the page's notes take their
 // texts from it, and a tab that waits starts sooner once it may.
+let fontsReady = null;
+
 function loadModule() {
   const locateFile = (path) => path + '?v=' + VERSION;
   return createLexifuse({
@@ -64,7 +65,9 @@ function loadModule() {
   }).then((instance) => {
     setModule(instance);
     stats.moduleReadyMs = performance.now();
-    setNoteLanguage(languageCodeOf(gameLanguage()));
+    const code = languageCode();
+    fontsReady = loadLanguageFonts(code);
+    setNoteLanguage(code);
     return instance;
   });
 }
@@ -111,6 +114,5 @@ startAlone(start);
 
 // What the browser tests call.
 export const lexifusePage = {
-  browserLanguage,
   shownTexts,
 };

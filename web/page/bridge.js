@@ -1,6 +1,18 @@
 // The page's side of the module's calls (Module.page, see browser_page.h): frames to draw,
-// redraw requests, the store's flushes, sound, the device's state and the game's start.
-import { audio, clips, darkScheme, lightScheme, reducedMotion, setFullScreen } from './device.js';
+// redraw requests, the store's flushes, sound, the device's state (full screen, the share
+// sheet, vibration, the page's address) and the game's start.
+import {
+  audio,
+  clips,
+  darkScheme,
+  lightScheme,
+  offersFullScreen,
+  pageAddress,
+  reducedMotion,
+  setFullScreen,
+  shareLink,
+  vibrate,
+} from './device.js';
 import { draw, takeRedrawRequest } from './painter.js';
 import { knownFormat } from './frame.js';
 import { keep, module, resolveReady, setGame, showMessage, stats } from './session.js';
@@ -69,6 +81,10 @@ export const fromModule = {
   reducedMotion: () => reducedMotion.matches,
   fullScreen: () => Boolean(document.fullscreenElement),
   setFullScreen,
+  offersFullScreen,
+  address: pageAddress,
+  shareLink,
+  vibrate,
   started(pointer) {
     stats.gameBuiltMs = performance.now();
     setGame(pointer);

@@ -4,12 +4,14 @@
 
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/session/element_dump.h"
 #include "backend/web/browser_page.h"
 #include "engine/core/element.h"
+#include "engine/platform/device.h"
 #include "engine/render/draw_builder.h"
 #include "scene/art.h"
 
@@ -24,7 +26,8 @@ void showError(std::string_view text) {
 backend::BrowserDevice::Options browserDevice(const CommandLine& line) {
     const engine::DesktopDevice::Options desktop = desktopDeviceFor(line, Environment::current());
     return {.language = desktop.language.value_or(Environment::current().language),
-            .startEpoch = desktop.startEpoch};
+            .startEpoch = desktop.startEpoch,
+            .vibrates = !line.mute};
 }
 
 }  // namespace
@@ -40,6 +43,10 @@ BrowserGame::BrowserGame(const CommandLine& line)
     SessionOptions options = sessionOptionsFor(browserLine, Environment::current(), relay_);
     // The page asks for the trace (window.lexifuse.trace()); it is kept in memory.
     options.keepTrace = true;
+    // The QR code and the share lead to the page itself, wherever it is served from.
+    if (std::string address = backend::browser::pageAddress(); engine::isOpenableUrl(address)) {
+        options.sceneOptions.downloadUrl = std::move(address);
+    }
     SessionServices services{.device = device_,
                              .audio = &audio_,
                              .firstVideo = sponsor_.first(),

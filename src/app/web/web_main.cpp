@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/session/command_line.h"
+#include "app/session/language_tag.h"
 #include "app/web/browser_game.h"
+#include "engine/platform/language.h"
 #include "game/texts/text_table.h"
 
 extern "C" {
@@ -73,6 +75,13 @@ EMSCRIPTEN_KEEPALIVE void lexifuse_wake(app::BrowserGame* game) {
 EMSCRIPTEN_KEEPALIVE void lexifuse_store_kept(app::BrowserGame* game, int kept,
                                               const char* reason) {
     game->storeKept(kept != 0, reason);
+}
+
+// The game's language code for a --lang value (a name or a language tag), by the rule --lang
+// reads it with: the page loads that language's fonts before the game starts.
+EMSCRIPTEN_KEEPALIVE int lexifuse_language_code(const char* value) {
+    const auto language = engine::languageOfSystemLanguage(app::languageOfArgument(value));
+    return engine::languageCode(language.value_or(engine::Language::English));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lexifuse_dump(app::BrowserGame* game, const char* path) {

@@ -2,6 +2,7 @@
 // which draws, plays sounds, opens tabs and keeps the store in IndexedDB. Browser build only.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "backend/web/canvas_frame.h"
@@ -21,6 +22,9 @@ bool openInNewTab(std::string_view url);
 // The panels the browser's Back would close, one by one (0 on the bare board): the page keeps
 // one history entry for each.
 void panelsOpen(int count);
+// The page's own address (origin and path, without the query): what the QR code and the share
+// hand on, so that they lead to wherever the game is served from.
+std::string pageAddress();
 // Asks the page to copy the store's files to IndexedDB. At most one copy runs at a time; a
 // request during one starts another when it ends.
 void flushStore();

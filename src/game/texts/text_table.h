@@ -41,6 +41,9 @@ enum class TextId {
     NextCaption,
     ShareLabel,
     QRCaption,
+    ShareLinkButton,  // on the QR panel: hands the game's address to the phone's share sheet
+    LinkCopiedNote,   // shown when the address went to the clipboard instead
+    ShareMessage,     // the line that goes with the shared address
     // The game service's panels.
     LeaderboardTitle,
     PlayerName,  // the player's own line of the leaderboard
