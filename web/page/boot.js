@@ -9,7 +9,10 @@ import { listen, setHidden } from './input.js';
 import { requestRedraw, shownTexts } from './painter.js';
 import { instantiateWithProgress } from './progress.js';
 import { VERSION, module, params, ready, setModule, showMessage, stats, withString } from './session.js';
-import { startAlone } from './lock.js';
+import { watchHistory } from './history.js';
+import { gameStarted, startAlone } from './lock.js';
+import { setNoteLanguage } from './note.js';
+import { watchOrientation } from './orientation.js';
 import { loadStore } from './store.js';
 import { clearCanvas } from './theme.js';
 
@@ -35,8 +38,10 @@ clearCanvas();
 const fontFailed = (error) => console.error("lexifuse: the game's fonts did not load:", error);
 const latinReady = loadFonts(Language.English).catch(fontFailed);
 
-function loadLanguageFonts() {
-  const code = withString(gameLanguage(), (value) => module._lexifuse_language_code(value));
+// The game's language code, by the game's own rule (the module must be here).
+const languageCode = () => withString(gameLanguage(), (value) => module._lexifuse_language_code(value));
+
+function loadLanguageFonts(code) {
   return Promise.all([latinReady, loadFonts(code)]).then(() => {
     stats.fontsLoadedMs = performance.now();
   }, fontFailed);
@@ -46,36 +51,51 @@ whenLateFontsLoad(() => {
   wakeGame();
 });
 
-function start() {
-  fitCanvas();
-  listen();
-  exposeContract();
-  stats.startMs = performance.now();
+// The module loads at once, whether or not this tab may play yet: the page's notes take their
+// texts from it, and a tab that waits starts sooner once it may.
+let fontsReady = null;
+
+function loadModule() {
   const locateFile = (path) => path + '?v=' + VERSION;
-  createLexifuse({
+  return createLexifuse({
     page: fromModule,
     locateFile,
     instantiateWasm: instantiateWithProgress(locateFile('lexifuse.wasm')),
     printErr: (text) => console.error(text),
-  }).then(
-    (instance) => {
-      setModule(instance);
-      stats.moduleReadyMs = performance.now();
-      const fontsReady = loadLanguageFonts();
-      loadStore(() => {
-        stats.storeLoadedMs = performance.now();
-        fontsReady.then(() => {
-          try {
-            module.callMain(gameArguments());
-          } catch (error) {
-            if (error !== 'unwind') throw error;
-          }
-          if (document.visibilityState === 'hidden') setHidden(true);
-        });
+  }).then((instance) => {
+    setModule(instance);
+    stats.moduleReadyMs = performance.now();
+    const code = languageCode();
+    fontsReady = loadLanguageFonts(code);
+    setNoteLanguage(code);
+    return instance;
+  });
+}
+
+stats.startMs = performance.now();
+const moduleReady = loadModule();
+moduleReady.catch((error) => showMessage('Lexifuse cannot start: ' + error));
+
+// This tab may keep the store: the store is read and the game starts.
+function start() {
+  fitCanvas();
+  listen();
+  exposeContract();
+  moduleReady.then(() => {
+    loadStore(() => {
+      stats.storeLoadedMs = performance.now();
+      fontsReady.then(() => {
+        try {
+          module.callMain(gameArguments());
+        } catch (error) {
+          if (error !== 'unwind') throw error;
+        }
+        // The game starts paused when the page is hidden or the phone held sideways.
+        setHidden(document.visibilityState === 'hidden');
+        gameStarted();
       });
-    },
-    (error) => showMessage('Lexifuse cannot start: ' + error),
-  );
+    });
+  });
 }
 
 // The offline copy once the first frame is drawn: by then the page has fetched what the
@@ -90,6 +110,8 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
 
 // The page's script runs after the module's (both deferred, in this order: see index.html),
 // so the module's factory is there; the game starts once this tab may keep the store.
+watchOrientation();
+watchHistory();
 startAlone(start);
 
 // What the browser tests call.

@@ -17,6 +17,7 @@ import { draw, takeRedrawRequest } from './painter.js';
 import { knownFormat } from './frame.js';
 import { keep, module, resolveReady, setGame, showMessage, stats } from './session.js';
 import { hideProgress } from './progress.js';
+import { panelsOpen } from './history.js';
 import { flushStore } from './store.js';
 import { measureText } from './text.js';
 
@@ -53,6 +54,7 @@ export const fromModule = {
     return true;
   },
   flushStore,
+  panelsOpen,
   measureText,
   frameTimed(milliseconds) {
     stats.framesRun++;

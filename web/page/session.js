@@ -42,6 +42,16 @@ export const keep = (list, value) => {
   if (list.length > 600) list.shift();
 };
 
+// Why the game is paused now ('hidden', 'sideways', 'elsewhere'): it plays only when there is
+// no reason left. The game counts the time away once, by the wall clock, when it resumes.
+const pauses = new Set();
+
+export function pauseFor(reason, paused) {
+  if (paused) pauses.add(reason);
+  else pauses.delete(reason);
+  if (game) module._lexifuse_page_hidden(game, pauses.size ? 1 : 0);
+}
+
 export function showMessage(text) {
   const message = document.getElementById('message');
   message.textContent = text;

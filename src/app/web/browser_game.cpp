@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/session/element_dump.h"
 #include "backend/web/browser_page.h"
@@ -71,6 +72,9 @@ BrowserGame::BrowserGame(const CommandLine& line)
     input_.setGame(session_.get());
     input_.setPanel(&sponsor_);
     input_.setFullScreenKey([this] { device_.setFullScreen(!device_.fullScreen()); });
+    std::vector<engine::KeyboardFocus*> focus;
+    session_->scene().root().getComponentsInChildren(focus, /*includeHidden=*/true);
+    if (!focus.empty()) focus_ = focus.front();
 }
 
 BrowserGame::~BrowserGame() = default;
@@ -84,6 +88,10 @@ void BrowserGame::run(std::unique_ptr<BrowserGame> game) {
 void BrowserGame::compose(engine::DrawList& list) {
     engine::buildDrawList(session_->scene(), list);
     sponsor_.setLanguage(session_->language());
+    if (const int panels = panelsOpen(); panels != panelsTold_) {
+        panelsTold_ = panels;
+        backend::browser::panelsOpen(panels);
+    }
     if (!sponsor_.isOpen()) return;
     sponsor_.appendTo(list);
     // The panel's one button wears the scene's focus ring while the keyboard is in use.
@@ -127,6 +135,25 @@ bool BrowserGame::keyDown(const backend::KeyEvent& event) {
 
 void BrowserGame::wake() {
     loop_->beforeInput(backend::browser::nowMilliseconds());
+}
+
+int BrowserGame::panelsOpen() const {
+    const int scenePanels = focus_ ? focus_->closablePanelsShown() : 0;
+    return scenePanels + (sponsor_.isOpen() ? 1 : 0);
+}
+
+// The sponsor panel is drawn over every panel of the scene, so it is the one on top when open.
+void BrowserGame::back() {
+    if (panelsOpen() == 0) return;
+    // The page took one entry away: the next frame tells the count even when it did not
+    // change (another panel came as this one went), so that the entries follow it again.
+    panelsTold_ = -1;
+    inputCame();
+    if (sponsor_.isOpen()) {
+        sponsor_.dismiss();
+    } else {
+        session_->key(engine::Key::Escape);
+    }
 }
 
 void BrowserGame::storeKept(bool kept, std::string_view reason) {

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "app/session/language_tag.h"
 #include "app/web/browser_game.h"
 #include "engine/platform/language.h"
+#include "game/texts/text_table.h"
 
 extern "C" {
 
@@ -48,6 +50,20 @@ EMSCRIPTEN_KEEPALIVE int lexifuse_key(app::BrowserGame* game, const char* name, 
 
 EMSCRIPTEN_KEEPALIVE void lexifuse_page_hidden(app::BrowserGame* game, int hidden) {
     game->pageHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void lexifuse_back(app::BrowserGame* game) {
+    game->back();
+}
+
+// The page's own texts (its notes, before or without a game) in language code `lan`:
+// 0 the note of a tab that waits for another, 1 its button, 2 the note to turn the phone.
+EMSCRIPTEN_KEEPALIVE const char* lexifuse_page_text(int lan, int which) {
+    static constexpr texts::TextId kPageTexts[] = {
+        texts::TextId::OpenElsewhere, texts::TextId::PlayHere, texts::TextId::TurnUpright};
+    if (which < 0 || which >= static_cast<int>(std::size(kPageTexts))) return "";
+    // The table's texts are constants, NUL-terminated in the binary.
+    return texts::text(kPageTexts[which], lan).data();
 }
 
 EMSCRIPTEN_KEEPALIVE void lexifuse_wake(app::BrowserGame* game) {

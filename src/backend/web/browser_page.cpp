@@ -18,6 +18,7 @@ EM_JS(void, jsAnnounceFirstFrame, (), { Module.page.announceFirstFrame(); });
 EM_JS(int, jsOpenInNewTab, (const char* url),
       { return Module.page.openInNewTab(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, jsFlushStore, (), { Module.page.flushStore(); });
+EM_JS(void, jsPanelsOpen, (int count), { Module.page.panelsOpen(count); });
 // The address's length in UTF-8 bytes, and the address written to `buffer` of `size` bytes.
 EM_JS(int, jsPageAddressLength, (), { return lengthBytesUTF8(Module.page.address()); });
 EM_JS(void, jsCopyPageAddress, (char* buffer, int size),
@@ -48,6 +49,10 @@ bool openInNewTab(std::string_view url) {
     if (!engine::isOpenableUrl(url)) return false;
     const std::string terminated(url);
     return jsOpenInNewTab(terminated.c_str()) != 0;
+}
+
+void panelsOpen(int count) {
+    jsPanelsOpen(count);
 }
 
 std::string pageAddress() {

@@ -19,6 +19,9 @@ void announceFirstFrame();
 // Opens an http(s) URL in a new tab without giving it this page (noopener); false when the
 // URL is refused or the browser blocks the tab.
 bool openInNewTab(std::string_view url);
+// The panels the browser's Back would close, one by one (0 on the bare board): the page keeps
+// one history entry for each.
+void panelsOpen(int count);
 // The page's own address (origin and path, without the query): what the QR code and the share
 // hand on, so that they lead to wherever the game is served from.
 std::string pageAddress();

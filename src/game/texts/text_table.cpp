@@ -154,6 +154,19 @@ constexpr std::array<Row, kTextCount> kRows{{
       "无法合并时，“下一步”会直接放下半透明的字母。",
       "無法合併時，「下一步」會直接放下半透明的字母。",
       "動けないときは「次に」で、うすい文字をそのまま置けます。"}},
+
+    {TextId::OpenElsewhere, "open in another tab note",
+     {"Lexifuse is open in another tab.",
+      "Lexifuse 已在另一个标签页中打开。",
+      "Lexifuse 已在另一個分頁中開啟。",
+      "Lexifuse は別のタブで開いています。"}},
+    {TextId::PlayHere, "play here button",
+     {"Play here", "在这里玩", "在這裡玩", "ここでプレイ"}},
+    {TextId::TurnUpright, "turn the phone note",
+     {"Turn your phone upright to play.",
+      "请把手机竖过来继续玩。",
+      "請將手機轉成直向繼續玩。",
+      "スマートフォンを縦向きにしてプレイしてください。"}},
 }};
 // clang-format on
 

@@ -74,6 +74,10 @@ enum class TextId {
     HelpPreview,  // the faded preview letters
     HelpItems,    // both items and their cooldowns
     HelpNext,     // the next step
+    // The page around the game in the browser.
+    OpenElsewhere,  // a tab that waits while another tab holds the game
+    PlayHere,       // its button, which takes the game over
+    TurnUpright,    // over the paused game on a phone held sideways
 
     Count  // not a text: the number of texts
 };
