@@ -208,7 +208,10 @@ test('Back closes the panel on top, one at a time, and on the bare board leaves 
       (h) => h.panels === 0,
       { what: 'the entry taken back' },
     );
-    const left = phone.page.waitForURL((url) => url.pathname.endsWith('/version.txt'));
+    // Back may restore the page before from the back/forward cache, which fires no load event.
+    const left = phone.page.waitForURL((url) => url.pathname.endsWith('/version.txt'), {
+      waitUntil: 'commit',
+    });
     await back();
     await left;
   });
