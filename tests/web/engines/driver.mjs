@@ -28,7 +28,11 @@ import puppeteer from 'puppeteer-core';
 import { Builder, Origin } from 'selenium-webdriver';
 import { chromiumPath } from '../support.mjs';
 
-export const ENGINES = ['chromium', 'webkit', 'firefox'];
+// The engines the suite runs in: all three, or those LEXIFUSE_ENGINES names ("webkit,firefox").
+export const ENGINES = (process.env.LEXIFUSE_ENGINES || 'chromium,webkit,firefox')
+  .split(',')
+  .map((name) => name.trim())
+  .filter(Boolean);
 export const VIEWPORT = { width: 390, height: 844 };
 
 // Every wait on a browser gives up after this long (ms).
@@ -301,7 +305,7 @@ export async function endAll() {
 //   removeProfile()
 export async function startEngine(engine, profile = mkdtempSync(join(tmpdir(), `lexifuse-${engine}-`))) {
   const start = STARTS[engine];
-  if (!start) throw new Error(`no such engine: ${engine}`);
+  if (!start) throw new Error(`no such engine: ${engine} (chromium, webkit, firefox)`);
   const session = await start(profile);
   const ended = async () => {
     running.delete(ended);
