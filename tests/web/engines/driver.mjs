@@ -15,8 +15,10 @@
 //   LEXIFUSE_WEBKIT_BROWSER=minibrowser uses MiniBrowser instead, for the tests that need no
 //   restart.
 // - An X display: Xvfb, started here and ended by its pid. WebKitGTK draws with Mesa's software
-//   GL there; no GPU and no dbus session are needed. NO_AT_BRIDGE=1 keeps GTK from looking for
-//   the accessibility bus (a warning and a delay without a dbus session).
+//   GL there: no GPU, no WEBKIT_DISABLE_COMPOSITING_MODE or LIBGL_ALWAYS_SOFTWARE needed.
+// - No dbus session: DBUS_SESSION_BUS_ADDRESS names a socket that is not there, so GLib starts
+//   no session bus of its own (nor the accessibility bus with it) and NO_AT_BRIDGE=1 keeps GTK
+//   from looking for the accessibility bus.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { connect, createServer } from 'node:net';
@@ -236,6 +238,10 @@ async function startWebKit(profile) {
       ...browser.env,
       DISPLAY: xvfb.display,
       NO_AT_BRIDGE: '1',
+      // No session bus: without one GLib would start its own (dbus-launch, where dbus-x11 is
+      // installed) and with it the accessibility bus, daemons outside the browser's process
+      // group that outlive it. WebKit needs neither.
+      DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(profile, 'no-session-bus')}`,
       // The profile's own settings and caches (dconf, Mesa's shader cache, GStreamer's).
       XDG_CACHE_HOME: join(profile, 'xdg-cache'),
       XDG_CONFIG_HOME: join(profile, 'xdg-config'),
