@@ -88,3 +88,34 @@ for (const engine of ENGINES) {
     },
   );
 }
+
+// WebKitGTK 2.50 suspends an IndexedDB transaction that a page starts while it goes into the
+// back/forward cache (the page writes the store when it is hidden), and until that page leaves
+// the cache every read of the store by a newer page of the site waits: the game does not
+// start again in that tab.
+const REOPEN_FAULT = {
+  webkit: 'WebKit holds the store write a page made as it went into the back/forward cache',
+};
+
+for (const engine of ENGINES) {
+  test(
+    `${engine}: the game starts again in the same tab after the player went to another page`,
+    { timeout: 120000, todo: REOPEN_FAULT[engine] },
+    async () => {
+      const server = await startServer();
+      const browser = await startEngine(engine);
+      try {
+        await openGame(browser, server.url('?seed=1&lang=English'));
+        await waitFor(browser, 'Teach/Lesson1/ClickPos/HandPointer', (e) => e.shown, WAIT_MS);
+        await browser.open(server.url('version.txt'));
+        await openGame(browser, server.url('?lang=English'));
+        const tip = await waitFor(browser, 'Tip', (e) => e.shown, WAIT_MS);
+        assert.match(tip.text, /^Click on the 1 empty grid/);
+      } finally {
+        await browser.close();
+        browser.removeProfile();
+        await server.stop();
+      }
+    },
+  );
+}
