@@ -1,7 +1,9 @@
 // The game's own fonts in each engine: the page loads the Latin faces for every language and
 // the language's own CJK faces for Chinese and Japanese (both weights, in document.fonts), with
 // nothing of the lesson's text still to load, and the lesson's text on the canvas looks as
-// chromium draws it (glyphs, not empty boxes or a fallback's other shapes).
+// chromium draws it (glyphs, not empty boxes). The faces are what show the game's own fonts in
+// use: where Noto CJK is installed (the desktop build needs it) the system's fallback for a CJK
+// font that did not load draws the very same pixels.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { startServer, waitForSettled } from '../support.mjs';
