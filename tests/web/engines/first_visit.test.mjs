@@ -89,12 +89,13 @@ for (const engine of ENGINES) {
   );
 }
 
-// WebKitGTK 2.50 suspends an IndexedDB transaction that a page starts while it goes into the
-// back/forward cache (the page writes the store when it is hidden), and until that page leaves
-// the cache every read of the store by a newer page of the site waits: the game does not
-// start again in that tab.
+// WebKitGTK 2.50: an IndexedDB write that a page starts as the tab leaves it (the game's page
+// writes the store when it is hidden) does not finish, and every later read of the store by
+// the site's pages in that browser waits on it, so the game does not start again in that tab.
+// A bare page shows the same: a put at pagehide, then a read on the next page waits, with or
+// without the connection closed, with or without an unload listener.
 const REOPEN_FAULT = {
-  webkit: 'WebKit holds the store write a page made as it went into the back/forward cache',
+  webkit: 'WebKit never finishes the store write a page starts as the tab leaves it',
 };
 
 for (const engine of ENGINES) {
