@@ -89,13 +89,13 @@ for (const engine of ENGINES) {
   );
 }
 
-// WebKitGTK 2.50: an IndexedDB write that a page starts as the tab leaves it (the game's page
-// writes the store when it is hidden) does not finish, and every later read of the store by
-// the site's pages in that browser waits on it, so the game does not start again in that tab.
-// A bare page shows the same: a put at pagehide, then a read on the next page waits, with or
-// without the connection closed, with or without an unload listener.
+// WebKitGTK 2.50 keeps a page the tab leaves in its back/forward cache (pagehide with
+// persisted true, an unload listener or not), and an IndexedDB write the page starts then (the
+// game's page writes the store when it is hidden) is suspended with the page: every later read
+// of the store by another page of the site waits on it, so the game does not start again in
+// that tab. A bare page shows the same: a put at pagehide, then a read on the next page waits.
 const REOPEN_FAULT = {
-  webkit: 'WebKit never finishes the store write a page starts as the tab leaves it',
+  webkit: 'WebKit suspends the store write of a page going into its back/forward cache',
 };
 
 for (const engine of ENGINES) {
