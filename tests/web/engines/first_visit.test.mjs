@@ -93,7 +93,8 @@ for (const engine of ENGINES) {
 // persisted true, an unload listener or not), and an IndexedDB write the page starts then (the
 // game's page writes the store when it is hidden) is suspended with the page: every later read
 // of the store by another page of the site waits on it, so the game does not start again in
-// that tab. A bare page shows the same: a put at pagehide, then a read on the next page waits.
+// that tab (in most runs here: when the write is still under way as the page is suspended). A
+// bare page shows the same: a put at pagehide, then a read on the next page waits.
 const REOPEN_FAULT = {
   webkit: 'WebKit suspends the store write of a page going into its back/forward cache',
 };
