@@ -5,7 +5,10 @@
 #                                     packages, the icon converter and chromium to open it in
 #                                     (tools/play --web)
 #   tools/install-deps.sh test        the tests, benchmarks, fuzzing and checks (tools/test, which
-#                                     asks for web too when it runs the browser tests)
+#                                     asks for web too when it runs the browser tests), and the
+#                                     other two engines the browser tests run in: WebKitGTK
+#                                     (WebKitWebDriver, with its MiniBrowser, and the library for
+#                                     Python) under Xvfb, and Firefox ESR
 #   tools/install-deps.sh             all three (tools/check, CI)
 # As root it runs apt-get; otherwise it prints the exact command to run.
 set -euo pipefail
@@ -20,6 +23,7 @@ test_packages=(
   git libgtest-dev libgmock-dev libbenchmark-dev googletest libx11-dev
   zbar-tools xvfb xauth python3
   clang clang-format clang-tidy libc++-dev libc++abi-dev
+  webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi firefox-esr
 )
 
 groups=("$@")
@@ -55,9 +59,10 @@ if $web && ! command -v npm >/dev/null 2>&1; then
 fi
 
 # The browser build's npm packages, pinned by package-lock.json: the SQLite source compiled into
-# the module, playwright-core, which drives Debian's chromium in the browser tests, and prettier
-# and eslint, which tools/check runs over the JavaScript. Their
-# install scripts are not run: nothing is downloaded or built at install time.
+# the module, playwright-core, which drives Debian's chromium in the browser tests,
+# selenium-webdriver and puppeteer-core, which drive Debian's WebKitWebDriver and firefox-esr
+# (tests/web/engines), and prettier and eslint, which tools/check runs over the JavaScript. Their
+# install scripts are not run: nothing is downloaded or built at install time (no browser).
 install_npm_packages() {
   $web || return 0
   local root stamp sum
@@ -65,6 +70,13 @@ install_npm_packages() {
   stamp="$root/node_modules/.lexifuse-lock.sha256"
   sum="$(sha256sum "$root/package-lock.json" | cut -d' ' -f1)"
   if [ "$(cat "$stamp" 2>/dev/null)" != "$sum" ]; then
+    # A node_modules that links to a folder shared by several checkouts is not this checkout's
+    # to replace: npm ci would empty the shared folder for every checkout that uses it.
+    if [ -L "$root/node_modules" ]; then
+      echo "tools/install-deps.sh: node_modules links to $(readlink "$root/node_modules"), which" \
+        "was installed for another package-lock.json; install this one's packages there" >&2
+      return 0
+    fi
     (cd "$root" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
     echo "$sum" > "$stamp"
   fi
