@@ -74,6 +74,14 @@ public:
     // The element focus is on (null when nothing can be focused).
     Element* target() const { return target_.get(); }
     bool ringShown() const { return shown_; }
+    // The scope whose focusables are the only ones now (null: none in the scene).
+    FocusScope* currentScope() { return topmostScope(); }
+    // Whether focus could rest on `element` now: a focusable of the current scope that a tap at
+    // its centre reaches.
+    bool canFocus(const Element& element) { return isCandidate(&element, topmostScope(), true); }
+    // Puts focus on `element` when it can rest there (another part of the page moved its own
+    // focus there); the ring stays shown or hidden as it was. False when it cannot.
+    bool focusOn(Element& element);
 
 private:
     struct Candidate {
