@@ -10,6 +10,7 @@
 
 #include "app/session/screen_reader.h"
 #include "app/session/spoken_text.h"
+#include "engine/ui/focus.h"
 #include "game/board_play_fixture.h"
 #include "game/board_session_fixture.h"
 #include "game/tutorial_fixture.h"
@@ -189,6 +190,84 @@ TEST(SemanticsTree, ItemsSayWhetherTheyAreReadyOrHowLongTheyRest) {
         reading.frames(2);
         EXPECT_EQ(reading.nameOf("Buttons/ClearA"), c.clearA);
     }
+}
+
+TEST(ScreenReaderMessages, NodesGoToThePageOnlyWhenTheyChanged) {
+    auto session = board_test::startSession(boardWithAPair());
+    app::ScreenReader reader;
+    ASSERT_TRUE(reader.update(session->scene(), kEnglish)) << "the first look sends the nodes";
+    const std::string first = reader.json();
+    EXPECT_TRUE(first.starts_with("{\"nodes\":[{\"id\":\"Buttons/Settings\",\"role\":\"button\","))
+        << first;
+    EXPECT_NE(first.find("{\"id\":\"Board/Cell6\",\"role\":\"gridcell\",\"name\":\"Row 2, column "
+                         "2, empty, preview B\",\"parent\":\"Board\",\"row\":2,\"column\":2,"),
+              std::string::npos)
+        << first;
+    EXPECT_TRUE(first.ends_with("],\"say\":\"\"}")) << first;
+    // The buttons' entrance settles; then a frame that changes nothing on screen sends nothing.
+    int frames = 0;
+    for (bool changed = true; changed && frames < 200; ++frames) {
+        session->frames(1);
+        changed = reader.update(session->scene(), kEnglish);
+    }
+    ASSERT_LT(frames, 200) << "the screen came to rest";
+    session->frames(1);
+    EXPECT_FALSE(reader.update(session->scene(), kEnglish));
+    EXPECT_EQ(reader.json(), "{\"nodes\":null,\"say\":\"\"}");
+    // A tap moves the letters: the nodes go again, and once the step is over, what it said.
+    ASSERT_TRUE(session->tap("Board/Cell12"));
+    session->frames(1);
+    EXPECT_TRUE(reader.update(session->scene(), kEnglish));
+    EXPECT_TRUE(reader.nodesChanged());
+}
+
+TEST(ScreenReaderMessages, APanelDrawnOverTheSceneIsTheWholeScreenWhileItIsOpen) {
+    auto session = board_test::startSession(boardWithAPair());
+    app::ScreenReader reader;
+    const app::OverlayView panel{.id = "Sponsor",
+                                 .name = "A word from our sponsor",
+                                 .buttonName = "Close",
+                                 .buttonCentre = {0, -600},
+                                 .buttonSize = {300, 120}};
+    ASSERT_TRUE(reader.update(session->scene(), kEnglish, &panel));
+    const auto& nodes = reader.nodes();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0].role, SemanticsRole::Dialog);
+    EXPECT_EQ(nodes[0].name, "A word from our sponsor");
+    EXPECT_EQ(nodes[1].role, SemanticsRole::Button);
+    EXPECT_EQ(nodes[1].parent, "Sponsor");
+    EXPECT_TRUE(nodes[1].focused);
+    // Centred, 600 units below the canvas's centre: 1560 from the top.
+    EXPECT_EQ((std::vector<int>{nodes[1].left, nodes[1].top, nodes[1].width, nodes[1].height}),
+              (std::vector<int>{390, 1500, 300, 120}));
+    // Closed, the board is back.
+    ASSERT_TRUE(reader.update(session->scene(), kEnglish));
+    EXPECT_EQ(
+        std::count_if(reader.nodes().begin(), reader.nodes().end(),
+                      [](const SemanticsNode& n) { return n.role == SemanticsRole::GridCell; }),
+        25);
+}
+
+TEST(SemanticsTree, FocusGivenToANodeIsTheKeyboardsFocus) {
+    Reading reading = playing(boardWithAPair(), kEnglish);
+    std::vector<engine::KeyboardFocus*> found;
+    reading.session().scene().root().getComponentsInChildren(found);
+    ASSERT_EQ(found.size(), 1u);
+    engine::KeyboardFocus& focus = *found.front();
+    EXPECT_TRUE(focus.focusOn(support::element(reading.session(), "Buttons/Next")));
+    reading.frames(1);
+    EXPECT_TRUE(reading.node("Buttons/Next")->focused);
+    EXPECT_FALSE(reading.node("Board/Cell12")->focused);
+    // Not where focus cannot rest: a hidden panel's button, an element that is no focusable.
+    EXPECT_FALSE(focus.focusOn(support::element(reading.session(), "GameOver/Restart")));
+    EXPECT_FALSE(focus.focusOn(support::element(reading.session(), "ScoreUi/ScorePanel/ScoreBox")));
+    reading.frames(1);
+    EXPECT_TRUE(reading.node("Buttons/Next")->focused);
+    // The arrows go on from there, to the board.
+    reading.session().key(engine::Key::Up);
+    reading.session().key(engine::Key::Up);
+    reading.frames(1);
+    EXPECT_FALSE(reading.node("Buttons/Next")->focused);
 }
 
 TEST(SpokenText, DurationsAreSaidInWholeUnits) {

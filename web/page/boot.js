@@ -10,6 +10,7 @@ import { instantiateWithProgress } from './progress.js';
 import { VERSION, module, params, setModule, showMessage, stats } from './session.js';
 import { startAlone } from './lock.js';
 import { loadStore } from './store.js';
+import { listenToSemantics } from './semantics.js';
 import { clearCanvas } from './theme.js';
 
 // The game's name for the browser's first preferred language.
@@ -52,6 +53,7 @@ whenLateFontsLoad(() => {
 function start() {
   fitCanvas();
   listen();
+  listenToSemantics();
   exposeContract();
   stats.startMs = performance.now();
   const locateFile = (path) => path + '?v=' + VERSION;

@@ -6,6 +6,7 @@ import { knownFormat } from './frame.js';
 import { keep, module, resolveReady, setGame, showMessage, stats } from './session.js';
 import { hideProgress } from './progress.js';
 import { flushStore } from './store.js';
+import { showSemantics } from './semantics.js';
 import { measureText } from './text.js';
 
 export const fromModule = {
@@ -39,6 +40,7 @@ export const fromModule = {
   },
   flushStore,
   measureText,
+  showSemantics,
   frameTimed(milliseconds) {
     stats.framesRun++;
     keep(stats.frameMs, milliseconds);

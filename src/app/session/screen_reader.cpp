@@ -1,11 +1,40 @@
 #include "app/session/screen_reader.h"
 
+#include <cmath>
+
 #include "app/session/element_dump.h"
+#include "engine/render/draw_list.h"
 
 namespace app {
 
-bool ScreenReader::update(engine::Scene& scene, int lan) {
-    std::vector<SemanticsNode> nodes = readSemantics(scene, lan);
+namespace {
+
+std::vector<SemanticsNode> overlayNodes(const OverlayView& overlay) {
+    SemanticsNode dialog;
+    dialog.id = overlay.id;
+    dialog.role = SemanticsRole::Dialog;
+    dialog.name = overlay.name;
+    dialog.width = static_cast<int>(engine::kCanvasWidth);
+    dialog.height = static_cast<int>(engine::kCanvasHeight);
+    SemanticsNode button;
+    button.id = overlay.id + "/Close";
+    button.role = SemanticsRole::Button;
+    button.name = overlay.buttonName;
+    button.parent = overlay.id;
+    button.width = static_cast<int>(std::lround(overlay.buttonSize.x));
+    button.height = static_cast<int>(std::lround(overlay.buttonSize.y));
+    button.left = static_cast<int>(
+        std::lround(overlay.buttonCentre.x - overlay.buttonSize.x / 2 + engine::kCanvasWidth / 2));
+    button.top = static_cast<int>(
+        std::lround(engine::kCanvasHeight / 2 - overlay.buttonCentre.y - overlay.buttonSize.y / 2));
+    button.focused = true;
+    return {dialog, button};
+}
+
+}  // namespace
+
+bool ScreenReader::update(engine::Scene& scene, int lan, const OverlayView* overlay) {
+    std::vector<SemanticsNode> nodes = overlay ? overlayNodes(*overlay) : readSemantics(scene, lan);
     nodesChanged_ = !started_ || nodes != nodes_;
     started_ = true;
     if (nodesChanged_) nodes_ = std::move(nodes);

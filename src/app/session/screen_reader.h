@@ -8,6 +8,7 @@
 
 #include "app/session/announcer.h"
 #include "app/session/semantics_tree.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Scene;
@@ -15,11 +16,21 @@ class Scene;
 
 namespace app {
 
+// A panel the backend draws over the scene (the sponsor panel), with its one button.
+struct OverlayView {
+    std::string id;  // the dialog's id; its button's is id + "/Close"
+    std::string name;
+    std::string buttonName;
+    engine::Vec2 buttonCentre;  // canvas units, origin at the centre, y up (as taps)
+    engine::Vec2 buttonSize;
+};
+
 class ScreenReader {
 public:
     // Reads the scene after a frame. True when there is something to pass on: the nodes
-    // changed since the last call, or there is an announcement.
-    bool update(engine::Scene& scene, int lan);
+    // changed since the last call, or there is an announcement. While `overlay` is open it
+    // is the screen: a dialog holding its button, and nothing below it.
+    bool update(engine::Scene& scene, int lan, const OverlayView* overlay = nullptr);
 
     const std::vector<SemanticsNode>& nodes() const { return nodes_; }
     bool nodesChanged() const { return nodesChanged_; }

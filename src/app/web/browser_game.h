@@ -12,6 +12,7 @@
 
 #include "app/session/command_line.h"
 #include "app/session/game_session.h"
+#include "app/session/screen_reader.h"
 #include "app/session/session_setup.h"
 #include "backend/input/player_input.h"
 #include "backend/stand_ins/sponsor_videos.h"
@@ -51,6 +52,10 @@ public:
     // after failing: the store's health follows, and the loop runs a frame to show it.
     void storeKept(bool kept, std::string_view reason);
 
+    // The page's screen-reader node for the element at `path` took the page's focus: the
+    // keyboard focus moves there too, when it can rest there.
+    void focusOn(std::string_view path);
+
     // window.lexifuse: the dump lines of `path` (empty when there is no such element), the
     // stored values as last committed (a JSON object) and the trace lines (a JSON array).
     std::string dump(std::string_view path);
@@ -68,6 +73,7 @@ private:
     int languageCode() const override { return static_cast<int>(session_->language()); }
     bool takeStoreWrites() override { return session_->takeStoreWrites(); }
     void inputCame();
+    void showSemantics();
 
     // The page's platform services; they outlive the session.
     StoreLogRelay relay_;
@@ -79,6 +85,7 @@ private:
     std::unique_ptr<backend::BrowserLoop> loop_;  // runs the session
     backend::PlayerInput input_;
     engine::SpritePtr overlayRing_;  // the focus ring on the sponsor panel's close button
+    ScreenReader screenReader_;      // the page's nodes for assistive technology
     bool hidden_ = false;
     std::string answer_;
 };

@@ -59,6 +59,11 @@ EMSCRIPTEN_KEEPALIVE void lexifuse_store_kept(app::BrowserGame* game, int kept,
     game->storeKept(kept != 0, reason);
 }
 
+// The page's screen-reader node of the element at `path` took the page's focus.
+EMSCRIPTEN_KEEPALIVE void lexifuse_focus(app::BrowserGame* game, const char* path) {
+    game->focusOn(path);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* lexifuse_dump(app::BrowserGame* game, const char* path) {
     return game->answer(game->dump(path));
 }

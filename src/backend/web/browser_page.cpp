@@ -18,6 +18,8 @@ EM_JS(void, jsAnnounceFirstFrame, (), { Module.page.announceFirstFrame(); });
 EM_JS(int, jsOpenInNewTab, (const char* url),
       { return Module.page.openInNewTab(UTF8ToString(url)) ? 1 : 0; });
 EM_JS(void, jsFlushStore, (), { Module.page.flushStore(); });
+EM_JS(void, jsShowSemantics, (const char* json, int length),
+      { Module.page.showSemantics(UTF8ToString(json, length)); });
 EM_JS(void, jsReportFrameTime, (double milliseconds), { Module.page.frameTimed(milliseconds); });
 EM_JS(float, jsMeasureText, (int language, int bold, float size, const char* text, int length), {
     return Module.page.measureText(language, bold ? true : false, size, UTF8ToString(text, length));
@@ -50,6 +52,10 @@ void flushStore() {
 
 void reportFrameTime(double milliseconds) {
     jsReportFrameTime(milliseconds);
+}
+
+void showSemantics(std::string_view json) {
+    jsShowSemantics(json.data(), static_cast<int>(json.size()));
 }
 
 double nowMilliseconds() {

@@ -23,6 +23,8 @@ bool openInNewTab(std::string_view url);
 void flushStore();
 // How long one game frame took, its drawing included (the page's frame statistics).
 void reportFrameTime(double milliseconds);
+// Hands the page what its screen-reader nodes show and say (JSON, see app::ScreenReader).
+void showSemantics(std::string_view json);
 // The time on the page's monotonic clock, in milliseconds.
 double nowMilliseconds();
 // The width of `text` in the page's font, in canvas units (the canvas's measureText).
