@@ -248,6 +248,42 @@ TEST(ScreenReaderMessages, APanelDrawnOverTheSceneIsTheWholeScreenWhileItIsOpen)
         25);
 }
 
+TEST(SemanticsTree, APanelOnTopIsADialogOfItsOwnButtonsAndTexts) {
+    struct Case {
+        int lan;
+        std::string dialog;
+        std::vector<std::string> buttons;
+    };
+    const Case cases[] = {
+        {kEnglish,
+         "Settings",
+         {"Sound, On", "Theme, System", "Calm motion, Off", "How to play", "Full screen, Off",
+          "Close"}},
+        {kJapanese,
+         "設定",
+         {"サウンド、オン", "テーマ、システム", "動きを控えめに、オフ", "遊び方", "全画面、オフ",
+          "閉じる"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(languageName(c.lan));
+        Reading reading = playing(boardWithAPair(), c.lan);
+        ASSERT_TRUE(reading.session().tap("Buttons/Settings"));
+        reading.frames(30);
+        ASSERT_FALSE(reading.nodes().empty());
+        EXPECT_EQ(reading.nodes().front().role, SemanticsRole::Dialog);
+        EXPECT_EQ(reading.nodes().front().name, c.dialog);
+        EXPECT_EQ(reading.buttonNames(), c.buttons);
+        EXPECT_TRUE(reading.withRole(SemanticsRole::GridCell).empty()) << "the board is below";
+        ASSERT_NE(reading.node("SettingsPanel/Sound"), nullptr);
+        EXPECT_TRUE(reading.node("SettingsPanel/Sound")->focused);
+        // Closed, the board and its focus are back.
+        ASSERT_TRUE(reading.session().tap("SettingsPanel/Close"));
+        reading.frames(30);
+        EXPECT_EQ(reading.withRole(SemanticsRole::Dialog).size(), 0u);
+        EXPECT_TRUE(reading.node("Board/Cell12")->focused);
+    }
+}
+
 TEST(SemanticsTree, FocusGivenToANodeIsTheKeyboardsFocus) {
     Reading reading = playing(boardWithAPair(), kEnglish);
     std::vector<engine::KeyboardFocus*> found;

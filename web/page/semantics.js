@@ -6,10 +6,13 @@
 // as a touch; the page's focus and the game's keyboard focus stay on the same node.
 import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas } from './canvas.js';
 import { startAudio } from './device.js';
-import { game, module, withString } from './session.js';
+import { game, keep, module, stats, withString } from './session.js';
 
 // The pointer id of a node's activation, apart from every real pointer's.
 const ACTIVATION_POINTER = 0x7fff0000;
+
+// How long each frame's nodes took the page, for the benchmarks (window.lexifuse.stats()).
+stats.semanticsMs = [];
 
 const layer = document.getElementById('semantics');
 const live = document.getElementById('announcements');
@@ -190,9 +193,11 @@ function say(text) {
 
 // What the game sends after a frame: {nodes: [...] or null, say: '...'}.
 export function showSemantics(json) {
+  const started = performance.now();
   const message = JSON.parse(json);
   if (message.nodes) update(message.nodes);
   say(message.say);
+  keep(stats.semanticsMs, performance.now() - started);
 }
 
 function nodeOf(target) {
