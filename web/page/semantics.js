@@ -42,17 +42,17 @@ function makeElement(node) {
   return element;
 }
 
-// A box relative to the box of what holds it (both in canvas units).
+// A box relative to the box of what holds it (both in canvas units). The style is written
+// only when the box moved (the last one is kept on the element; the style is never read).
 function place(element, box, within) {
-  const style = {
-    left: percent(box.left - within.left, within.width),
-    top: percent(box.top - within.top, within.height),
-    width: percent(box.width, within.width),
-    height: percent(box.height, within.height),
-  };
-  for (const key in style) {
-    if (element.style[key] !== style[key]) element.style[key] = style[key];
-  }
+  const left = percent(box.left - within.left, within.width);
+  const top = percent(box.top - within.top, within.height);
+  const width = percent(box.width, within.width);
+  const height = percent(box.height, within.height);
+  const placed = left + ' ' + top + ' ' + width + ' ' + height;
+  if (element.lexifusePlaced === placed) return;
+  element.lexifusePlaced = placed;
+  Object.assign(element.style, { left, top, width, height });
 }
 
 function setName(element, node) {
