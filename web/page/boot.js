@@ -14,6 +14,7 @@ import { gameStarted, startAlone } from './lock.js';
 import { setNoteLanguage } from './note.js';
 import { watchOrientation } from './orientation.js';
 import { loadStore } from './store.js';
+import { listenToSemantics } from './semantics.js';
 import { clearCanvas } from './theme.js';
 
 // What --lang gets: ?lang= (a name such as Japanese, or a language tag), else the browser's
@@ -80,6 +81,7 @@ moduleReady.catch((error) => showMessage('Lexifuse cannot start: ' + error));
 function start() {
   fitCanvas();
   listen();
+  listenToSemantics();
   exposeContract();
   moduleReady.then(() => {
     loadStore(() => {

@@ -19,6 +19,7 @@ import { keep, module, resolveReady, setGame, showMessage, stats } from './sessi
 import { hideProgress } from './progress.js';
 import { panelsOpen } from './history.js';
 import { flushStore } from './store.js';
+import { showSemantics } from './semantics.js';
 import { measureText } from './text.js';
 
 // How the frame loop waits (browser_page.h reportLoopWait).
@@ -56,6 +57,7 @@ export const fromModule = {
   flushStore,
   panelsOpen,
   measureText,
+  showSemantics,
   frameTimed(milliseconds) {
     stats.framesRun++;
     keep(stats.frameMs, milliseconds);

@@ -4,15 +4,19 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/session/element_dump.h"
+#include "app/session/spoken_text.h"
 #include "backend/web/browser_page.h"
 #include "engine/core/element.h"
 #include "engine/platform/device.h"
 #include "engine/render/draw_builder.h"
+#include "engine/ui/focus.h"
+#include "game/texts/text_table.h"
 #include "scene/art.h"
 
 namespace app {
@@ -92,6 +96,7 @@ void BrowserGame::compose(engine::DrawList& list) {
         panelsTold_ = panels;
         backend::browser::panelsOpen(panels);
     }
+    showSemantics();
     if (!sponsor_.isOpen()) return;
     sponsor_.appendTo(list);
     // The panel's one button wears the scene's focus ring while the keyboard is in use.
@@ -100,6 +105,23 @@ void BrowserGame::compose(engine::DrawList& list) {
             sponsor_, [](engine::Vec2 box) { return scene::art::focusRing(box); }, overlayRing_,
             list);
     }
+}
+
+// What the frame shows, for the page's screen-reader nodes: the scene, or the sponsor panel
+// over it while it is open.
+void BrowserGame::showSemantics() {
+    std::optional<OverlayView> panel;
+    if (sponsor_.isOpen()) {
+        const auto& words = backend::SponsorVideos::panelTexts(session_->language());
+        panel = OverlayView{.id = "Sponsor",
+                            .name = spoken::list({words.title, words.subtitle}, languageCode()),
+                            .buttonName = std::string(
+                                texts::text(texts::TextId::CloseButton, session_->language())),
+                            .buttonCentre = sponsor_.focusCentre(),
+                            .buttonSize = sponsor_.focusSize()};
+    }
+    if (screenReader_.update(session_->scene(), languageCode(), panel ? &*panel : nullptr))
+        backend::browser::showSemantics(screenReader_.json());
 }
 
 // The frames a rest owes run before the input reaches the game, and the next animation frame
@@ -181,6 +203,14 @@ void BrowserGame::pageHidden(bool hidden) {
         loop_->resumed(now);
     }
     if (session_->takeStoreWrites()) backend::browser::flushStore();
+}
+
+void BrowserGame::focusOn(std::string_view path) {
+    engine::Element* element = session_->scene().find(path);
+    if (!element) return;
+    std::vector<engine::KeyboardFocus*> focus;
+    session_->scene().root().getComponentsInChildren(focus);
+    if (!focus.empty() && focus.front()->focusOn(*element)) wake();
 }
 
 std::string BrowserGame::dump(std::string_view path) {

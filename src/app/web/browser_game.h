@@ -12,6 +12,7 @@
 
 #include "app/session/command_line.h"
 #include "app/session/game_session.h"
+#include "app/session/screen_reader.h"
 #include "app/session/session_setup.h"
 #include "backend/input/player_input.h"
 #include "backend/stand_ins/sponsor_videos.h"
@@ -55,6 +56,10 @@ public:
     // after failing: the store's health follows, and the loop runs a frame to show it.
     void storeKept(bool kept, std::string_view reason);
 
+    // The page's screen-reader node for the element at `path` took the page's focus: the
+    // keyboard focus moves there too, when it can rest there.
+    void focusOn(std::string_view path);
+
     // window.lexifuse: the dump lines of `path` (empty when there is no such element), the
     // stored values as last committed (a JSON object) and the trace lines (a JSON array).
     std::string dump(std::string_view path);
@@ -74,6 +79,7 @@ private:
     void inputCame();
     // The panels Back would close, one by one: the page keeps one history entry for each.
     int panelsOpen() const;
+    void showSemantics();
 
     // The page's platform services; they outlive the session.
     StoreLogRelay relay_;
@@ -87,6 +93,7 @@ private:
     engine::SpritePtr overlayRing_;  // the focus ring on the sponsor panel's close button
     const engine::KeyboardFocus* focus_ = nullptr;  // the scene's, for its panels
     int panelsTold_ = 0;  // the panels the page last heard of (-1: tell at the next frame)
+    ScreenReader screenReader_;      // the page's nodes for assistive technology
     bool hidden_ = false;
     std::string answer_;
 };

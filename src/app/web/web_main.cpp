@@ -84,6 +84,11 @@ EMSCRIPTEN_KEEPALIVE int lexifuse_language_code(const char* value) {
     return engine::languageCode(language.value_or(engine::Language::English));
 }
 
+// The page's screen-reader node of the element at `path` took the page's focus.
+EMSCRIPTEN_KEEPALIVE void lexifuse_focus(app::BrowserGame* game, const char* path) {
+    game->focusOn(path);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* lexifuse_dump(app::BrowserGame* game, const char* path) {
     return game->answer(game->dump(path));
 }

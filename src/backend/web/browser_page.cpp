@@ -23,6 +23,8 @@ EM_JS(void, jsPanelsOpen, (int count), { Module.page.panelsOpen(count); });
 EM_JS(int, jsPageAddressLength, (), { return lengthBytesUTF8(Module.page.address()); });
 EM_JS(void, jsCopyPageAddress, (char* buffer, int size),
       { stringToUTF8(Module.page.address(), buffer, size); });
+EM_JS(void, jsShowSemantics, (const char* json, int length),
+      { Module.page.showSemantics(UTF8ToString(json, length)); });
 EM_JS(void, jsReportFrameTime, (double milliseconds), { Module.page.frameTimed(milliseconds); });
 EM_JS(void, jsReportLoopWait, (int kind, double milliseconds),
       { Module.page.loopWaits(kind, milliseconds); });
@@ -72,6 +74,10 @@ void reportFrameTime(double milliseconds) {
 
 void reportLoopWait(int kind, double milliseconds) {
     jsReportLoopWait(kind, milliseconds);
+}
+
+void showSemantics(std::string_view json) {
+    jsShowSemantics(json.data(), static_cast<int>(json.size()));
 }
 
 double nowMilliseconds() {

@@ -33,6 +33,8 @@ void reportFrameTime(double milliseconds);
 // How the frame loop waits now (the page's statistics): 0 for the next animation frame, 1 on a
 // timer of `milliseconds`, 2 for input.
 void reportLoopWait(int kind, double milliseconds);
+// Hands the page what its screen-reader nodes show and say (JSON, see app::ScreenReader).
+void showSemantics(std::string_view json);
 // The time on the page's monotonic clock, in milliseconds.
 double nowMilliseconds();
 // The width of `text` in the page's font, in canvas units (the canvas's measureText).

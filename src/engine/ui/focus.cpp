@@ -223,6 +223,14 @@ void KeyboardFocus::onKey(Key key) {
     follow();
 }
 
+bool KeyboardFocus::focusOn(Element& element) {
+    refresh(/*tapTest=*/true);
+    if (!canFocus(element)) return false;
+    target_ = &element;
+    follow();
+    return true;
+}
+
 void KeyboardFocus::moveByArrow(Key key) {
     Element* target = target_.get();
     if (!target) return;

@@ -77,6 +77,14 @@ public:
     // The panels shown that Escape closes (a scope other than the scene root's with an Escape
     // shortcut), counted from the bottom up to the topmost one: what the platform's Back closes.
     int closablePanelsShown() const;
+    // The scope whose focusables are the only ones now (null: none in the scene).
+    FocusScope* currentScope() { return topmostScope(); }
+    // Whether focus could rest on `element` now: a focusable of the current scope that a tap at
+    // its centre reaches.
+    bool canFocus(const Element& element) { return isCandidate(&element, topmostScope(), true); }
+    // Puts focus on `element` when it can rest there (another part of the page moved its own
+    // focus there); the ring stays shown or hidden as it was. False when it cannot.
+    bool focusOn(Element& element);
 
 private:
     struct Candidate {

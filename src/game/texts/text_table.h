@@ -78,6 +78,36 @@ enum class TextId {
     OpenElsewhere,  // a tab that waits while another tab holds the game
     PlayHere,       // its button, which takes the game over
     TurnUpright,    // over the paused game on a phone held sideways
+    // What a screen reader says: the names of the page's accessible nodes and its announcements.
+    // {1}, {2} and {3} stand for the values the caller fills in.
+    SpokenBoard,          // the board's grid
+    SpokenCell,           // row {1}, column {2}, what the cell shows {3}
+    SpokenEmpty,          // an empty cell
+    SpokenEmptyPreview,   // an empty cell with preview letter {1}
+    SpokenItemReady,      // item {1} can be used
+    SpokenItemWaiting,    // item {1} rests for {2} more
+    SpokenItemArmed,      // item {1} is armed and waits for letters
+    SpokenMinutes,        // {1} minutes (more than one)
+    SpokenOneMinute,      // one minute
+    SpokenSeconds,        // {1} seconds (more than one)
+    SpokenOneSecond,      // one second
+    SpokenDuration,       // minutes {1} followed by seconds {2}
+    SpokenRate,           // the rating button
+    SpokenFinish,         // the tutorial's finish button
+    SpokenMerged,         // letter {1} made, {2} points
+    SpokenAllACleared,    // a merge beyond the last letter cleared every A, {1} points
+    SpokenClearedA,       // the clear-A item took every A
+    SpokenMoved,          // the swap item moved or swapped letters
+    SpokenNewLetters,     // the preview letters that became real: a list {1} of places
+    SpokenNextLetters,    // the next preview letters: a list {1} of places
+    SpokenLetterAt,       // letter {1} at row {2}, column {3}
+    SpokenItemBack,       // item {1}'s cooldown ended
+    SpokenStuck,          // no merge possible: try the next-step button, named {1}
+    SpokenGameOver,       // the game ended with score {1}, best {2}
+    SpokenNewGame,        // a new game was dealt
+    SpokenSentenceBreak,  // between two sentences of one announcement
+    SpokenListBreak,      // between two items of a list
+    SpokenPlaceBreak,     // between two letters of a list of places
 
     Count  // not a text: the number of texts
 };
