@@ -46,6 +46,10 @@ const DESKTOP_RUNS_AT_ONCE = 6;
 const settled = (values) => ({ calmMotion: 1, itemsHint: 1, ...values });
 const playing = (extra = {}) => settled(gameInProgress(extra));
 const coolingDown = playing({ clearATimes: 1, startTime: NOW - 100, swapTimes: 2, swapStartTime: NOW - 30 });
+// The clear-A item's countdown on those values: its seconds left when the game starts at NOW.
+// A countdown runs on the game's frames after the start, so the desktop's run is made to end
+// in the second the page's picture shows.
+const clearACountdown = { path: 'Buttons/ClearA/Disabled/Time', secondsAtStart: 800 };
 // Each lesson's tap, once what it waits on shows.
 const lessonTaps = [
   { tap: 'Teach/Lesson1/Cell2', after: 'Teach/Lesson1/ClickPos/HandPointer' },
@@ -94,13 +98,20 @@ const SCREENS = [
   },
   { name: 'the finish', values: settled({}), taps: lessonTaps, shows: 'Teach/Finish' },
   { name: 'play with previews', values: playing(), taps: [], shows: 'Board/Cell6/LetterA' },
-  { name: 'both items cooling down', values: coolingDown, taps: [], shows: 'Buttons/Swap/Disabled/Time' },
+  {
+    name: 'both items cooling down',
+    values: coolingDown,
+    taps: [],
+    shows: 'Buttons/Swap/Disabled/Time',
+    countdown: clearACountdown,
+  },
   {
     name: 'a video offer',
     values: coolingDown,
     ads: 'demo',
     taps: [],
     shows: 'Buttons/ClearA/Disabled/Offer',
+    countdown: clearACountdown,
   },
   { name: 'the share panel', values: playing(), taps: ['Share'], shows: 'QR/Card/Code', ignore: [qrModules] },
   {
@@ -152,21 +163,23 @@ const stillDifferent = (screen, lang) =>
 const tapOf = (step) => (typeof step === 'string' ? { tap: step, after: step } : step);
 
 // The desktop's script for a screen: a few frames, then each tap with time for what it starts,
-// padded so that the run ends half way through a second of the wall clock (a countdown then
-// reads the same whole seconds whatever a frame more or less). Returns the lines and the
-// seconds of wall clock they take.
-function desktopScript(screen) {
-  const lines = [];
-  let frames = 5;
-  for (const step of screen.taps) {
-    lines.push('frames 60', `tap ${tapOf(step).tap}`);
-    frames += 60;
+// and time for the last one; a screen with a countdown runs until the second `shown` of it.
+function desktopScript(screen, shown) {
+  if (screen.countdown) {
+    const seconds = screen.countdown.secondsAtStart - shown - 0.5;
+    return [`frames ${Math.round(seconds / FRAME_SECONDS)}`];
   }
-  frames += 60;
-  const pad = (((15 - frames) % 30) + 30) % 30;
-  lines.unshift(`frames ${5 + pad}`);
+  const lines = ['frames 5'];
+  for (const step of screen.taps) lines.push('frames 60', `tap ${tapOf(step).tap}`);
   lines.push('frames 60');
-  return { lines, seconds: (frames + pad) * FRAME_SECONDS };
+  return lines;
+}
+
+// The seconds of a countdown's text, such as 13'17".
+function countdownSeconds(text) {
+  const match = /^(?:(\d+)')?(\d+)"$/.exec(text ?? '');
+  assert.ok(match, `a countdown: ${text}`);
+  return Number(match[1] ?? 0) * 60 + Number(match[2]);
 }
 
 let server;
@@ -191,6 +204,17 @@ const combinations = LANGUAGES.flatMap((lang) => Object.keys(THEMES).map((theme)
 const storedFor = (screen, theme) => ({ ...screen.values, theme: THEMES[theme] });
 const adsOf = (screen) => screen.ads ?? 'off';
 const desktopShots = new Map();
+const desktopShot = (screen, lang, theme, shown) =>
+  oneAtATime(() =>
+    desktopScreenshot(mkdtempSync(join(folder, 'desktop-')), {
+      values: storedFor(screen, theme),
+      script: desktopScript(screen, shown),
+      lang,
+      ads: adsOf(screen),
+      seed: 1,
+      now: NOW,
+    }),
+  );
 
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), 'lexifuse-pixels-'));
@@ -199,19 +223,10 @@ before(async () => {
   chromium = await startBrowser();
   for (const { lang, theme } of combinations) {
     for (const [index, screen] of SCREENS.entries()) {
-      const key = `${lang}-${theme}-${index}`;
-      const shot = oneAtATime(() =>
-        desktopScreenshot(join(folder, 'desktop', key), {
-          values: storedFor(screen, theme),
-          script: desktopScript(screen).lines,
-          lang,
-          ads: adsOf(screen),
-          seed: 1,
-          now: NOW,
-        }),
-      );
+      if (screen.countdown) continue; // made once the page's picture shows its second
+      const shot = desktopShot(screen, lang, theme);
       shot.catch(() => {}); // awaited by its screen's test
-      desktopShots.set(key, shot);
+      desktopShots.set(`${lang}-${theme}-${index}`, shot);
     }
   }
 });
@@ -261,8 +276,7 @@ async function browserPicture(phone, screen, lang, theme) {
   await phone.page.goto(server.url('version.txt'));
   await clearSiteData(phone, server);
   await seedStore(phone, server.url, { 'settings.db': settingsDatabase(storedFor(screen, theme)) });
-  const fixedNow = Math.round((NOW + desktopScript(screen).seconds) * 1000);
-  await openGame(phone, server.url(`?lang=${lang}&ads=${adsOf(screen)}&seed=1&fixedNow=${fixedNow}`));
+  await openGame(phone, server.url(`?lang=${lang}&ads=${adsOf(screen)}&seed=1&fixedNow=${NOW * 1000}`));
   for (const step of screen.taps.map(tapOf)) {
     await waitForSettled(phone.page, step.after);
     const target = await waitForSettled(phone.page, step.tap);
@@ -270,14 +284,20 @@ async function browserPicture(phone, screen, lang, theme) {
   }
   await waitForSettled(phone.page, screen.shows);
   await canvasAtRest(phone.page);
-  const { width, height, png } = await canvasPng(phone.page);
+  // A countdown's second, the same before and after the picture.
+  const second = async () => screen.countdown && (await element(phone.page, screen.countdown.path)).text;
+  let shown, width, height, png;
+  do {
+    shown = await second();
+    ({ width, height, png } = await canvasPng(phone.page));
+  } while (shown !== (await second()));
   assert.deepEqual([width, height], [1080, 1920]);
   const ignore = [];
   for (const area of screen.ignore ?? []) {
     const { x, y } = await element(phone.page, area.path);
     ignore.push(boxAround(x, y, area.width, area.height));
   }
-  return { picture: decodePng(png), ignore };
+  return { picture: decodePng(png), ignore, shown: screen.countdown && countdownSeconds(shown) };
 }
 
 // The pixels [left, top, right, bottom) of a box of canvas units around a centre (y up).
@@ -348,8 +368,11 @@ describe('every screen draws in the browser as on the desktop', { concurrency: P
         for (const [index, screen] of SCREENS.entries()) {
           const todo = stillDifferent(screen, lang);
           await t.test(screen.name, { todo }, async () => {
-            const { picture, ignore } = await browserPicture(phone, screen, lang, theme);
-            const wanted = decodePng((await desktopShots.get(`${lang}-${theme}-${index}`)).png);
+            const { picture, ignore, shown } = await browserPicture(phone, screen, lang, theme);
+            const shot = screen.countdown
+              ? desktopShot(screen, lang, theme, shown)
+              : desktopShots.get(`${lang}-${theme}-${index}`);
+            const wanted = decodePng((await shot).png);
             assertSamePicture(wanted, picture, {
               name: `${lang}-${theme}-${screen.name}`,
               ignore,
