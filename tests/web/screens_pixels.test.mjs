@@ -136,9 +136,9 @@ const SCREENS = [
   },
 ];
 // Screens whose pictures still differ, by language (light and dark alike), reported as to do
-// until the two builds draw them alike. Seen so far: a line of text is up to 3 pixels longer on
-// the desktop (its hinted glyph advances against the canvas's), CJK text stands a pixel higher
-// or lower, and a countdown in a CJK page can read one second apart.
+// until the two builds draw them alike. Seen so far: a long line of text ends up to 3 pixels
+// further right on the desktop (its glyph advances add up longer than the canvas's), and CJK
+// text stands a pixel higher or lower.
 const ALL = [...LANGUAGES];
 const CJK = LANGUAGES.filter((lang) => lang !== 'English');
 const STILL_DIFFERENT = {
@@ -148,8 +148,8 @@ const STILL_DIFFERENT = {
   'lesson 4': ['Japanese'],
   'the finish': ['English'],
   'play with previews': CJK,
-  'both items cooling down': ALL,
-  'a video offer': ALL,
+  'both items cooling down': ['ChineseSimplified', 'ChineseTraditional'],
+  'a video offer': CJK,
   'the share panel': ALL,
   'the leaderboard': ['ChineseTraditional'],
   settings: ALL,
