@@ -310,7 +310,8 @@ const boxAround = (x, y, width, height) => [
 
 describe('the comparison of two pictures', () => {
   // A desktop picture with text, and a box on it holding a line of text and the card behind.
-  const wantedShot = () => desktopShots.get('English-light-10');
+  const wantedShot = () =>
+    desktopShots.get(`English-light-${SCREENS.findIndex((s) => s.name === 'settings')}`);
   const settingsTitle = [340, 350, 740, 450];
 
   test('takes edges drawn half a pixel apart, and names a moved text or a changed colour', async (t) => {
