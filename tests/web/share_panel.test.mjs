@@ -6,12 +6,15 @@
 // and the page's code scans to the page's own address.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
+  canvasAtRest,
+  canvasPng,
+  desktopPath,
+  desktopScreenshot,
   element,
   freshPhone,
   gameInProgress,
@@ -24,8 +27,6 @@ import {
   waitFor,
 } from './support.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const desktop = process.env.LEXIFUSE_DESKTOP || join(root, 'build', 'test', 'lexifuse');
 const zbarimg = spawnSync('sh', ['-c', 'command -v zbarimg'], { encoding: 'utf8' }).stdout.trim();
 
 let server;
@@ -46,51 +47,15 @@ after(async () => {
 });
 
 // The desktop's canvas with the share panel open on `values`, as PNG bytes.
-function desktopScreenshot(values) {
-  const data = join(folder, 'desktop-data');
-  mkdirSync(data, { recursive: true });
-  writeFileSync(join(data, 'settings.db'), settingsDatabase(values));
-  const script = join(folder, 'share.txt');
-  writeFileSync(script, 'frames 5\ntap Share\nwait 1.5\n');
-  const png = join(folder, 'desktop.png');
-  const run = spawnSync(
-    desktop,
-    [
-      '--headless',
-      '--data-dir',
-      data,
-      '--lang',
-      'English',
-      '--ads',
-      'off',
-      '--script',
-      script,
-      '--screenshot',
-      png,
-    ],
-    { encoding: 'utf8' },
-  );
-  assert.equal(run.status, 0, run.stderr);
-  return readFileSync(png);
-}
-
-// Waits until the page has drawn no new frame for a while: the picture is at rest.
-async function canvasAtRest(page) {
-  await page.evaluate(
-    () =>
-      new Promise((resolve) => {
-        let last = -1;
-        let still = 0;
-        const look = () => {
-          const drawn = window.lexifuse.stats().framesDrawn;
-          still = drawn === last ? still + 1 : 0;
-          last = drawn;
-          if (still >= 20) resolve();
-          else requestAnimationFrame(look);
-        };
-        requestAnimationFrame(look);
-      }),
-  );
+async function desktopSharePanel(values) {
+  const script = ['frames 5', 'tap Share', 'wait 1.5'];
+  const shot = await desktopScreenshot(join(folder, 'desktop'), {
+    values,
+    script,
+    lang: 'English',
+    ads: 'off',
+  });
+  return shot.png;
 }
 
 // The browser's canvas (1080 x 1920 device pixels on a 360 x 640 screen at 3x) with the share
@@ -108,10 +73,7 @@ async function browserScreenshot(values) {
   await tap(phone, 'Share');
   await waitFor(phone.page, 'QR');
   await canvasAtRest(phone.page);
-  const [width, height, url] = await phone.page.evaluate(() => {
-    const canvas = document.getElementById('game');
-    return [canvas.width, canvas.height, canvas.toDataURL('image/png')];
-  });
+  const { width, height, png } = await canvasPng(phone.page);
   assert.deepEqual([width, height], [1080, 1920]);
   const places = {};
   for (const path of ['QR/Card', 'QR/Card/Code', 'QR/Card/GetIt', 'QR/Card/Address', 'QR/Card/ShareLink']) {
@@ -119,7 +81,7 @@ async function browserScreenshot(values) {
   }
   const address = await phone.page.evaluate(() => location.origin + location.pathname);
   await phone.page.close();
-  return { png: Buffer.from(url.split(',')[1], 'base64'), places, address };
+  return { png, places, address };
 }
 
 // What the two pictures hold where the panel is, measured in a blank page of the browser.
@@ -212,12 +174,12 @@ const boxAt = (place, width, height) => [
 const centreOf = (box) => [(box[0] + box[2]) / 2, (box[1] + box[3]) / 2];
 
 test('the share panel draws as on the desktop and its QR code scans', async (t) => {
-  if (!existsSync(desktop)) {
-    t.skip(`the desktop program ${desktop} is not built`);
+  if (!desktopPath()) {
+    t.skip('the desktop program is not built');
     return;
   }
   const values = gameInProgress();
-  const desktopPng = desktopScreenshot(values);
+  const desktopPng = await desktopSharePanel(values);
   const { png: browserPng, places, address: pageAddress } = await browserScreenshot(values);
   writeFileSync(join(folder, 'browser.png'), browserPng);
   assert.equal(places['QR/Card/Address'].text, pageAddress);

@@ -3,7 +3,8 @@
 // a phone's screen with touch, real touch taps at the positions window.lexifuse.dump()
 // reports, and stored values put into the browser's store before the page starts.
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { crc32, deflateSync, inflateSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -297,9 +298,8 @@ export async function storeFlushed(page) {
   });
 }
 
-// A settings database holding `values`, made by Python's sqlite3 module with the game's schema.
-export function settingsDatabase(values) {
-  const script = `
+// Makes the settings database sys.argv[1] hold the values of the JSON object sys.argv[2].
+const SETTINGS_SCRIPT = `
 import sqlite3, sys, json, os
 path = sys.argv[1]
 db = sqlite3.connect(path)
@@ -309,6 +309,10 @@ for key, value in json.loads(sys.argv[2]).items():
 db.commit()
 db.close()
 `;
+
+// A settings database holding `values`, made by Python's sqlite3 module with the game's schema.
+export function settingsDatabase(values) {
+  const script = SETTINGS_SCRIPT;
   const dir = mkdtempSync(join(tmpdir(), 'lexifuse-db-'));
   const file = join(dir, 'settings.db');
   const made = spawnSync('python3', ['-c', script, file, JSON.stringify(values)], { encoding: 'utf8' });
@@ -568,4 +572,292 @@ export async function withoutWebLocks(page) {
   await page.addInitScript(() => {
     delete Navigator.prototype.locks;
   });
+}
+
+// ---- Pictures: the desktop's screenshot, the page's canvas, and how far two pictures differ ----
+
+const desktopProgram = process.env.LEXIFUSE_DESKTOP || join(root, 'build', 'test', 'lexifuse');
+
+// The desktop program the pictures are compared with, or '' when it is not built.
+export function desktopPath() {
+  return existsSync(desktopProgram) ? desktopProgram : '';
+}
+
+// The desktop's canvas after `script` (script lines) on a store holding `values`, run headless
+// in `folder` (made if missing) with --lang, --ads, --seed and --now as given. Returns the PNG
+// bytes and what the script's dumps printed.
+export async function desktopScreenshot(folder, { values, script, lang, ads, seed, now }) {
+  mkdirSync(join(folder, 'data'), { recursive: true });
+  await run('python3', ['-c', SETTINGS_SCRIPT, join(folder, 'data', 'settings.db'), JSON.stringify(values)]);
+  writeFileSync(join(folder, 'script.txt'), script.join('\n') + '\n');
+  const png = join(folder, 'desktop.png');
+  const args = ['--headless', '--data-dir', join(folder, 'data'), '--lang', lang, '--ads', ads];
+  if (seed !== undefined) args.push('--seed', String(seed));
+  if (now !== undefined) args.push('--now', String(now));
+  args.push('--script', join(folder, 'script.txt'), '--screenshot', png);
+  const out = await run(desktopProgram, args);
+  return { png: readFileSync(png), dump: out };
+}
+
+// Runs `program` with `args` without blocking the test's other work; returns its output.
+async function run(program, args) {
+  const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  let errors = '';
+  child.stdout.on('data', (chunk) => (out += chunk));
+  child.stderr.on('data', (chunk) => (errors += chunk));
+  const status = await new Promise((resolve) => child.once('close', resolve));
+  if (status !== 0) throw new Error(`${program} ${args.join(' ')} ended with ${status}:\n${errors}`);
+  return out;
+}
+
+// Waits until the page has drawn no new frame for 20 animation frames: the picture is at rest.
+export async function canvasAtRest(page) {
+  await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        let last = -1;
+        let still = 0;
+        const look = () => {
+          const drawn = window.lexifuse.stats().framesDrawn;
+          still = drawn === last ? still + 1 : 0;
+          last = drawn;
+          if (still >= 20) resolve();
+          else requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      }),
+  );
+}
+
+// The game's canvas as PNG bytes, with its size in device pixels.
+export async function canvasPng(page) {
+  const [width, height, url] = await page.evaluate(() => {
+    const canvas = document.getElementById('game');
+    return [canvas.width, canvas.height, canvas.toDataURL('image/png')];
+  });
+  return { width, height, png: Buffer.from(url.split(',')[1], 'base64') };
+}
+
+// Makes Date (Date.now() and new Date()) of every page loaded with `fixedNow=MS` in its address
+// read that instant, so that the game's wall clock stands where a desktop run's --now puts it.
+// Timers, animation frames and performance.now() run as they do.
+export async function dateFromAddress(page) {
+  await page.addInitScript(() => {
+    const fixed = Number(new URLSearchParams(location.search).get('fixedNow'));
+    if (!fixed) return;
+    const RealDate = Date;
+    class FixedDate extends RealDate {
+      constructor(...args) {
+        super(...(args.length ? args : [fixed]));
+      }
+      static now() {
+        return fixed;
+      }
+    }
+    window.Date = FixedDate;
+  });
+}
+
+// An RGBA picture from PNG bytes (8 bits a channel, grey, RGB or RGBA, not interlaced).
+export function decodePng(bytes) {
+  const chunks = [];
+  let header = null;
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      header = {
+        width: body.readUInt32BE(0),
+        height: body.readUInt32BE(4),
+        depth: body[8],
+        colour: body[9],
+        interlace: body[12],
+      };
+    } else if (type === 'IDAT') chunks.push(body);
+    at += 12 + length;
+  }
+  const channelsOf = { 0: 1, 2: 3, 4: 2, 6: 4 };
+  const channels = channelsOf[header?.colour];
+  if (!header || header.depth !== 8 || header.interlace !== 0 || !channels) {
+    throw new Error(`a PNG this reader does not take: ${JSON.stringify(header)}`);
+  }
+  const { width, height } = header;
+  const raw = inflateSync(Buffer.concat(chunks));
+  const stride = width * channels;
+  const rows = new Uint8Array(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = rows.subarray(y * stride, (y + 1) * stride);
+    const above = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : new Uint8Array(stride);
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? out[i - channels] : 0;
+      const up = above[i];
+      const corner = i >= channels ? above[i - channels] : 0;
+      let add = 0;
+      if (filter === 1) add = left;
+      else if (filter === 2) add = up;
+      else if (filter === 3) add = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - corner;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
+        add = pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      }
+      out[i] = (line[i] + add) & 0xff;
+    }
+  }
+  const data = new Uint8Array(width * height * 4);
+  for (let p = 0; p < width * height; ++p) {
+    const source = rows.subarray(p * channels, (p + 1) * channels);
+    const grey = channels <= 2;
+    data[p * 4] = source[0];
+    data[p * 4 + 1] = grey ? source[0] : source[1];
+    data[p * 4 + 2] = grey ? source[0] : source[2];
+    data[p * 4 + 3] = channels === 4 ? source[3] : channels === 2 ? source[1] : 255;
+  }
+  return { width, height, data };
+}
+
+// PNG bytes of an RGBA picture.
+export function encodePng({ width, height, data }) {
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, 'latin1');
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+    return Buffer.concat([head, body, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 6, 0, 0, 0], 8);
+  const raw = Buffer.alloc((width * 4 + 1) * height);
+  for (let y = 0; y < height; ++y) {
+    raw.set(data.subarray(y * width * 4, (y + 1) * width * 4), y * (width * 4 + 1) + 1);
+  }
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(raw, { level: 3 })),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+// How two pictures of one size differ, as a person would see it. A pixel differs where a
+// channel differs by more than `threshold`. Two renderers of the same shapes differ only along
+// edges (anti-aliasing, a glyph rasterised a fraction of a pixel apart): lines one or two
+// pixels thick. A pixel whose whole (2 * reach + 1) square differs lies in a difference at least
+// that thick: a shape or a text moved, missing or drawn in another font, a wrong colour. Those
+// pixels are grouped into 8-connected blobs; the pictures match when no blob has more than
+// `blobPixels` pixels and at most `fraction` of all pixels differ. Pixels inside the `ignore`
+// boxes ([left, top, right, bottom) in pixels) are not compared.
+export function pictureDifference(
+  a,
+  b,
+  { threshold = 40, reach = 1, blobPixels = 4, fraction = 0.01, ignore = [] } = {},
+) {
+  if (a.width !== b.width || a.height !== b.height) {
+    return { matches: false, reason: `sizes ${a.width}x${a.height} and ${b.width}x${b.height}`, blobs: [] };
+  }
+  const { width, height } = a;
+  const differs = new Uint8Array(width * height);
+  let differing = 0;
+  const ignored = (p) => {
+    const x = p % width;
+    const y = (p - x) / width;
+    return ignore.some(([left, top, right, bottom]) => x >= left && x < right && y >= top && y < bottom);
+  };
+  for (let p = 0; p < width * height; ++p) {
+    const i = p * 4;
+    if (ignore.length && ignored(p)) continue;
+    const most = Math.max(
+      Math.abs(a.data[i] - b.data[i]),
+      Math.abs(a.data[i + 1] - b.data[i + 1]),
+      Math.abs(a.data[i + 2] - b.data[i + 2]),
+    );
+    if (most > threshold) {
+      differs[p] = 1;
+      ++differing;
+    }
+  }
+  // Thick: the whole square around the pixel differs (rows of runs, then columns of runs).
+  const side = 2 * reach + 1;
+  const across = new Uint8Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    let run = 0;
+    for (let x = 0; x < width; ++x) {
+      run = differs[y * width + x] ? run + 1 : 0;
+      if (run >= side) across[y * width + x - reach] = 1;
+    }
+  }
+  const thick = new Uint8Array(width * height);
+  for (let x = 0; x < width; ++x) {
+    let run = 0;
+    for (let y = 0; y < height; ++y) {
+      run = across[y * width + x] ? run + 1 : 0;
+      if (run >= side) thick[(y - reach) * width + x] = 1;
+    }
+  }
+  const blobs = [];
+  const seen = new Uint8Array(width * height);
+  for (let start = 0; start < width * height; ++start) {
+    if (!thick[start] || seen[start]) continue;
+    const blob = { left: width, top: height, right: 0, bottom: 0, pixels: 0 };
+    const stack = [start];
+    seen[start] = 1;
+    while (stack.length) {
+      const p = stack.pop();
+      const x = p % width;
+      const y = (p - x) / width;
+      blob.left = Math.min(blob.left, x);
+      blob.top = Math.min(blob.top, y);
+      blob.right = Math.max(blob.right, x + 1);
+      blob.bottom = Math.max(blob.bottom, y + 1);
+      ++blob.pixels;
+      for (let dy = -1; dy <= 1; ++dy) {
+        for (let dx = -1; dx <= 1; ++dx) {
+          const [nx, ny] = [x + dx, y + dy];
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          const n = ny * width + nx;
+          if (thick[n] && !seen[n]) {
+            seen[n] = 1;
+            stack.push(n);
+          }
+        }
+      }
+    }
+    if (blob.pixels > blobPixels) blobs.push(blob);
+  }
+  blobs.sort((x, y) => y.pixels - x.pixels);
+  const share = differing / (width * height);
+  const reasons = [];
+  if (blobs.length) {
+    const named = blobs
+      .slice(0, 5)
+      .map((o) => `${o.pixels} px in [${o.left}, ${o.top}, ${o.right}, ${o.bottom})`)
+      .join(', ');
+    reasons.push(`${blobs.length} thick differences (${named})`);
+  }
+  if (share > fraction) reasons.push(`${(share * 100).toFixed(2)} % of the pixels differ`);
+  return { matches: reasons.length === 0, reason: reasons.join('; '), blobs, differing, differs, thick };
+}
+
+// A picture of `difference` over a faded copy of `picture`: differing pixels orange, the
+// thick differences red.
+export function differenceImage(picture, difference) {
+  const data = new Uint8Array(picture.data.length);
+  for (let p = 0; p < picture.width * picture.height; ++p) {
+    const i = p * 4;
+    const faded = (channel) => 191 + (picture.data[i + channel] >> 2);
+    const colour = difference.thick?.[p]
+      ? [220, 0, 0]
+      : difference.differs?.[p]
+        ? [255, 150, 0]
+        : [faded(0), faded(1), faded(2)];
+    data.set([...colour, 255], i);
+  }
+  return { width: picture.width, height: picture.height, data };
 }

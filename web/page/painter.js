@@ -203,8 +203,9 @@ function drawPart(reader, width, height, scale) {
       context.font = font;
       context.textAlign = 'left';
       context.textBaseline = 'alphabetic';
+      // Both bounds are distances from the pen: the ink runs from pen - left to pen + right.
       const ink = context.measureText(text);
-      const left = x - (ink.actualBoundingBoxRight - ink.actualBoundingBoxLeft) / 2;
+      const left = x - (ink.actualBoundingBoxLeft + ink.actualBoundingBoxRight) / 2;
       context.fillText(text, left + ink.actualBoundingBoxLeft, y + h / 2);
       break;
     }
