@@ -5,7 +5,7 @@ import { draw, takeRedrawRequest } from './painter.js';
 import { knownFormat } from './frame.js';
 import { keep, module, resolveReady, setGame, showMessage, stats } from './session.js';
 import { hideProgress } from './progress.js';
-import { flushStore } from './store.js';
+import { flushStore, storeRequests } from './store.js';
 import { measureText } from './text.js';
 
 export const fromModule = {
@@ -38,6 +38,7 @@ export const fromModule = {
     return true;
   },
   flushStore,
+  store: storeRequests,
   measureText,
   frameTimed(milliseconds) {
     stats.framesRun++;

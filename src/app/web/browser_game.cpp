@@ -8,8 +8,10 @@
 
 #include "app/session/element_dump.h"
 #include "backend/web/browser_page.h"
+#include "backend/web/indexed_db_storage.h"
 #include "engine/core/element.h"
 #include "engine/render/draw_builder.h"
+#include "engine/store/settings_store.h"
 #include "scene/art.h"
 
 namespace app {
@@ -36,7 +38,13 @@ BrowserGame::BrowserGame(const CommandLine& line)
       gameService_(!line.signedOut) {
     CommandLine browserLine = line;
     browserLine.dataDir = kStoreFolder;
-    SessionOptions options = sessionOptionsFor(browserLine, Environment::current(), relay_);
+    // The store lives in the page's IndexedDB, not in a folder.
+    SessionOptions options =
+        sessionOptionsFor(browserLine, Environment::current(), relay_,
+                          [](const std::filesystem::path&, engine::Log& log, std::int64_t now) {
+                              return engine::SettingsStore::openPage(
+                                  std::make_unique<backend::browser::IndexedDbStorage>(), log, now);
+                          });
     // The page asks for the trace (window.lexifuse.trace()); it is kept in memory.
     options.keepTrace = true;
     SessionServices services{.device = device_,
