@@ -193,7 +193,9 @@ test('the database an older page kept is moved in once, over many pages, and the
     assert.deepEqual(await boardLetters(phone.page), { 0: 'A', 2: 'A', 6: 'A', 12: 'C', 24: 'B' });
     const kept = await stored(phone.page);
     for (const [key, value] of Object.entries(older)) assert.equal(kept[key], value, key);
-    assert.ok((await trace(phone.page)).some((l) => /^log info moved \d+ settings from the database/.test(l)));
+    assert.ok(
+      (await trace(phone.page)).some((l) => /^log info moved \d+ settings from the database/.test(l)),
+    );
     assert.equal((await trace(phone.page)).filter((l) => l.startsWith('log error ')).length, 0);
     await storeFlushed(phone.page);
     assert.deepEqual(await settingsRecords(phone.page), kept);

@@ -42,7 +42,8 @@ const GAME = '?lang=English&ads=off';
 // Two "A" with an empty cell between them: a tap on cell 1 merges them into a "B" there.
 const beforeMerge = gameInProgress({ 0: 1, 1: 0, 2: 1, 12: 3, 24: 2, score: 40 });
 const STORE = "the browser's store (IndexedDB lexifuse)";
-const NOT_KEPT = /^log error cannot write the browser's store \(IndexedDB lexifuse\): cannot keep the store in IndexedDB/;
+const NOT_KEPT =
+  /^log error cannot write the browser's store \(IndexedDB lexifuse\): cannot keep the store in IndexedDB/;
 
 async function withBrowser(use) {
   const chromium = await startBrowser();
@@ -254,7 +255,10 @@ test('records the page cannot read are kept aside with one line and the rest is 
     await waitFor(phone.page, 'Buttons/Next');
     const said = (await trace(phone.page)).filter((line) => line.startsWith('log error '));
     assert.equal(said.length, 1, said.join('\n'));
-    assert.match(said[0], /held records it cannot read \(.*soundOn.*willCount.*\); kept it as (\S+) and started from the rest/);
+    assert.match(
+      said[0],
+      /held records it cannot read \(.*soundOn.*willCount.*\); kept it as (\S+) and started from the rest/,
+    );
     assert.match(said[0], /7 \(a key that is not text\)/);
     const name = /kept it as (\S+) and started/.exec(said[0])[1];
     assert.deepEqual(await boardLetters(phone.page), { 0: 'A', 2: 'A', 6: 'A', 12: 'C', 24: 'B' });

@@ -33,7 +33,13 @@ const RETRY_PAUSES_MS = [1000, 2000, 4000, 8000, 16000, 30000];
 let connection = null; // the open database, or null
 let connectionLost = false; // the database was closed under the page: write everything again
 let storeRead = false; // the store was read at start (else nothing is overwritten)
-let loadedStore = { readable: false, failure: 'the store was not read', records: [], unreadable: [], older: null };
+let loadedStore = {
+  readable: false,
+  failure: 'the store was not read',
+  records: [],
+  unreadable: [],
+  older: null,
+};
 let unreadableKeys = []; // the keys of records the page could not read, removed when kept aside
 const mirror = new Map(); // every value as the game last asked to store it
 let queue = []; // the requests not yet stored: functions (stores, next) => void
@@ -167,7 +173,10 @@ async function readStore() {
       lastError = error;
     }
   }
-  const reason = lastError && (lastError.message || lastError.name) ? lastError.message || lastError.name : String(lastError);
+  const reason =
+    lastError && (lastError.message || lastError.name)
+      ? lastError.message || lastError.name
+      : String(lastError);
   loadedStore = { readable: false, failure: reason, records: [], unreadable: [], older: null };
   console.error('lexifuse: cannot read the store from IndexedDB; nothing will be kept:', lastError);
 }
@@ -244,7 +253,8 @@ function runSteps(database, steps) {
     const transaction = database.transaction(names, 'readwrite', { durability: 'strict' });
     let failure = null;
     transaction.oncomplete = () => resolve();
-    transaction.onabort = () => reject(failure || transaction.error || new Error('the transaction was aborted'));
+    transaction.onabort = () =>
+      reject(failure || transaction.error || new Error('the transaction was aborted'));
     const stores = (name) => (name === OLDER_FILES && !older ? null : transaction.objectStore(name));
     let index = 0;
     const next = () => {
@@ -262,7 +272,10 @@ function runSteps(database, steps) {
 function withinTimeout(milliseconds, work) {
   let timer = 0;
   const late = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`no answer from IndexedDB in ${milliseconds} ms`)), milliseconds);
+    timer = setTimeout(
+      () => reject(new Error(`no answer from IndexedDB in ${milliseconds} ms`)),
+      milliseconds,
+    );
   });
   return Promise.race([work, late]).finally(() => clearTimeout(timer));
 }
