@@ -55,14 +55,6 @@ async function withBrowser(use) {
   }
 }
 
-// The site's data cleared, and the store's database gone: the browser deletes it once the
-// last tab that had it open has let go of it.
-async function clearedStore(phone) {
-  await clearSiteData(phone, server);
-  const named = () => phone.page.evaluate(async () => (await indexedDB.databases()).map((d) => d.name));
-  await until(phone.page, async () => !(await named()).includes('/lexifuse'), 'the store to be deleted');
-}
-
 async function until(page, test, what, timeout = 15000) {
   const end = Date.now() + timeout;
   let last;
@@ -219,11 +211,9 @@ test('an older file the page cannot read is kept aside and the game starts afres
     ['no contents', { contents: undefined }],
     ['a cut database', { contents: Array.from(settingsDatabase(beforeMerge)).slice(0, 2000) }],
   ];
-  await withBrowser(async (chromium) => {
-    for (const [name, entry] of cases) {
+  for (const [name, entry] of cases) {
+    await withBrowser(async (chromium) => {
       const phone = await phonePage(chromium.context);
-      await phone.page.goto(server.url('version.txt'));
-      await clearedStore(phone);
       await seedRawEntries(phone, server.url, [{ name: 'settings.db', ...entry }]);
       const before = (await objectStoreEntries(phone.page, 'FILE_DATA'))['/lexifuse/settings.db'];
       await openGame(phone, server.url(GAME));
@@ -237,9 +227,8 @@ test('an older file the page cannot read is kept aside and the game starts afres
       assert.deepEqual(kept.database, before, name);
       assert.equal(typeof kept.at, 'number', name);
       assert.equal((await settingsRecords(phone.page)).teached, 0, name);
-      await phone.page.close();
-    }
-  });
+    });
+  }
 });
 
 test('records the page cannot read are kept aside with one line and the rest is played', async () => {

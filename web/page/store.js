@@ -207,9 +207,14 @@ function putAside(stores, name, value, next) {
   };
 }
 
-const writeStep = (entries) => (stores, next) => {
-  for (const [key, value] of entries) stores(SETTINGS).put(value, key);
-  next();
+// The values to write, key to value; writes queued one after another share one step.
+const writeStep = (entries) => {
+  const step = (stores, next) => {
+    for (const [key, value] of step.entries) stores(SETTINGS).put(value, key);
+    next();
+  };
+  step.entries = new Map(entries);
+  return step;
 };
 
 // The records as stored before this step, under `name`; then the unreadable ones go.
@@ -352,7 +357,14 @@ export function flushStore() {
 
 function request(step) {
   if (!storeRead) return;
-  queue.push(step);
+  const last = queue[queue.length - 1];
+  // While the store cannot be written the queue would grow by a step a frame: the later
+  // values of a write join the one before it, which stores the same thing.
+  if (last && last.entries && step.entries) {
+    for (const [key, value] of step.entries) last.entries.set(key, value);
+  } else {
+    queue.push(step);
+  }
   flushStore();
 }
 
