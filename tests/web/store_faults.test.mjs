@@ -265,6 +265,29 @@ test('records the page cannot read are kept aside with one line and the rest is 
   });
 });
 
+test('values out of range are repaired with one line, the store as it was kept aside', async () => {
+  await withBrowser(async (chromium) => {
+    const phone = await phonePage(chromium.context);
+    await seedRecords(phone, server.url, [...Object.entries(beforeMerge), ['theme', 7]]);
+    await openGame(phone, server.url(GAME));
+    await waitFor(phone.page, 'Buttons/Next');
+    const said = (await trace(phone.page)).filter((line) => line.startsWith('log error '));
+    assert.equal(said.length, 1, said.join('\n'));
+    assert.match(
+      said[0],
+      /held stored values out of range \(theme was 7\); kept it as (\S+) and repaired them$/,
+    );
+    const name = /kept it as (\S+) and repaired/.exec(said[0])[1];
+    await storeFlushed(phone.page);
+    const aside = Object.fromEntries((await objectStoreEntries(phone.page, 'aside'))[name].records);
+    assert.equal(aside.theme, 7, 'the copy is the store before the repair');
+    assert.equal(aside.score, 40);
+    const now = await settingsRecords(phone.page);
+    assert.notEqual(now.theme, 7);
+    assert.equal(now.theme, (await stored(phone.page)).theme);
+  });
+});
+
 test('a store that cannot be read at start is never overwritten', async () => {
   await withBrowser(async (chromium) => {
     const phone = await phonePage(chromium.context);
