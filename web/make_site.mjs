@@ -1,11 +1,13 @@
 // Writes the site of the browser build: the page, the module, the manifest, the icons and the
 // service worker, all stamped with one version taken from their contents, so that a new build
-// is a new version for the browser's caches and the service worker.
+// is a new version for the browser's caches and the service worker. Beside every file that
+// compresses it writes its brotli (.br) and gzip (.gz) forms, which web/serve.mjs sends.
 //   node web/make_site.mjs MODULE_DIR SITE_DIR REPOSITORY_ROOT
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 import { buildPageScript } from './join_page.mjs';
 
 const [moduleDir, siteDir, root] = process.argv.slice(2);
@@ -73,7 +75,32 @@ for (const size of [192, 512]) {
   ]);
 }
 
+// The icons on a full square of the page's colour: the maskable one keeps the tile inside the
+// central circle that every mask leaves (80 % of the side), and the home-screen icon of iOS,
+// which must be opaque, shows the tile a little larger.
+const BACKGROUND = '#FAF3E8';
+function onSquare(svg, share) {
+  const inner = svg.slice(svg.indexOf('>', svg.indexOf('<svg')) + 1, svg.lastIndexOf('</svg>'));
+  const offset = (256 * (1 - share)) / 2;
+  return (
+    '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">' +
+    `<rect width="256" height="256" fill="${BACKGROUND}"/>` +
+    `<g transform="translate(${offset} ${offset}) scale(${share})">${inner}</g></svg>`
+  );
+}
+const iconSvg = readFileSync(sources['lexifuse.svg'], 'utf8');
+for (const [name, size, share] of [
+  ['icon-maskable-512.png', 512, 0.56],
+  ['apple-touch-icon.png', 180, 0.8],
+]) {
+  execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), '-o', join(siteDir, name)], {
+    input: onSquare(iconSvg, share),
+  });
+}
+
 const manifest = {
+  // Stable where the site moves within its origin: the installed app stays the same app.
+  id: 'lexifuse',
   name: 'Lexifuse',
   short_name: 'Lexifuse',
   description: 'A letter-merging puzzle on a 5 x 5 board.',
@@ -81,11 +108,12 @@ const manifest = {
   scope: './',
   display: 'standalone',
   orientation: 'portrait',
-  theme_color: '#FAF3E8',
-  background_color: '#FAF3E8',
+  theme_color: BACKGROUND,
+  background_color: BACKGROUND,
   icons: [
     { src: 'icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' },
     { src: 'icon-512.png', sizes: '512x512', type: 'image/png', purpose: 'any' },
+    { src: 'icon-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
     { src: 'lexifuse.svg', sizes: 'any', type: 'image/svg+xml' },
   ],
 };
@@ -102,6 +130,8 @@ const shell = [
   'manifest.webmanifest',
   'icon-192.png',
   'icon-512.png',
+  'icon-maskable-512.png',
+  'apple-touch-icon.png',
   'lexifuse.svg',
 ];
 writeFileSync(
@@ -109,4 +139,36 @@ writeFileSync(
   stamp(readFileSync(sources['sw.js'], 'utf8')).replace('@SHELL@', JSON.stringify(shell)),
 );
 writeFileSync(join(siteDir, 'version.txt'), version + '\n');
-console.log(`site ${siteDir} (version ${version})`);
+
+// A compressed form is kept only where it saves a twentieth of the file or more: not for the
+// PNG icons or the woff2 fonts (already brotli inside), nor for files of a few bytes.
+const worthKeeping = (compressed, original) => compressed.length <= original.length * 0.95;
+
+function compressSite(dir) {
+  const sizes = { files: 0, bytes: 0, brotli: 0, gzip: 0 };
+  for (const entry of readdirSync(dir, { withFileTypes: true, recursive: true })) {
+    if (!entry.isFile()) continue;
+    const path = join(entry.parentPath ?? entry.path, entry.name);
+    const bytes = readFileSync(path);
+    const brotli = brotliCompressSync(bytes, {
+      params: {
+        [zlib.BROTLI_PARAM_QUALITY]: zlib.BROTLI_MAX_QUALITY,
+        [zlib.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+      },
+    });
+    const gzip = gzipSync(bytes, { level: 9 });
+    sizes.files++;
+    sizes.bytes += bytes.length;
+    sizes.brotli += worthKeeping(brotli, bytes) ? brotli.length : bytes.length;
+    sizes.gzip += worthKeeping(gzip, bytes) ? gzip.length : bytes.length;
+    if (worthKeeping(brotli, bytes)) writeFileSync(path + '.br', brotli);
+    if (worthKeeping(gzip, bytes)) writeFileSync(path + '.gz', gzip);
+  }
+  return sizes;
+}
+
+const sizes = compressSite(siteDir);
+console.log(
+  `site ${siteDir} (version ${version}): ${sizes.files} files, ${sizes.bytes} B, ` +
+    `${sizes.brotli} B with brotli, ${sizes.gzip} B with gzip`,
+);

@@ -22,8 +22,8 @@
 //         backend may keep drawing while paused. The target frame rate is
 //         scene().clock().targetFrameRate().
 //      d. Rest: secondsUntilChange() tells when the game can next look, sound or store anything
-//         different. Until then a backend may skip its frames (sleep, or do no work in
-//         requestAnimationFrame) and wake only for input or at that time. The frames of a
+//         different. Until then a backend may skip its frames (the window sleeps, the page
+//         requests no animation frame) and wake only for input or at that time. The frames of a
 //         finite rest are owed, however long it is: they run when it ends (or before input
 //         that ends it early, a pause included), back to back with frame() of one period each,
 //         and only the last is presented, so nothing the scene scheduled is skipped and no

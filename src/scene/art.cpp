@@ -159,7 +159,7 @@ engine::SpritePtr letterOutline(int level) {
         "letter-outline-" + std::string(letterGlyph(level)),
         {roundedRect({0, kShadowDrop / 2}, {0.96f, 0.96f - kShadowDrop}, kTileCorner,
                      palette::kInkSoft, 0.025f),
-         glyph(letterGlyph(level), {0, kShadowDrop / 2}, kGlyphCapHeight, palette::kInk)});
+         glyph(letterGlyph(level), {0, kShadowDrop / 2}, kGlyphCapHeight, palette::kPreviewInk)});
 }
 
 engine::SpritePtr emptyTile() {

@@ -25,9 +25,13 @@ inline constexpr engine::Color kButton = engine::Color::hex(0x6F5E4E);  // icon 
 inline constexpr engine::Color kCard = engine::Color::hex(0xFFFBF4);    // cards over a veil
 inline constexpr engine::Color kBackdrop = engine::Color::hex(0x2B2620, 0.78f);  // the veil
 // Opaque, so that the red of the item tip reads at 6:1 whatever lies below.
-inline constexpr engine::Color kTipPlate = engine::Color::hex(0x2B2620);      // tip line
-inline constexpr engine::Color kInk = engine::Color::hex(0x3B342C);           // text on light
-inline constexpr engine::Color kInkSoft = engine::Color::hex(0x7A6F62);       // captions, hints
+inline constexpr engine::Color kTipPlate = engine::Color::hex(0x2B2620);  // tip line
+inline constexpr engine::Color kInk = engine::Color::hex(0x3B342C);       // text on light
+// Captions and hints: 4.7:1 on the canvas, 5:1 on a card.
+inline constexpr engine::Color kInkSoft = engine::Color::hex(0x766B5E);
+// The glyph of a faded preview letter: the ink's look, but a colour of its own, so that the dark
+// theme can make it light while the glyphs of real letter tiles keep their dark ink.
+inline constexpr engine::Color kPreviewInk = engine::Color::hex(0x3B342D);
 inline constexpr engine::Color kInkLight = engine::Color::hex(0xFFFFFF);      // text on dark
 inline constexpr engine::Color kCaptionLight = engine::Color::hex(0xF2E8DA);  // captions on dark
 inline constexpr engine::Color kAccent = engine::Color::hex(0x009E73);        // the main action
@@ -52,7 +56,8 @@ inline constexpr float kBoardY = 100;
 // spanning the board's width with the board's gutter between them.
 inline constexpr float kHeaderY = 776;
 inline constexpr float kHeaderHeight = 152;
-inline constexpr float kShareWidth = 184;
+// The share button is wide enough for its longest label on one line at a phone's legible size.
+inline constexpr float kShareWidth = 300;
 inline constexpr float kScoreBoxWidth = (kBoardSize - kShareWidth - 2 * kGap) / 2;
 inline constexpr float kShareX = -kBoardSize / 2 + kShareWidth / 2;
 inline constexpr float kScoreBoxX = kShareX + kShareWidth / 2 + kGap + kScoreBoxWidth / 2;

@@ -105,10 +105,10 @@ engine::Text& addScoreBox(engine::Scene& scene, Element& panel, std::string boxN
     const Vec3 at{kCanvasHalf.x + x, kCanvasHalf.y + art::layout::kHeaderY, 0};
     Element& box = createAt(scene, std::move(boxName), &panel, at, kScoreBoxSize);
     addImage(box, art::panel(palette::kPanel));
-    Element& caption = createAt(scene, "Label", &box, {0, 40, 0}, {kScoreBoxSize.x, 40});
-    addText(caption, std::move(label), 28, palette::kCaptionLight, true);
+    Element& caption = createAt(scene, "Label", &box, {0, 42, 0}, {kScoreBoxSize.x, 48});
+    addText(caption, std::move(label), 36, palette::kCaptionLight, true);
     Element& value =
-        createAt(scene, std::move(valueName), &box, {0, -16, 0}, {kScoreBoxSize.x, 80});
+        createAt(scene, std::move(valueName), &box, {0, -22, 0}, {kScoreBoxSize.x, 80});
     return addText(value, "0", 64, palette::kInkLight, true);
 }
 

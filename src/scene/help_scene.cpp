@@ -59,7 +59,7 @@ void buildHelpPanel(engine::Scene& scene, SettingsPanel& settings) {
     addExample(scene, card, "Items", -240, art::itemsExample());
     addParagraph(scene, card, settings, "ItemsText", -400, 180, TextId::HelpItems);
     addParagraph(scene, card, settings, "NextText", -580, 120, TextId::HelpNext);
-    addParagraph(scene, card, settings, "Hint", -790, 60, TextId::CloseHint, 32);
+    addParagraph(scene, card, settings, "Hint", -790, 60, TextId::CloseHint);
     panel.setActive(false);
     settings.helpPanel = &panel;
 }

@@ -37,6 +37,11 @@ constexpr engine::Vec3 kClearAPosition{-38, kRowY, 1};
 constexpr engine::Vec3 kSwapPosition{-338, kRowY, 1};
 constexpr engine::Vec3 kNextPosition{348, kRowY, 1};
 constexpr engine::Vec2 kButtonSize{240, 170};
+// The video offer floats above its disabled face: wide enough for the longest caption on one
+// line, and a thumb's height for taps (they reach the face's button either way).
+constexpr engine::Vec2 kOfferSize{280, 72};
+constexpr engine::Vec2 kOfferHitSize{kOfferSize.x, 144};
+constexpr float kOfferY = 116;
 
 constexpr engine::Color kTimeInk = engine::Color::hex(0x5A5249);
 constexpr engine::Color kCaptionInk = engine::Color::hex(0xFFFFFF);
@@ -145,12 +150,12 @@ DisabledFace addDisabledFace(engine::Scene& scene, engine::Element& button,
     disabled.time->setColor(kTimeInk);
 
     auto& offer = scene.createElement("Offer", disabled.face);
-    offer.localPosition = {0, 112, 0};
-    offer.size = {236, 64};
-    addImage(offer, offerBadgeSprite(), /*takesTaps=*/true);
+    offer.localPosition = {0, kOfferY, 0};
+    offer.size = kOfferSize;
+    addImage(offer, offerBadgeSprite(), /*takesTaps=*/true).minHitSize = kOfferHitSize;
     auto& caption = offer.addComponent<engine::Text>();
     caption.setText(sceneText(scene, texts::TextId::UseNowCaption));
-    caption.fontSize = 30;
+    caption.fontSize = 36;
     caption.bold = true;
     caption.wrap = false;
     caption.setColor(kCaptionInk);
@@ -167,7 +172,7 @@ void addFaceCaption(engine::Scene& scene, engine::Element& face, texts::TextId c
     auto& line = scene.createElement("Caption", &face);
     line.localPosition = {0, -48, 0};
     line.size = {kButtonSize.x - 16, 44};
-    addText(line, sceneText(scene, caption), 32, ink, /*bold=*/true).wrap = false;
+    addText(line, sceneText(scene, caption), 36, ink, /*bold=*/true).wrap = false;
 }
 
 engine::Element& addItemButton(engine::Scene& scene, engine::Element& bar, const char* name,

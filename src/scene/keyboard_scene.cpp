@@ -89,7 +89,7 @@ void markPanels(engine::Scene& scene) {
     if (auto* gameOver = addScope(scene, "GameOver")) {
         gameOver->preferred = scene.find("GameOver/Restart");
     }
-    for (const char* path : {"QR/Card/Rank", "QR/Card/Rate"})
+    for (const char* path : {"QR/Card/Rank", "QR/Card/ShareLink", "QR/Card/Rate"})
         markButton(scene, path);
     addScope(scene, "QR", scene.find("QR"));
     addClosingCardPanel(scene, "Leaderboard");

@@ -162,13 +162,19 @@ void buildMoveAnimator(SceneParts& parts) {
     holder.handPointer = handPointerTemplate();
 }
 
-// A score display of the panel: a small caption above its number.
+// A score display of the panel: its caption on the left, its number on the right, on one line
+// (the panels sit close above each other, too close for a caption above the number).
 engine::Text& addScoreLines(engine::Scene& scene, Element& panel, std::string label,
                             engine::Color captionInk, engine::Color ink) {
-    Element& caption = createAt(scene, "Label", &panel, {0, 36, 0}, {kScorePanelSize.x, 40});
-    addLabel(caption, std::move(label), 28, captionInk);
-    Element& value = createAt(scene, "Value", &panel, {0, -14, 0}, {kScorePanelSize.x, 76});
-    return addLabel(value, "0", 64, ink);
+    constexpr float kInset = 36;
+    constexpr Vec2 kHalf{kScorePanelSize.x / 2 - kInset, 80};
+    const float halfX = kHalf.x / 2 + 8;
+    Element& caption = createAt(scene, "Label", &panel, {-halfX, 2, 0}, kHalf);
+    addLabel(caption, std::move(label), 40, captionInk).align = engine::TextAlign::Left;
+    Element& value = createAt(scene, "Value", &panel, {halfX, 2, 0}, kHalf);
+    engine::Text& number = addLabel(value, "0", 64, ink);
+    number.align = engine::TextAlign::Right;
+    return number;
 }
 
 Element& buildScorePanel(engine::Scene& scene, Element& anchor, const char* name, Vec3 in,

@@ -70,7 +70,7 @@ void placeLabels(engine::Scene& scene, Element& card, const Element& ladder, con
     records.newBest = &newBest;
     Element& summary = createAt(scene, "Records", &card,
                                 between(card, bottom(restart), top(ladder)), kSummarySize);
-    auto& summaryText = addText(summary, "", 32, art::palette::kInkSoft, /*bold=*/true);
+    auto& summaryText = addText(summary, "", 36, art::palette::kInkSoft, /*bold=*/true);
     summaryText.wrap = false;
     records.summary = &summaryText;
 }

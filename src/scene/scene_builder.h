@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "scene/store_addresses.h"
+
 namespace engine {
 class Scene;
 }
@@ -12,8 +14,10 @@ namespace scene {
 
 // Values of the scene that are settings rather than layout.
 struct SceneOptions {
-    std::string downloadUrl = "https://lexifuse.example.org/download";
-    std::string rateUrl = "https://lexifuse.example.org/rate";
+    // Where the QR code and the share button lead (the page's own address in the browser), and
+    // the store's rating page; the build's settings by default.
+    std::string downloadUrl = store_addresses::kDownload;
+    std::string rateUrl = store_addresses::kRate;
     // Ad unit identifiers of the second rewarded-video service.
     std::string adUnitIdAndroid = "lexifuse-rewarded-android";
     std::string adUnitIdIos = "lexifuse-rewarded-ios";

@@ -49,7 +49,7 @@ void wireRestart(Element& panel, const Game* game) {
 // The caption under the next-step button's double arrow.
 engine::Text& addNextCaption(engine::Scene& scene, Element& button) {
     Element& caption = createAt(scene, "Caption", &button, {0, -48, 0}, {button.size.x, 44});
-    engine::Text& text = addText(caption, sceneText(scene, texts::TextId::NextCaption), 32,
+    engine::Text& text = addText(caption, sceneText(scene, texts::TextId::NextCaption), 36,
                                  art::palette::kInk, /*bold=*/true);
     text.wrap = false;
     return text;

@@ -57,7 +57,7 @@ void buildPanel(engine::Scene& scene, std::string_view name, engine::SpritePtr i
     Element& entry = cardLine(scene, card, "Entry", kEntryY, kEntryRowSize);
     addImage(entry, art::panel(art::palette::kEmptyTile));
     component.body = &addText(entry, "", 48, art::palette::kInk, true);
-    component.hint = &addText(cardLine(scene, card, "Hint", kHintY, {kLineWidth, 60}), "", 32,
+    component.hint = &addText(cardLine(scene, card, "Hint", kHintY, {kLineWidth, 60}), "", 36,
                               art::palette::kInkSoft, false);
     addTap(panel, [&component] { component.onclicked(); });
     panel.setActive(false);

@@ -29,9 +29,12 @@ void addTile(std::vector<SpritePart>& parts, Vec2 centre, float side, float aspe
     fill.a *= alpha;
     parts.push_back(roundedRect(centre, size, 0.2f, fill));
     if (level > 0) {
-        Color ink = glyphColour(level);
-        ink.a *= alpha;
-        parts.push_back(glyph(letterGlyph(level), centre, 0.5f * side, ink));
+        // A faded tile shows its glyph at full strength in the preview ink, as the board's
+        // preview letters do, so that it reads in both themes.
+        const Color ink = alpha < 1 ? palette::kPreviewInk : glyphColour(level);
+        // Capitals 56 % of the tile: the smallest tiles of the examples (48 units) still show
+        // their letter as large as the smallest text.
+        parts.push_back(glyph(letterGlyph(level), centre, 0.56f * side, ink));
     }
 }
 
@@ -137,6 +140,8 @@ std::shared_ptr<const engine::ColourScheme> darkColours() {
         {palette::kBackdrop, Color::hex(0x000000)},
         // The best-score pad (gold at half opacity) carries ink: a deeper gold keeps it legible.
         {palette::kGold, palette::kDarkGold},
+        // A preview's glyph stands on a faint tint of the dark empty tile: light ink reads there.
+        {palette::kPreviewInk, palette::kDarkInk},
     };
     const std::vector<Swap> inks{
         {palette::kInk, palette::kDarkInk},

@@ -30,16 +30,21 @@ using texts::TextId;
 // The gear sits at the top right corner, above the best-score box.
 constexpr Vec3 kGearAt{art::layout::kBoardSize / 2 - 48, 906, 0};
 constexpr Vec2 kGearSize{92, 92};
+// A thumb's width on a phone: the gear takes taps well beyond its small picture.
+constexpr Vec2 kGearHitSize{144, 144};
 // The settings card and its rows from the top (canvas y; the panel sits at the centre).
 constexpr Vec3 kCardAt{0, 40, 0};
 constexpr Vec2 kCardSize{880, 1240};
 constexpr float kTitleY = 560;
-constexpr float kFirstRowY = 420;
-constexpr float kRowPitch = 140;
-constexpr Vec2 kRowSize{760, 116};
-constexpr float kRecordsY = -290;
-constexpr Vec3 kCloseAt{0, -440, 0};
-constexpr Vec2 kCloseSize{400, 130};
+// Each row takes taps over its whole pitch, a thumb's height, so the rows' hit areas meet
+// without overlapping while their pictures keep a gap between them.
+constexpr float kFirstRowY = 410;
+constexpr float kRowPitch = 150;
+constexpr Vec2 kRowSize{760, 124};
+constexpr Vec2 kRowHitSize{kRowSize.x, kRowPitch};
+constexpr float kRecordsY = -300;
+constexpr Vec3 kCloseAt{0, -450, 0};
+constexpr Vec2 kCloseSize{400, 144};
 
 engine::Text& addLine(Element& element, std::string text, float fontSize, engine::Color colour,
                       engine::TextAlign align = engine::TextAlign::Center) {
@@ -58,7 +63,7 @@ struct Row {
 Row addRow(engine::Scene& scene, Element& panel, const char* name, int index, TextId caption,
            SettingsPanel& settings, bool hasValue) {
     Element& row = createAt(scene, name, &panel, {0, kFirstRowY - index * kRowPitch, 0}, kRowSize);
-    addImage(row, art::settingsRow(), /*takesTaps=*/true);
+    addImage(row, art::settingsRow(), /*takesTaps=*/true).minHitSize = kRowHitSize;
     Element& label = createAt(scene, "Caption", &row, {-120, 4, 0}, {480, kRowSize.y});
     settings.labels.emplace_back(
         &addLine(label, sceneText(scene, caption), 44, art::palette::kInk, engine::TextAlign::Left),
@@ -104,7 +109,7 @@ void buildSettingsPanel(engine::Scene& scene, SettingsPanel& settings) {
         TextId::SettingsTitle);
     buildRows(scene, panel, settings);
     Element& records = createAt(scene, "Records", &panel, {0, kRecordsY, 0}, {760, 56});
-    settings.records = &addLine(records, "", 34, art::palette::kInkSoft);
+    settings.records = &addLine(records, "", 36, art::palette::kInkSoft);
     Element& close = createAt(scene, "Close", &panel, kCloseAt, kCloseSize);
     addImage(close, art::button(art::palette::kAccent), /*takesTaps=*/true);
     Element& caption = createAt(scene, "Caption", &close, {0, 4, 0}, kCloseSize);
@@ -114,6 +119,21 @@ void buildSettingsPanel(engine::Scene& scene, SettingsPanel& settings) {
     addTap(close, [&settings] { settings.close(); });
     panel.setActive(false);
     settings.panel = &panel;
+}
+
+// Without the full-screen row (the last one) the records, the close button and the card's
+// lower edge move up by one row, so that no gap is left where it was.
+void wireFullScreenRow(Element& panel, SettingsPanel& settings) {
+    settings.layOutFullScreenRow = [&panel](bool offered) {
+        const float lift = offered ? 0 : kRowPitch;
+        engine::setShown(panel.child("FullScreen"), offered);
+        if (Element* records = panel.child("Records")) records->localPosition.y = kRecordsY + lift;
+        if (Element* close = panel.child("Close")) close->localPosition.y = kCloseAt.y + lift;
+        if (Element* card = panel.child("Card")) {
+            card->size.y = kCardSize.y - lift;
+            card->localPosition.y = kCardAt.y + lift / 2;
+        }
+    };
 }
 
 // The scene's side of the settings: the palettes and the calm motion.
@@ -156,12 +176,13 @@ void buildSettingsPart(SceneParts& parts) {
     wireEffects(scene, settings);
     if (parts.itemBar) {
         Element& gear = createAt(scene, "Settings", parts.itemBar, kGearAt, kGearSize);
-        addImage(gear, art::gearButton(), /*takesTaps=*/true);
+        addImage(gear, art::gearButton(), /*takesTaps=*/true).minHitSize = kGearHitSize;
         addTap(gear, [&settings] { settings.open(); });
         gear.setActive(false);  // until the settings' first step: not during the tutorial
         settings.gear = &gear;
     }
     buildSettingsPanel(scene, settings);
+    wireFullScreenRow(*settings.panel, settings);
     buildHelpPanel(scene, settings);
     markForKeyboard(scene, settings);
 }

@@ -19,15 +19,17 @@ using engine::Vec2;
 
 }  // namespace
 
-engine::SpritePtr shareButton() {
+engine::SpritePtr shareButton(Vec2 size) {
     std::vector<SpritePart> parts;
     addRaisedFace(parts, {1.0f, 1.0f}, 0.22f, kButtonFill);
-    // Three linked dots in the upper part; the label goes below them.
-    const Vec2 top{0.14f, 0.36f}, middle{-0.14f, 0.2f}, bottom{0.14f, 0.04f};
+    // Three linked dots in the upper part; the label goes below them. Widths are in units of
+    // the button's height, so the icon keeps its shape on a wide button.
+    const float x = size.x > 0 ? size.y / size.x : 1.0f;
+    const Vec2 top{0.17f * x, 0.36f}, middle{-0.17f * x, 0.2f}, bottom{0.17f * x, 0.04f};
     parts.push_back(bar(middle, top, 0.04f, kIconInk));
     parts.push_back(bar(middle, bottom, 0.04f, kIconInk));
     for (Vec2 dot : {top, middle, bottom})
-        parts.push_back(ellipse(dot, {0.14f, 0.17f}, kIconInk));
+        parts.push_back(ellipse(dot, {0.17f * x, 0.17f}, kIconInk));
     return makeSprite("share-button", std::move(parts));
 }
 

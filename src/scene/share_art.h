@@ -14,8 +14,9 @@ inline constexpr engine::Color kButtonFill = art::palette::kButton;
 inline constexpr engine::Color kIconInk = art::palette::kInkLight;
 inline constexpr engine::Color kSparkle = art::palette::kGold;
 
-// The share button: three linked dots in the upper part, room for a label below.
-engine::SpritePtr shareButton();
+// The share button for a button of `size` canvas units: three linked dots in the upper part,
+// round whatever the button's width, room for a label below.
+engine::SpritePtr shareButton(engine::Vec2 size);
 // The frames of a four-pointed sparkle that grows and fades: empty, small, full, small.
 std::vector<engine::SpritePtr> sparkleFrames();
 

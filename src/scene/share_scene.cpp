@@ -44,9 +44,15 @@ constexpr float kQrSide = 640;
 constexpr Vec2 kQrCardSize{820, 1136};
 constexpr float kCodeY = 216;
 constexpr float kGetItY = -168;
-constexpr float kAddressY = -236;
+constexpr float kAddressY = -240;  // room for a long address on two lines
 constexpr float kPanelButtonsY = -416;
-constexpr float kPanelButtonsX = 130;
+constexpr float kPanelButtonsX = 270;
+// The share-link button between the leaderboard and rating buttons, and the note under the
+// card that says the link went to the clipboard.
+constexpr Vec2 kShareLinkSize{300, 150};
+constexpr float kShareLinkFont = 40;
+constexpr Vec3 kCopiedNoteAt{0, -600, 0};
+constexpr Vec2 kCopiedNoteSize{560, 110};
 // The fade-in of an animated game-over button starts when the panel shows and waits until the
 // game has moved the button into place, one second later.
 constexpr float kFadeDelay = 1.0f;
@@ -89,10 +95,10 @@ Element& buildShareButton(SceneParts& parts) {
     if (!found) share.setActive(false);
     share.localPosition = kSharePosition;
     share.size = kShareSize;
-    componentOf<engine::Image>(share).sprite = share_art::shareButton();
+    componentOf<engine::Image>(share).sprite = share_art::shareButton(kShareSize);
     // Room for the longest label ("友達に推薦して", seven full-width characters) on one line.
-    Element& label = createAt(scene, "Label", &share, {0, -44, 0}, {kShareSize.x - 16, 40});
-    addText(label, sceneText(scene, texts::TextId::ShareLabel), 24, share_art::kIconInk, true)
+    Element& label = createAt(scene, "Label", &share, {0, -44, 0}, {kShareSize.x - 16, 48});
+    addText(label, sceneText(scene, texts::TextId::ShareLabel), 36, share_art::kIconInk, true)
         .wrap = false;
     addSparkle(scene, share);
     if (parts.game) parts.game->shareQR = &share;
@@ -131,6 +137,33 @@ void addPanelButtons(SceneParts& parts, Element& card) {
     addTap(rateElement, [&rate] { rate.onclicked(); });
 }
 
+// The share-link button of the card and the note it shows when the link was copied.
+void addShareLink(SceneParts& parts, Element& panel, Element& card, QR& qr) {
+    engine::Scene& scene = parts.scene;
+    Element& button = createAt(scene, "ShareLink", &card, {0, kPanelButtonsY, 0}, kShareLinkSize);
+    addImage(button, art::button(share_art::kButtonFill), /*takesTaps=*/true);
+    Element& caption = createAt(scene, "Caption", &button, {0, 4, 0}, kShareLinkSize);
+    auto& captionText = addText(caption, sceneText(scene, texts::TextId::ShareLinkButton),
+                                kShareLinkFont, art::palette::kInkLight, true);
+    captionText.wrap = false;
+
+    Element& note = createAt(scene, "Copied", &panel, kCopiedNoteAt, kCopiedNoteSize);
+    addImage(note, art::button(art::palette::kInk));
+    Element& noteLabel = createAt(scene, "Caption", &note, {0, 4, 0}, kCopiedNoteSize);
+    auto& noteText = addText(noteLabel, sceneText(scene, texts::TextId::LinkCopiedNote),
+                             kShareLinkFont, art::palette::kInkLight, true);
+    noteText.wrap = false;
+    note.setActive(false);
+
+    auto& share = button.addComponent<ShareLink>();
+    share.url = parts.options.downloadUrl;
+    share.caption = &captionText;
+    share.note = &note;
+    share.noteText = &noteText;
+    addTap(button, [&share] { share.onclicked(); });
+    qr.note = &note;
+}
+
 // The QR panel covers the canvas, so a tap anywhere outside its buttons closes it.
 void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
     engine::Scene& scene = parts.scene;
@@ -146,11 +179,12 @@ void buildQrPanel(SceneParts& parts, Element& share, ShareQR& shareQR) {
     auto& getItText =
         addText(getIt, sceneText(scene, texts::TextId::QRCaption), 46, art::palette::kInk, true);
     Element& address =
-        createAt(scene, "Address", &card, {0, hasCode ? kAddressY : 20.0f, 0}, {760, 70});
-    addText(address, parts.options.downloadUrl, 28, art::palette::kInkSoft, false);
+        createAt(scene, "Address", &card, {0, hasCode ? kAddressY : 20.0f, 0}, {760, 96});
+    addText(address, parts.options.downloadUrl, 36, art::palette::kInkSoft, false);
     addPanelButtons(parts, card);
 
     auto& qr = panel.addComponent<QR>();
+    addShareLink(parts, panel, card, qr);
     qr.getIt = &getItText;
     qr.shareQR = &share;
     qr.me = &panel;

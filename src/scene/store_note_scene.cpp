@@ -14,7 +14,7 @@ namespace {
 
 constexpr engine::Vec3 kNoteAt{0, engine::kCanvasHeight / 2 - 28, 5};
 constexpr engine::Vec2 kNoteSize{760, 48};  // clear of the header's buttons at the sides
-constexpr float kNoteFont = 30;
+constexpr float kNoteFont = 36;
 
 }  // namespace
 

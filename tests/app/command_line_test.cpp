@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/language.h"
+
 namespace {
 
 using app::AdsMode;
@@ -128,6 +130,58 @@ TEST(CommandLineTest, UsageNamesEveryFlag) {
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     }
     EXPECT_EQ(usage.back(), '\n');
+}
+
+// --lang takes the system-language names and BCP 47 tags alike (the page passes ?lang= and the
+// browser's first language as they come); a tag of a language the game has no text in, or
+// anything that is neither, reads in English as an unknown name does.
+TEST(CommandLineTest, LanguageTagsPickTheGameLanguage) {
+    struct Case {
+        const char* value;
+        const char* name;  // the system-language name the game is given
+        engine::Language language;
+    };
+    using engine::Language;
+    for (const Case c : {
+             Case{"English", "English", Language::English},
+             Case{"ChineseSimplified", "ChineseSimplified", Language::SimplifiedChinese},
+             Case{"Chinese", "Chinese", Language::SimplifiedChinese},
+             Case{"ChineseTraditional", "ChineseTraditional", Language::TraditionalChinese},
+             Case{"Japanese", "Japanese", Language::Japanese},
+             Case{"ja", "Japanese", Language::Japanese},
+             Case{"ja-JP", "Japanese", Language::Japanese},
+             Case{"JA-jp", "Japanese", Language::Japanese},
+             Case{"zh", "Chinese", Language::SimplifiedChinese},
+             Case{"zh-CN", "ChineseSimplified", Language::SimplifiedChinese},
+             Case{"zh-SG", "ChineseSimplified", Language::SimplifiedChinese},
+             Case{"zh-Hans", "ChineseSimplified", Language::SimplifiedChinese},
+             Case{"zh-Hans-HK", "ChineseSimplified", Language::SimplifiedChinese},
+             Case{"zh-TW", "ChineseTraditional", Language::TraditionalChinese},
+             Case{"zh-tw", "ChineseTraditional", Language::TraditionalChinese},
+             Case{"zh-HK", "ChineseTraditional", Language::TraditionalChinese},
+             Case{"zh-MO", "ChineseTraditional", Language::TraditionalChinese},
+             Case{"zh-Hant", "ChineseTraditional", Language::TraditionalChinese},
+             Case{"zh-hant", "ChineseTraditional", Language::TraditionalChinese},
+             Case{"zh-Hant-TW", "ChineseTraditional", Language::TraditionalChinese},
+             Case{"zh_TW", "ChineseTraditional", Language::TraditionalChinese},
+             Case{"en", "English", Language::English},
+             Case{"en-GB", "English", Language::English},
+             Case{"en-US-u-ca-gregory", "English", Language::English},
+             Case{"fr-FR", "French", Language::English},
+             Case{"ko", "Korean", Language::English},
+             Case{"xx-YY", "xx-YY", Language::English},
+             Case{"jav", "jav", Language::English},
+             Case{"zh-", "zh-", Language::English},
+             Case{"Klingon", "Klingon", Language::English},
+         }) {
+        SCOPED_TRACE(c.value);
+        const ParsedCommandLine parsed = parse({"--lang", c.value});
+        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+        EXPECT_EQ(parsed.options.language, c.name);
+        EXPECT_EQ(
+            engine::languageOfSystemLanguage(*parsed.options.language).value_or(Language::English),
+            c.language);
+    }
 }
 
 }  // namespace

@@ -149,6 +149,35 @@ TEST_F(PointerTest, ContainsPointUsesWorldPositionAndScale) {
     EXPECT_FALSE(engine::containsPoint(child, {200, 121}));
 }
 
+// A small picture takes taps over its graphic's least hit size, centred on it and scaled with
+// it; a neighbour drawn above still wins where the two meet, and a hidden one takes none.
+TEST_F(PointerTest, AHitAreaGrowsToTheGraphicsLeastHitSize) {
+    engine::Element& parent = scene_.createElement("Parent");
+    parent.localPosition = {100, 0, 0};
+    parent.localScale = {2, 2, 1};
+    engine::Element& gear = panel("Gear", {0, 0, 0}, {30, 30}, &parent);
+    button(gear);
+    gear.getComponent<engine::Image>()->minHitSize = {72, 40};
+    const engine::HitArea area = engine::hitArea(gear);
+    EXPECT_EQ(area.centre, (engine::Vec2{100, 0}));
+    EXPECT_EQ(area.size, (engine::Vec2{144, 80}));
+    EXPECT_EQ(tap({171, 39}), Names{"Gear"});  // inside the grown area, outside the picture
+    EXPECT_EQ(tap({173, 0}), Names{});
+    EXPECT_EQ(tap({100, 41}), Names{});
+    EXPECT_TRUE(engine::containsPoint(gear, {129, 0}));
+    EXPECT_FALSE(engine::containsPoint(gear, {131, 0})) << "the drawn rectangle stays as it is";
+
+    gear.getComponent<engine::Image>()->minHitSize = {10, 10};  // smaller than the picture
+    EXPECT_EQ(engine::hitArea(gear).size, (engine::Vec2{60, 60}));
+
+    gear.getComponent<engine::Image>()->minHitSize = {72, 72};
+    engine::Element& neighbour = panel("Neighbour", {200, 0, 0}, {100, 100});
+    button(neighbour);
+    EXPECT_EQ(tap({160, 0}), Names{"Neighbour"});  // drawn later, above the grown area
+    gear.setActive(false);
+    EXPECT_EQ(tap({100, 0}), Names{});
+}
+
 // A click handler may add handlers; they run from the next tap on.
 TEST_F(PointerTest, ButtonHandlersMayAddHandlersWithoutRunningThemNow) {
     engine::Element& target = panel("Target", {0, 0, 0}, {100, 100});

@@ -122,7 +122,8 @@ TEST(KeyboardFocus, StaysOnTheQrPanelWhileItIsOpenAndEscapeClosesIt) {
     EXPECT_TRUE(focusPath(play.s).starts_with("QR/")) << focusPath(play.s);
     for (const char* key : {"Down", "Left", "Tab", "Right", "Up", "Shift+Tab", "Tab", "Down"}) {
         const std::string path = press(play.s, key);
-        EXPECT_TRUE(path == "QR/Card/Rank" || path == "QR/Card/Rate") << key << ": " << path;
+        EXPECT_TRUE(path == "QR/Card/Rank" || path == "QR/Card/ShareLink" || path == "QR/Card/Rate")
+            << key << ": " << path;
         EXPECT_EQ(focusLine(play.s), ringOn(play.s, path));
     }
     // N belongs to the game below: it does nothing while the panel covers it.
@@ -318,3 +319,43 @@ TEST(KeyboardFocus, F11SwitchesFullScreen) {
 }
 
 }  // namespace
+
+// The panels that Escape closes, counted up to the one on top: what the browser's Back closes,
+// one entry of its history each. The game-over panel and an armed swap are not such panels.
+TEST(KeyboardFocus, CountsThePanelsThatEscapeCloses) {
+    struct Step {
+        const char* script;
+        int panels;
+    };
+    const std::vector<Step> settingsAndHelp = {
+        {"wait 1\n", 0},
+        {"tap Buttons/Settings\nwait 1\n", 1},
+        {"tap SettingsPanel/Help\nwait 1\n", 2},
+        {"key Escape\nwait 1\n", 1},
+        {"key Escape\nwait 1\n", 0},
+        {"tap Buttons/Swap\nwait 1\n", 0},
+    };
+    Play play(item_test::itemGame(item_test::lettersWithAPair(), 0));
+    for (const Step& step : settingsAndHelp) {
+        run(play.s, step.script);
+        EXPECT_EQ(focus(play.s).closablePanelsShown(), step.panels) << step.script;
+    }
+    EXPECT_TRUE(play.shown("Buttons/Swap/Activation")) << "the swap is armed";
+
+    const std::vector<Step> shareAndLeaderboard = {
+        {"tap Share\nwait 1\n", 1},
+        {"tap QR/Card/Rank\nwait 1\n", 2},
+        {"key Escape\nwait 1\n", 1},
+        {"key Escape\nwait 1\n", 0},
+    };
+    Play sharing(share_test::gameInProgress());
+    for (const Step& step : shareAndLeaderboard) {
+        run(sharing.s, step.script);
+        EXPECT_EQ(focus(sharing.s).closablePanelsShown(), step.panels) << step.script;
+    }
+
+    Play over(finishedGame());
+    run(over.s, "wait 1\n");
+    ASSERT_TRUE(over.shown("GameOver"));
+    EXPECT_EQ(focus(over.s).closablePanelsShown(), 0);
+}

@@ -61,6 +61,21 @@ TEST(SettingsPanel, TheGearOpensItAndItsButtonOrATapOutsideClosesIt) {
     }
 }
 
+// The gear is a small picture, but a thumb that lands 22 CSS pixels (66 units, on a phone 360
+// pixels wide) from its centre, in any direction, still opens the settings.
+TEST(SettingsPanel, ATapAThumbsWidthFromTheGearsCentreOpensIt) {
+    const engine::Vec2 offsets[] = {{66, 0},  {-66, 0},  {0, 66},   {0, -66},
+                                    {46, 46}, {-46, 46}, {46, -46}, {-46, -46}};
+    for (const engine::Vec2 offset : offsets) {
+        SCOPED_TRACE(std::to_string(offset.x) + ", " + std::to_string(offset.y));
+        Play play(gameWithAPair());
+        const engine::Vec2 gear = play.at("Buttons/Settings").worldPosition().xy();
+        play.s.click(gear + offset);
+        play.s.frames(1);
+        EXPECT_TRUE(play.shown("SettingsPanel"));
+    }
+}
+
 TEST(SettingsPanel, WhileOpenTheBoardTakesNoTap) {
     Play play(gameWithAPair());
     play.tap("Buttons/Settings");

@@ -1,9 +1,10 @@
 // Every text of the scene reads against what is drawn behind it, to WCAG AA: 4.5:1, or 3:1 for
-// large text. The scene is run into each of its screens in the four languages; for every text
-// of the draw list, the colour behind its centre is found by painting the sprite parts drawn
-// before it at that point (with their tints and the canvas groups' alpha), and each colour of
-// its mark-up is checked against it. Preview letters are checked the same way: their glyph
-// against the empty cell they stand on.
+// large text; and every screen holds on a small phone (screen_layout.h): texts large enough,
+// none over another, tap targets a thumb can hit, none over another. The scene is run into each of
+// its screens in the four languages; for every text of the draw list, the colour behind its centre
+// is found by painting the sprite parts drawn before it at that point (with their tints and the
+// canvas groups' alpha), and each colour of its mark-up is checked against it. Preview letters are
+// checked the same way: their glyph against the empty cell they stand on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,20 +14,27 @@
 #include <variant>
 #include <vector>
 
+#include "backend/stand_ins/sponsor_videos.h"
 #include "board_play_fixture.h"
+#include "draw_probe.h"
 #include "engine/render/draw_builder.h"
 #include "engine/ui/contrast.h"
 #include "engine/ui/markup.h"
 #include "game/board/letter_images.h"
+#include "game/screens/store_note.h"
 #include "game/texts/text_table.h"
 #include "item_session_fixture.h"
 #include "scene/service_panels_scene.h"
 #include "scene/settings_art.h"
+#include "screen_layout.h"
 #include "share_fixture.h"
 #include "tutorial_fixture.h"
 
 namespace {
 
+using draw_probe::colourBehind;
+using draw_probe::coveredLater;
+using draw_probe::tinted;
 using engine::Color;
 using engine::DrawImage;
 using engine::DrawText;
@@ -40,80 +48,6 @@ bool isLarge(const DrawText& text, float size) {
     return units >= 72 || (text.bold && units >= 56);
 }
 
-bool insideRoundedRect(Vec2 p, const SpritePart& part, Vec2 box) {
-    const Vec2 half{std::fabs(part.size.x * box.x) / 2, std::fabs(part.size.y * box.y) / 2};
-    const Vec2 d{std::fabs(p.x - part.centre.x * box.x), std::fabs(p.y - part.centre.y * box.y)};
-    if (d.x > half.x || d.y > half.y) return false;
-    const float minSide = 2 * std::min(half.x, half.y);
-    const float radius = std::min(part.cornerRadius * minSide, minSide / 2);
-    const Vec2 corner{d.x - (half.x - radius), d.y - (half.y - radius)};
-    const bool inCorner = corner.x > 0 && corner.y > 0;
-    if (inCorner && std::hypot(corner.x, corner.y) > radius) return false;
-    if (part.stroke <= 0) return true;
-    const float band = part.stroke * minSide;
-    return d.x > half.x - band || d.y > half.y - band;  // on the outline, not inside it
-}
-
-bool insideEllipse(Vec2 p, const SpritePart& part, Vec2 box) {
-    const Vec2 half{std::fabs(part.size.x * box.x) / 2, std::fabs(part.size.y * box.y) / 2};
-    if (half.x <= 0 || half.y <= 0) return false;
-    const float dx = (p.x - part.centre.x * box.x) / half.x;
-    const float dy = (p.y - part.centre.y * box.y) / half.y;
-    const float r = dx * dx + dy * dy;
-    if (r > 1) return false;
-    if (part.stroke <= 0) return true;
-    const float band = part.stroke * 2 * std::min(half.x, half.y) / std::max(half.x, half.y);
-    return std::sqrt(r) > 1 - band;
-}
-
-bool insidePolygon(Vec2 p, const SpritePart& part, Vec2 box) {
-    bool inside = false;
-    const auto& pts = part.points;
-    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-        const Vec2 a{pts[i].x * box.x, pts[i].y * box.y};
-        const Vec2 b{pts[j].x * box.x, pts[j].y * box.y};
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) {
-            inside = !inside;
-        }
-    }
-    return inside;
-}
-
-// Whether a filled part of the sprite covers `p` (relative to the image's centre). Glyphs and
-// QR cells are left out: texts are never placed on them.
-bool covers(const SpritePart& part, Vec2 p, Vec2 box) {
-    switch (part.kind) {
-        case SpritePart::Kind::RoundedRect:
-            return insideRoundedRect(p, part, box);
-        case SpritePart::Kind::Ellipse:
-            return insideEllipse(p, part, box);
-        case SpritePart::Kind::Polygon:
-            return part.points.size() >= 3 && insidePolygon(p, part, box);
-        default:
-            return false;
-    }
-}
-
-Color tinted(Color part, Color tint) {
-    return {part.r * tint.r, part.g * tint.g, part.b * tint.b, part.a * tint.a};
-}
-
-// The colour at `point` once the first `count` commands of `list` are painted.
-Color colourBehind(const engine::DrawList& list, std::size_t count, Vec2 point) {
-    Color colour = list.background;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto* image = std::get_if<DrawImage>(&list.commands[i]);
-        if (!image) continue;
-        const Vec2 p = point - image->centre;
-        for (const SpritePart& part : image->sprite->parts) {
-            if (covers(part, p, image->size)) {
-                colour = engine::blendOver(tinted(part.color, image->tint), colour);
-            }
-        }
-    }
-    return colour;
-}
-
 std::string hex(Color c) {
     std::ostringstream out;
     out << std::hex;
@@ -122,22 +56,6 @@ std::string hex(Color c) {
         out << (v < 16 ? "0" : "") << v;
     }
     return "#" + out.str();
-}
-
-// Whether an image drawn after command `index` hides `point` (a veil over the board dims the
-// texts below it: they are not read then, the panel on top is).
-bool coveredLater(const engine::DrawList& list, std::size_t index, Vec2 point) {
-    for (std::size_t i = index + 1; i < list.commands.size(); ++i) {
-        const auto* image = std::get_if<DrawImage>(&list.commands[i]);
-        if (!image) continue;
-        for (const SpritePart& part : image->sprite->parts) {
-            if (part.color.a * image->tint.a >= 0.5f &&
-                covers(part, point - image->centre, image->size)) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // Every text of the scene as it is drawn now and not hidden below a panel, checked; `where`
@@ -164,6 +82,7 @@ void expectReadableTexts(app::GameSession& session, const std::string& where) {
         }
     }
     EXPECT_GT(checked, 0) << where << ": no text drawn";
+    layout_test::expectLegibleScreen(session, where);
 }
 
 const char* const kLanguages[] = {"English", "ChineseSimplified", "ChineseTraditional", "Japanese"};
@@ -183,6 +102,9 @@ TEST(TextContrast, PlayWithTimersOffersAndEveryTip) {
         play.s.wait(1);
         show(play.s, "Buttons/ClearA/Disabled/Offer");
         show(play.s, "Buttons/Swap/Disabled/Offer");
+        // The note as while the store takes no writes (the store here is healthy).
+        play.at("StoreHealth").getComponent<StoreNote>()->setEnabled(false);
+        show(play.s, "StoreHealth/NotKept");
         play.s.frames(1);
         expectReadableTexts(play.s, std::string(language) + " play");
         Game& game = play.game();
@@ -267,14 +189,16 @@ TEST(TextContrast, TheTutorialFromItsFirstLessonToItsClosingPanel) {
         auto session = tutorial_test::firstRun(language);
         session->frames(2);
         expectReadableTexts(*session, std::string(language) + " lesson 1");
-        session->tap("Teach/Lesson1/Cell2");
-        session->wait(2);
+        tutorial_test::playLessonStep(*session, 1, 2);
         expectReadableTexts(*session, std::string(language) + " lesson 2");
-        for (auto* panel : {"Teach/Lesson1", "Teach/Lesson2", "Teach/Lesson3", "Teach/Lesson4"})
-            session->scene().find(panel)->setActive(false);
-        show(*session, "Teach/Closing");
-        show(*session, "Teach/Finish");
+        tutorial_test::playLessonStep(*session, 2, 2);
+        tutorial_test::playLessonStep(*session, 2, 7);
+        expectReadableTexts(*session, std::string(language) + " lesson 3");
+        tutorial_test::playLessonStep(*session, 3, 2);
+        expectReadableTexts(*session, std::string(language) + " lesson 4");
+        tutorial_test::playLessonStep(*session, 4, 2);
         session->wait(1);
+        ASSERT_EQ(tutorial_test::shownPanels(*session), std::vector<std::string>{"Closing"});
         expectReadableTexts(*session, std::string(language) + " closing panel");
     }
 }
@@ -352,37 +276,67 @@ TEST(TextContrast, PlayPanelsAndTheTutorialInTheDarkTheme) {
     }
 }
 
-TEST(TextContrast, APreviewLetterReadsOnItsEmptyCell) {
+TEST(TextContrast, APreviewLetterReadsOnItsEmptyCellInBothThemes) {
     // Previews of every letter on an otherwise empty board. Deals store only "A" to "C" as
     // previews (the start-up drops any other), so the later letters are shown directly.
-    for (int level = 1; level <= 7; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        item_test::Play play(play_test::storedBoard({{0, 1}}, {{12, 1}, {18, 1}}));
-        board::showPreview(play.game(), 12, level);
-        board::showPreview(play.game(), 18, level);
-        play.s.wait(1);
-        engine::DrawList list;
-        engine::buildDrawList(play.s.scene(), list);
-        const Vec2 cell = play.at("Board/Cell12").worldPosition().xy();
-        // The glyph's colour is the one painted at the glyph by the last image at the cell.
-        std::size_t last = 0;
-        Color glyph{};
-        bool found = false;
-        for (std::size_t i = 0; i < list.commands.size(); ++i) {
-            const auto* image = std::get_if<DrawImage>(&list.commands[i]);
-            if (!image || !(image->centre == cell)) continue;
-            for (const SpritePart& part : image->sprite->parts) {
-                if (part.kind != SpritePart::Kind::Glyph) continue;
-                glyph = tinted(part.color, image->tint);
-                last = i;
-                found = true;
+    for (const bool dark : {false, true}) {
+        for (int level = 1; level <= 7; ++level) {
+            SCOPED_TRACE(std::string(dark ? "dark" : "light") + " level " + std::to_string(level));
+            item_test::Play play(play_test::storedBoard({{0, 1}}, {{12, 1}, {18, 1}}));
+            if (dark) darken(play.s);
+            board::showPreview(play.game(), 12, level);
+            board::showPreview(play.game(), 18, level);
+            play.s.wait(1);
+            engine::DrawList list;
+            engine::buildDrawList(play.s.scene(), list);
+            const Vec2 cell = play.at("Board/Cell12").worldPosition().xy();
+            // The glyph's colour is the one painted at the glyph by the last image at the cell.
+            std::size_t last = 0;
+            Color glyph{};
+            bool found = false;
+            for (std::size_t i = 0; i < list.commands.size(); ++i) {
+                const auto* image = std::get_if<DrawImage>(&list.commands[i]);
+                if (!image || !(image->centre == cell)) continue;
+                for (const SpritePart& part : image->sprite->parts) {
+                    if (part.kind != SpritePart::Kind::Glyph) continue;
+                    glyph = tinted(part.color, image->tint);
+                    last = i;
+                    found = true;
+                }
             }
+            ASSERT_TRUE(found) << "a glyph is drawn on the preview";
+            const Color behind = colourBehind(list, last, cell + Vec2{0, -70});
+            const Color ink = engine::blendOver(glyph, behind);
+            EXPECT_GE(engine::contrastRatio(ink, behind), engine::kContrastLargeText)
+                << hex(ink) << " on " << hex(behind);
         }
-        ASSERT_TRUE(found) << "a glyph is drawn on the preview";
-        const Color behind = colourBehind(list, last, cell + Vec2{0, -70});
-        const Color ink = engine::blendOver(glyph, behind);
-        EXPECT_GE(engine::contrastRatio(ink, behind), engine::kContrastLargeText)
-            << hex(ink) << " on " << hex(behind);
+    }
+}
+
+// The sponsor's video panel of the window and the page, drawn alone: its words in every
+// language are large enough and apart, and its close button takes a thumb's tap anywhere in a
+// 144-unit square round it.
+TEST(ScreenLayout, TheVideoPanelInEveryLanguage) {
+    const engine::Language languages[] = {
+        engine::Language::English, engine::Language::SimplifiedChinese,
+        engine::Language::TraditionalChinese, engine::Language::Japanese};
+    const float reach = layout_test::kMinTargetUnits / 2;
+    const Vec2 corners[] = {{reach, reach}, {-reach, reach}, {reach, -reach}, {-reach, -reach}};
+    for (const engine::Language language : languages) {
+        SCOPED_TRACE(static_cast<int>(language));
+        backend::SponsorVideos videos(true);
+        videos.setLanguage(language);
+        videos.first().show("item", [](engine::VideoResult) {});
+        ASSERT_TRUE(videos.isOpen());
+        engine::DrawList list;
+        videos.appendTo(list);
+        layout_test::expectLegibleTexts(list, language, "video panel");
+        for (const Vec2 corner : corners) {
+            videos.tap(backend::SponsorVideos::kCloseButton + corner);
+            EXPECT_FALSE(videos.isOpen()) << "a tap at " << corner.x << ", " << corner.y;
+            videos.pump();
+            videos.first().show("item", [](engine::VideoResult) {});
+        }
     }
 }
 

@@ -1,13 +1,17 @@
 // A player's first visit on a phone, as one story on one page: the four lessons and the finish
 // by touch, the first merge of the first game, a reload that resumes it, and a reload with the
-// network gone that still plays.
+// network gone that still plays. And the bytes a first visit moves: each file once, compressed,
+// the service worker's offline copy included.
 import assert from 'node:assert/strict';
+import { readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
   boardLetters,
   element,
   openGame,
   phonePage,
+  siteDir,
   startBrowser,
   startServer,
   stored,
@@ -111,3 +115,76 @@ test(
     assert.ok(writes.length > 0, 'the step was not stored');
   },
 );
+
+// The site's files a first visit in English needs (the worker's shell, the worker, the Latin
+// font), each at its compressed size as the server sends it to a browser that takes brotli.
+function compressedSiteBytes() {
+  const shell = JSON.parse(/const SHELL = (\[.*?\]);/s.exec(readFileSync(join(siteDir, 'sw.js'), 'utf8'))[1]);
+  const names = [
+    ...shell,
+    'sw.js',
+    'fonts/lexifuse-latin-regular.woff2',
+    'fonts/lexifuse-latin-bold.woff2',
+  ].map((address) => {
+    const path = address.replace(/\?.*$/, '');
+    return path === './' || path === '' ? 'index.html' : path;
+  });
+  let bytes = 0;
+  for (const name of new Set(names)) {
+    const file = join(siteDir, name);
+    let size = statSync(file).size;
+    try {
+      size = statSync(file + '.br').size;
+    } catch {
+      // no brotli form: sent as it is
+    }
+    bytes += size;
+  }
+  return bytes;
+}
+
+test('a first visit moves each file once, compressed, the offline copy included', async () => {
+  // A server and a browser of its own: nothing cached, nothing counted before.
+  const own = await startServer();
+  const fresh = await startBrowser();
+  // What the server sent: every answer by address, and every byte on its sockets.
+  const sockets = [];
+  const answers = [];
+  const onConnection = (socket) => sockets.push(socket);
+  const onRequest = (request, response) =>
+    response.on('finish', () => answers.push({ url: request.url, status: response.statusCode }));
+  own.server.on('connection', onConnection);
+  own.server.on('request', onRequest);
+  try {
+    const phone = await phonePage(fresh.context);
+    // What the page's own requests moved, as DevTools counts it.
+    let pageBytes = 0;
+    const asked = [];
+    await phone.cdp.send('Network.enable');
+    phone.cdp.on('Network.requestWillBeSent', (event) => asked.push(event.request.url));
+    phone.cdp.on('Network.loadingFinished', (event) => (pageBytes += event.encodedDataLength));
+    await openGame(phone, own.url('?lang=English'));
+    await phone.page.evaluate(() => navigator.serviceWorker.ready);
+    const sent = sockets.reduce((sum, socket) => sum + socket.bytesWritten, 0);
+    const site = compressedSiteBytes();
+    console.log(`first visit: ${sent} B sent (${pageBytes} B by the page), compressed site ${site} B`);
+    assert.ok(sent <= 1.2 * site, `${sent} B sent for a compressed site of ${site} B`);
+    assert.ok(pageBytes <= sent, `the page counted ${pageBytes} B of ${sent} B sent`);
+    // The preloaded copies were the ones used: the page asked for nothing twice.
+    assert.deepEqual(asked, [...new Set(asked)], 'the page asked twice');
+    // Each versioned file was downloaded once: the worker took them from the HTTP cache.
+    const downloads = answers.filter((a) => a.status === 200).map((a) => a.url);
+    const versioned = downloads.filter((url) => url.includes('?v='));
+    assert.deepEqual(versioned, [...new Set(versioned)], `downloaded twice: ${downloads.join(' ')}`);
+    for (const name of ['lexifuse.wasm', 'lexifuse.js', 'page.js']) {
+      assert.equal(versioned.filter((url) => url.startsWith('/' + name + '?')).length, 1, name);
+    }
+    await phone.page.close();
+  } finally {
+    own.server.off('connection', onConnection);
+    own.server.off('request', onRequest);
+    await fresh.close();
+    fresh.removeProfile();
+    await own.stop();
+  }
+});

@@ -42,40 +42,38 @@ after(async () => {
   await server?.stop();
 });
 
+// The browser's first language reaches the game as its tag, read by the game's own rule (the
+// desktop's --lang, whose table test has every tag): the page starts in that language.
 test('the browser languages pick the game language', async () => {
-  const phone = await freshPhone(chromium.context, server);
-  await openGame(phone, server.url('?lang=English'));
   const cases = [
-    [['zh-CN'], 'ChineseSimplified'],
-    [['zh-SG', 'en'], 'ChineseSimplified'],
-    [['zh-Hans-CN'], 'ChineseSimplified'],
-    [['zh'], 'ChineseSimplified'],
-    [['zh-TW'], 'ChineseTraditional'],
-    [['zh-HK'], 'ChineseTraditional'],
-    [['zh-MO'], 'ChineseTraditional'],
-    [['zh-Hant'], 'ChineseTraditional'],
-    [['ja-JP'], 'Japanese'],
-    [['ja'], 'Japanese'],
-    [['en-GB', 'ja'], 'English'],
-    [['fr-FR'], 'English'],
-    [['ko'], 'English'],
-    [[], 'English'],
+    [['zh-HK', 'en'], /^點擊1個空的格子/, 'zh-Hant'],
+    [['zh-SG'], /^点击1个空的格子/, 'zh-Hans'],
+    [['ja-JP'], /^空の格子をクリックし/, 'ja'],
+    [['en-GB', 'ja'], /^Click on the 1 empty grid/, 'en'],
+    [['fr-FR'], /^Click on the 1 empty grid/, 'en'],
   ];
-  for (const [tags, expected] of cases) {
-    assert.equal(
-      await phone.page.evaluate((t) => lexifusePage.browserLanguage(t), tags),
-      expected,
-      tags.join(','),
-    );
+  for (const [tags, text, lang] of cases) {
+    const phone = await freshPhone(chromium.context, server);
+    await phone.page.addInitScript({
+      content: `Object.defineProperty(navigator, 'languages', { get: () => ${JSON.stringify(tags)} });`,
+    });
+    await openGame(phone, server.url());
+    const tip = await waitFor(phone.page, 'Tip');
+    assert.match(tip.text, text, tags.join(','));
+    assert.equal(await phone.page.evaluate(() => document.getElementById('game').lang), lang);
+    await phone.page.close();
   }
-  await phone.page.close();
 });
 
+// ?lang= takes the names of --lang and language tags alike.
 const LESSON_ONE = [
   ['English', /^Click on the 1 empty grid/, 'en'],
   ['ChineseSimplified', /^点击1个空的格子/, 'zh-Hans'],
   ['ChineseTraditional', /^點擊1個空的格子/, 'zh-Hant'],
   ['Japanese', /^空の格子をクリックし/, 'ja'],
+  ['ja', /^空の格子をクリックし/, 'ja'],
+  ['zh-TW', /^點擊1個空的格子/, 'zh-Hant'],
+  ['zh-CN', /^点击1个空的格子/, 'zh-Hans'],
 ];
 
 for (const [language, text, lang] of LESSON_ONE) {
@@ -236,7 +234,7 @@ test('a page that reads another frame format than the game sends says so and dra
   await phone.page.close();
 });
 
-test('the QR panel drawn on the canvas scans to the download address', async (t) => {
+test("the QR panel drawn on the canvas scans to the page's own address", async (t) => {
   const zbarimg = spawnSync('sh', ['-c', 'command -v zbarimg'], { encoding: 'utf8' }).stdout.trim();
   if (!zbarimg) {
     t.skip('zbarimg (zbar-tools) is not installed');
@@ -254,7 +252,9 @@ test('the QR panel drawn on the canvas scans to the download address', async (t)
     await phone.page.locator('#game').screenshot({ path: png });
     return spawnSync(zbarimg, ['--raw', '-q', '--nodbus', png], { encoding: 'utf8' }).stdout.trim();
   };
-  const address = 'https://lexifuse.example.org/download';
+  // Where the page is served from, without its query: the code leads another phone here.
+  const address = await phone.page.evaluate(() => location.origin + location.pathname);
+  assert.ok(address.startsWith('http://127.0.0.1:'), address);
   try {
     await until(scan, (text) => text === address, { timeout: 10000, what: 'the QR code to read' });
   } finally {

@@ -9,6 +9,7 @@ import {
   freshPhone,
   gameInProgress,
   openGame,
+  screenPoint,
   seedStore,
   settingsDatabase,
   startBrowser,
@@ -130,5 +131,38 @@ test('F11 and the full-screen row use one switch and show what the page is', asy
   await agree(false);
   if (!granted) console.log('full screen is not available in this browser: only "Off" was seen');
   assert.equal((await element(phone.page, 'SettingsPanel')).shown, true);
+  await phone.page.close();
+});
+
+// On a phone 360 CSS pixels wide a thumb that lands 22 pixels from the small gear's centre, in
+// any direction, still opens the settings.
+test('on a 360-px phone a touch 22 px from the gear opens the settings', async () => {
+  const phone = await freshPhone(chromium.context, server);
+  await phone.cdp.send('Emulation.setDeviceMetricsOverride', {
+    width: 360,
+    height: 800,
+    deviceScaleFactor: 3,
+    mobile: true,
+  });
+  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(gameInProgress()) });
+  await openGame(phone, server.url('?lang=English&ads=off'));
+  const width = await phone.page.evaluate(
+    () => document.getElementById('game').getBoundingClientRect().width,
+  );
+  assert.ok(Math.abs(width - 360) < 1, `the canvas is ${width} px wide`);
+  const gear = await waitFor(phone.page, 'Buttons/Settings', (e) => e.shown);
+  const centre = await screenPoint(phone, gear.x, gear.y);
+  const offsets = [22, -22].flatMap((d) => [
+    [d, 0],
+    [0, d],
+  ]);
+  for (const [dx, dy] of offsets) {
+    const point = { x: centre.x + dx, y: centre.y + dy };
+    await phone.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await phone.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await waitFor(phone.page, 'SettingsPanel', (e) => e.shown);
+    await tap(phone, 'SettingsPanel/Close');
+    await waitFor(phone.page, 'SettingsPanel', (e) => !e.shown);
+  }
   await phone.page.close();
 });

@@ -1,7 +1,9 @@
 // The share panel as the player sees it: the browser's canvas against the desktop program's
 // screenshot of the same state (the same stored game, the panel opened by a tap), pixel by
-// pixel where both draw the same shapes, by the ink of each line where the fonts differ, and
-// module by module for the QR code, which must also scan.
+// pixel where both draw the same shapes and by the ink of the caption where the fonts differ.
+// The QR code and the address line lead elsewhere on each (the desktop to the download page
+// of its build, the page to itself): the code sits in the same place at its own module pitch,
+// and the page's code scans to the page's own address.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -25,7 +27,6 @@ import {
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const desktop = process.env.LEXIFUSE_DESKTOP || join(root, 'build', 'test', 'lexifuse');
 const zbarimg = spawnSync('sh', ['-c', 'command -v zbarimg'], { encoding: 'utf8' }).stdout.trim();
-const DOWNLOAD_URL = 'https://lexifuse.example.org/download';
 
 let server;
 let chromium;
@@ -113,11 +114,12 @@ async function browserScreenshot(values) {
   });
   assert.deepEqual([width, height], [1080, 1920]);
   const places = {};
-  for (const path of ['QR/Card', 'QR/Card/Code', 'QR/Card/GetIt', 'QR/Card/Address']) {
+  for (const path of ['QR/Card', 'QR/Card/Code', 'QR/Card/GetIt', 'QR/Card/Address', 'QR/Card/ShareLink']) {
     places[path] = await element(phone.page, path);
   }
+  const address = await phone.page.evaluate(() => location.origin + location.pathname);
   await phone.page.close();
-  return { png: Buffer.from(url.split(',')[1], 'base64'), places };
+  return { png: Buffer.from(url.split(',')[1], 'base64'), places, address };
 }
 
 // What the two pictures hold where the panel is, measured in a blank page of the browser.
@@ -176,27 +178,20 @@ async function measure(desktopPng, browserPng, boxes) {
           }
           return { box: [left, top, right, bottom], count };
         };
-        // The QR code's modules, read at each module's centre in the box of its dark modules.
-        const modules = (picture, box, side) => {
+        // The box of a QR code's dark modules, and its module pitch: the top left finder
+        // pattern's first row is seven dark modules.
+        const code = (picture, box) => {
           const found = ink(picture, box, 128).box;
-          const pitch = (found[2] - found[0]) / side;
-          const rows = [];
-          for (let row = 0; row < side; ++row) {
-            let line = '';
-            for (let column = 0; column < side; ++column) {
-              const x = Math.floor(found[0] + (column + 0.5) * pitch);
-              const y = Math.floor(found[1] + (row + 0.5) * pitch);
-              line += picture.data[(y * picture.width + x) * 4] < 128 ? '#' : '.';
-            }
-            rows.push(line);
-          }
-          return { box: found, rows };
+          const y = found[1] + 2;
+          let x = found[0];
+          while (x < found[2] && picture.data[(y * picture.width + x) * 4] < 128) ++x;
+          return { box: found, pitch: (x - found[0]) / 7 };
         };
         return {
-          shapes: differing(boxes.card, [boxes.code, boxes.caption, boxes.address]),
+          shapes: differing(boxes.card, [boxes.code, boxes.caption, boxes.address, boxes.shareLink]),
           caption: [ink(a, boxes.caption, 180), ink(b, boxes.caption, 180)],
           address: [ink(a, boxes.address, 180), ink(b, boxes.address, 180)],
-          qr: [modules(a, boxes.code, boxes.modules), modules(b, boxes.code, boxes.modules)],
+          qr: [code(a, boxes.code), code(b, boxes.code)],
         };
       },
       { pictures: [desktopPng.toString('base64'), browserPng.toString('base64')], boxes },
@@ -214,14 +209,7 @@ const boxAt = (place, width, height) => [
   Math.round(960 - place.y + height / 2),
 ];
 
-// The finder patterns and the timing lines between them: the same in every QR code of a
-// version, whatever its mask.
-function fixedModules(rows) {
-  const side = rows.length;
-  const fixed = (x, y) =>
-    (x < 8 && y < 8) || (x >= side - 8 && y < 8) || (x < 8 && y >= side - 8) || x === 6 || y === 6;
-  return rows.map((row, y) => [...row].map((cell, x) => (fixed(x, y) ? cell : ' ')).join(''));
-}
+const centreOf = (box) => [(box[0] + box[2]) / 2, (box[1] + box[3]) / 2];
 
 test('the share panel draws as on the desktop and its QR code scans', async (t) => {
   if (!existsSync(desktop)) {
@@ -230,11 +218,12 @@ test('the share panel draws as on the desktop and its QR code scans', async (t) 
   }
   const values = gameInProgress();
   const desktopPng = desktopScreenshot(values);
-  const { png: browserPng, places } = await browserScreenshot(values);
+  const { png: browserPng, places, address: pageAddress } = await browserScreenshot(values);
   writeFileSync(join(folder, 'browser.png'), browserPng);
+  assert.equal(places['QR/Card/Address'].text, pageAddress);
 
-  // The card (820 x 1136), the code (640 x 640, 29 modules and a quiet zone), the caption and
-  // the address under it, split half way between their centres.
+  // The card (820 x 1136), the code (640 x 640), the caption and the address under it, split
+  // half way between their centres, and the share-link button with its label.
   const caption = places['QR/Card/GetIt'],
     address = places['QR/Card/Address'];
   const split = Math.round(960 - (caption.y + address.y) / 2);
@@ -243,35 +232,41 @@ test('the share panel draws as on the desktop and its QR code scans', async (t) 
     code: boxAt(places['QR/Card/Code'], 640, 640),
     caption: [...boxAt(caption, 760, 120).slice(0, 3), split],
     address: [boxAt(address, 760, 70)[0], split, ...boxAt(address, 760, 70).slice(2)],
-    modules: 29,
+    shareLink: boxAt(places['QR/Card/ShareLink'], 300, 150),
   };
   const seen = await measure(desktopPng, browserPng, boxes);
 
   // The card, the buttons and the code's paper: the same shapes in the same places.
   assert.ok(seen.shapes < 200, `${seen.shapes} pixels of the panel's shapes differ from the desktop's`);
-  // Each line of text where the desktop has it, as wide and as dark, in its own line.
-  for (const line of ['caption', 'address']) {
-    const [wanted, drawn] = seen[line];
-    assert.ok(wanted.count > 500, `the desktop's ${line} has ink`);
-    wanted.box.forEach((edge, i) =>
-      assert.ok(
-        Math.abs(drawn.box[i] - edge) <= 8,
-        `the ${line}'s ink ${drawn.box} against the desktop's ${wanted.box}`,
-      ),
-    );
-    const ratio = drawn.count / wanted.count;
-    assert.ok(ratio > 0.75 && ratio < 1.33, `the ${line} has ${ratio.toFixed(2)} of the desktop's ink`);
-  }
-  // The code: in the same place at the same size, module for module where every encoder of
-  // this version agrees (the desktop's encoder may pick another mask for the data).
-  const [wantedCode, drawnCode] = seen.qr;
-  wantedCode.box.forEach((edge, i) =>
+  // The caption where the desktop has it, as wide and as dark, in its own line.
+  const [wanted, drawn] = seen.caption;
+  assert.ok(wanted.count > 500, "the desktop's caption has ink");
+  wanted.box.forEach((edge, i) =>
     assert.ok(
-      Math.abs(drawnCode.box[i] - edge) <= 1,
-      `the code's modules ${drawnCode.box} against the desktop's ${wantedCode.box}`,
+      Math.abs(drawn.box[i] - edge) <= 8,
+      `the caption's ink ${drawn.box} against the desktop's ${wanted.box}`,
     ),
   );
-  assert.deepEqual(fixedModules(drawnCode.rows), fixedModules(wantedCode.rows));
+  const ratio = drawn.count / wanted.count;
+  assert.ok(ratio > 0.75 && ratio < 1.33, `the caption has ${ratio.toFixed(2)} of the desktop's ink`);
+  // The address line: another address, in the same line, centred as the desktop's.
+  const [desktopLine, pageLine] = seen.address;
+  assert.ok(pageLine.count > 200, 'the address line has ink');
+  assert.ok(Math.abs(centreOf(pageLine.box)[0] - centreOf(desktopLine.box)[0]) <= 8, 'centred');
+  assert.ok(Math.abs(pageLine.box[1] - desktopLine.box[1]) <= 8, 'in the same line');
+  // The code: centred where the desktop's is, on whole modules of its own version.
+  const [desktopCode, pageCode] = seen.qr;
+  for (const code of [desktopCode, pageCode]) {
+    const side = (code.box[2] - code.box[0]) / code.pitch;
+    assert.ok(Math.abs(side - Math.round(side)) < 0.3, `${code.box} on ${code.pitch} px modules`);
+    assert.equal((Math.round(side) - 17) % 4, 0, `${side} modules a side is a QR version`);
+  }
+  centreOf(pageCode.box).forEach((at, i) =>
+    assert.ok(
+      Math.abs(at - centreOf(desktopCode.box)[i]) <= 1,
+      `the code at ${pageCode.box}, not ${desktopCode.box}`,
+    ),
+  );
 
   if (!zbarimg) {
     t.diagnostic('zbarimg (zbar-tools) is not installed: the code is not scanned');
@@ -280,5 +275,5 @@ test('the share panel draws as on the desktop and its QR code scans', async (t) 
   const read = spawnSync(zbarimg, ['--raw', '-q', '--nodbus', join(folder, 'browser.png')], {
     encoding: 'utf8',
   });
-  assert.equal(read.stdout.trim(), DOWNLOAD_URL);
+  assert.equal(read.stdout.trim(), pageAddress);
 });

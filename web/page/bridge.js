@@ -1,12 +1,28 @@
 // The page's side of the module's calls (Module.page, see browser_page.h): frames to draw,
-// redraw requests, the store's flushes, sound, the device's state and the game's start.
-import { audio, clips, darkScheme, lightScheme, reducedMotion, setFullScreen } from './device.js';
+// redraw requests, the store's flushes, sound, the device's state (full screen, the share
+// sheet, vibration, the page's address) and the game's start.
+import {
+  audio,
+  clips,
+  darkScheme,
+  lightScheme,
+  offersFullScreen,
+  pageAddress,
+  reducedMotion,
+  setFullScreen,
+  shareLink,
+  vibrate,
+} from './device.js';
 import { draw, takeRedrawRequest } from './painter.js';
 import { knownFormat } from './frame.js';
 import { keep, module, resolveReady, setGame, showMessage, stats } from './session.js';
 import { hideProgress } from './progress.js';
+import { panelsOpen } from './history.js';
 import { flushStore, storeRequests } from './store.js';
 import { measureText } from './text.js';
+
+// How the frame loop waits (browser_page.h reportLoopWait).
+const LOOP_WAITS = ['frame', 'timer', 'input'];
 
 export const fromModule = {
   present(numbersPointer, count, textsPointer, length) {
@@ -39,10 +55,15 @@ export const fromModule = {
   },
   flushStore,
   store: storeRequests,
+  panelsOpen,
   measureText,
   frameTimed(milliseconds) {
     stats.framesRun++;
     keep(stats.frameMs, milliseconds);
+  },
+  loopWaits(kind, milliseconds) {
+    stats.loopWait = LOOP_WAITS[kind];
+    stats.loopWaitMs = milliseconds;
   },
   addClip(samplesPointer, count, sampleRate) {
     const start = samplesPointer >> 2;
@@ -68,6 +89,10 @@ export const fromModule = {
   reducedMotion: () => reducedMotion.matches,
   fullScreen: () => Boolean(document.fullscreenElement),
   setFullScreen,
+  offersFullScreen,
+  address: pageAddress,
+  shareLink,
+  vibrate,
   started(pointer) {
     stats.gameBuiltMs = performance.now();
     setGame(pointer);

@@ -1,5 +1,6 @@
 // The device around the game: the canvas fitted to the viewport, the colour scheme and reduced
-// motion from the page's media queries, full screen and Web Audio.
+// motion from the page's media queries, full screen, Web Audio, the share sheet (or the
+// clipboard) and the vibration motor.
 import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas } from './canvas.js';
 import { requestRedraw } from './painter.js';
 import { game, module } from './session.js';
@@ -46,6 +47,45 @@ export function setFullScreen(on) {
   if (!root.requestFullscreen) return false;
   root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
   return true;
+}
+
+// The settings offer full screen only where asking for it can work: not without the
+// Fullscreen API (every iPhone browser), nor in the installed app's own window.
+export function offersFullScreen() {
+  if (!document.fullscreenEnabled) return false;
+  return !window.matchMedia('(display-mode: standalone)').matches;
+}
+
+// The page's own address, without the query: where the QR code and the share lead.
+export function pageAddress() {
+  return location.origin + location.pathname;
+}
+
+// Hands a link to the phone's share sheet; without one, copies it. 1: the sheet opened, 2: the
+// link is being copied (the game shows its note), 0: neither can be done here.
+export function shareLink(url, title, text) {
+  if (typeof navigator.share === 'function') {
+    // Closing the sheet without sharing rejects; there is nothing to do then.
+    navigator.share({ url, title, text }).catch(() => {});
+    return 1;
+  }
+  if (navigator.clipboard && typeof navigator.clipboard.writeText === 'function') {
+    navigator.clipboard
+      .writeText(url)
+      .catch((error) => console.error('lexifuse: the link was not copied:', error));
+    return 2;
+  }
+  return 0;
+}
+
+// The game's moments by their number (see BrowserDevice::vibrate): a tick for a merge, a
+// longer pattern at game over.
+const VIBRATIONS = [20, [60, 80, 160]];
+
+export function vibrate(moment) {
+  if (typeof navigator.vibrate !== 'function') return;
+  const pattern = VIBRATIONS[moment];
+  if (pattern !== undefined) navigator.vibrate(pattern);
 }
 
 export let audio = null;

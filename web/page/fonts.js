@@ -64,14 +64,6 @@ function loadFont(font) {
   return load;
 }
 
-// The game's language code for a language name of the command line (as the game reads it).
-export function languageCodeOf(name) {
-  if (name === 'ChineseSimplified' || name === 'Chinese') return Language.SimplifiedChinese;
-  if (name === 'ChineseTraditional') return Language.TraditionalChinese;
-  if (name === 'Japanese') return Language.Japanese;
-  return Language.English;
-}
-
 // Starts loading the fonts of a language; resolves once they are on the page.
 export function loadFonts(code) {
   const chosen = FONT_LANGUAGES[code] || FONT_LANGUAGES[Language.English];

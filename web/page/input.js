@@ -4,7 +4,7 @@
 import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas } from './canvas.js';
 import { darkScheme, fitCanvas, lightScheme, startAudio, wakeGame } from './device.js';
 import { requestRedraw } from './painter.js';
-import { game, module, withString } from './session.js';
+import { game, module, pauseFor, withString } from './session.js';
 
 function canvasPoint(event) {
   const box = canvas.getBoundingClientRect();
@@ -55,7 +55,7 @@ function onKeyDown(event) {
 }
 
 export function setHidden(hidden) {
-  if (game) module._lexifuse_page_hidden(game, hidden ? 1 : 0);
+  pauseFor('hidden', hidden);
   if (!hidden) requestRedraw();
 }
 
@@ -70,7 +70,10 @@ export function listen() {
     document.addEventListener(type, (event) => event.preventDefault(), { passive: false });
   }
   window.addEventListener('keydown', onKeyDown);
-  window.addEventListener('resize', fitCanvas);
+  window.addEventListener('resize', () => {
+    fitCanvas();
+    wakeGame();
+  });
   darkScheme.addEventListener('change', wakeGame);
   lightScheme.addEventListener('change', wakeGame);
   document.addEventListener('fullscreenchange', wakeGame);

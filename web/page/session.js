@@ -31,12 +31,26 @@ export const stats = {
   firstFrameMs: 0,
   flushes: 0,
   textsMeasured: 0,
+  // How the frame loop waits: 'frame' (the next animation frame), 'timer' (loopWaitMs) or
+  // 'input' (nothing planned: it requests no animation frame until input comes).
+  loopWait: 'frame',
+  loopWaitMs: 0,
   servedByWorker: Boolean(navigator.serviceWorker && navigator.serviceWorker.controller),
 };
 export const keep = (list, value) => {
   list.push(value);
   if (list.length > 600) list.shift();
 };
+
+// Why the game is paused now ('hidden', 'sideways', 'elsewhere'): it plays only when there is
+// no reason left. The game counts the time away once, by the wall clock, when it resumes.
+const pauses = new Set();
+
+export function pauseFor(reason, paused) {
+  if (paused) pauses.add(reason);
+  else pauses.delete(reason);
+  if (game) module._lexifuse_page_hidden(game, pauses.size ? 1 : 0);
+}
 
 export function showMessage(text) {
   const message = document.getElementById('message');

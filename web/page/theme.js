@@ -49,6 +49,14 @@ export function clearCanvas() {
   context.restore();
 }
 
+// The page's ink on a background (#rrggbb): the dark theme's on a dark one, else the light's.
+export function inkOn(background) {
+  const channels = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(background || '');
+  if (!channels) return '';
+  const [r, g, b] = channels.slice(1).map((hexByte) => parseInt(hexByte, 16) / 255);
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b < 0.5 ? '#e9dfd0' : '#5a3e1b';
+}
+
 // The frame's background (its header's red, green and blue, 0 to 1) around the canvas too.
 export function showBackground(r, g, b) {
   const colour = hex(r, g, b);

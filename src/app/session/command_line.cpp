@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/session/language_tag.h"
 #include "app/session/message_text.h"
 #include "app/session/number_text.h"
 
@@ -38,7 +39,7 @@ constexpr std::array<ValueFlag, 7> kValueFlags = {{
     {"--lang",
      [](std::string_view value, CommandLine& options) -> std::string {
          if (value.empty()) return "--lang needs a language name such as English";
-         options.language = std::string(value);
+         options.language = languageOfArgument(value);
          return {};
      }},
     {"--now",
@@ -162,7 +163,8 @@ std::string usageText() {
            "  --seed N             make every random draw repeatable (default: taken from\n"
            "                       the clock, so every run differs)\n"
            "  --lang LANGUAGE      the device language: English, ChineseSimplified, Chinese,\n"
-           "                       ChineseTraditional, Japanese, Korean, ... (default: from\n"
+           "                       ChineseTraditional, Japanese, Korean, ..., or a language\n"
+           "                       tag such as ja, zh-TW, zh-Hant or en-GB (default: from\n"
            "                       LC_ALL, LC_MESSAGES or LANG)\n"
            "  --now EPOCH          start the wall clock at EPOCH seconds (default: the real\n"
            "                       time); headless, the clock then moves only with frame time\n"

@@ -63,7 +63,17 @@ void GameSession::start(SessionOptions options, const SessionServices& services)
     // A failing store retries after pauses of frame time.
     store_->setRetryClock([this] { return frameSeconds_; });
     device_ = std::make_unique<SessionDevice>(
-        services.device, [this](std::string_view url) { addTrace("url " + std::string(url)); });
+        services.device,
+        SessionDevice::Listeners{
+            .onUrl = [this](std::string_view url) { addTrace("url " + std::string(url)); },
+            .onShare = [this](std::string_view how) { addTrace("share " + std::string(how)); },
+            .onVibrate =
+                [this](engine::Vibration moment) {
+                    addTrace(moment == engine::Vibration::Merge ? "vibrate merge"
+                                                                : "vibrate game-over");
+                    // The sound switch silences the vibrations too, not the trace.
+                    return SettingsPanel::soundOn(*store_);
+                }});
     clockFollowsFrames_ = services.clockFollowsFrames;
     audio_ = std::make_unique<TraceAudio>(*this, services.audio);
     gameService_ = &services.gameService;

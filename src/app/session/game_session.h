@@ -112,7 +112,8 @@ public:
     engine::Language language() const;
 
     // Every event since the start, one line each: "cue NAME", "store KEY VALUE",
-    // "log info TEXT", "log error TEXT", "url URL".
+    // "log info TEXT", "log error TEXT", "url URL", "share sheet|copy URL",
+    // "vibrate merge|game-over".
     const std::vector<std::string>& trace() const { return trace_; }
     // Lines of the trace that start with `prefix` (for example "cue ").
     std::vector<std::string> traceLines(std::string_view prefix) const;

@@ -15,9 +15,19 @@ namespace app {
 
 class SessionDevice : public engine::Device {
 public:
-    // `onUrl` hears each URL the game opens, before the platform opens it; `platform` must
-    // outlive this device.
-    SessionDevice(engine::Device& platform, std::function<void(std::string_view)> onUrl);
+    // What the session hears of the device's use (its trace lines).
+    struct Listeners {
+        // Each URL the game opens, before the platform opens it.
+        std::function<void(std::string_view)> onUrl;
+        // Each link handed on, and how: "share sheet URL", "share copy URL" (an address the
+        // platform opened instead reaches onUrl).
+        std::function<void(std::string_view)> onShare;
+        // Each vibration the game asks for; answers whether the device may vibrate now (the
+        // player's sound switch).
+        std::function<bool(engine::Vibration)> onVibrate;
+    };
+    // `platform` must outlive this device.
+    SessionDevice(engine::Device& platform, Listeners listeners);
 
     std::string systemLanguage() const override { return platform_.systemLanguage(); }
     double utcNow() const override { return held_ ? *held_ : platform_.utcNow() + offset_; }
@@ -30,6 +40,11 @@ public:
     bool prefersReducedMotion() const override { return platform_.prefersReducedMotion(); }
     bool fullScreen() const override { return platform_.fullScreen(); }
     bool setFullScreen(bool on) override { return platform_.setFullScreen(on); }
+    bool offersFullScreen() const override { return platform_.offersFullScreen(); }
+    // Refuses what isOpenableUrl refuses; otherwise hands the link to the platform and traces
+    // what it did with it.
+    engine::LinkShared shareLink(const engine::LinkToShare& link) override;
+    void vibrate(engine::Vibration moment) override;
 
     // Moves the wall clock by `seconds` (negative: back).
     void advance(double seconds) { offset_ += seconds; }
@@ -39,7 +54,7 @@ public:
 
 private:
     engine::Device& platform_;
-    std::function<void(std::string_view)> onUrl_;
+    Listeners listeners_;
     double offset_ = 0;
     std::optional<double> held_;
 };

@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/session/element_dump.h"
 #include "backend/web/browser_page.h"
 #include "backend/web/indexed_db_storage.h"
 #include "engine/core/element.h"
+#include "engine/platform/device.h"
 #include "engine/render/draw_builder.h"
 #include "engine/store/settings_store.h"
 #include "scene/art.h"
@@ -25,7 +28,8 @@ void showError(std::string_view text) {
 backend::BrowserDevice::Options browserDevice(const CommandLine& line) {
     const engine::DesktopDevice::Options desktop = desktopDeviceFor(line, Environment::current());
     return {.language = desktop.language.value_or(Environment::current().language),
-            .startEpoch = desktop.startEpoch};
+            .startEpoch = desktop.startEpoch,
+            .vibrates = !line.mute};
 }
 
 }  // namespace
@@ -47,6 +51,10 @@ BrowserGame::BrowserGame(const CommandLine& line)
                           });
     // The page asks for the trace (window.lexifuse.trace()); it is kept in memory.
     options.keepTrace = true;
+    // The QR code and the share lead to the page itself, wherever it is served from.
+    if (std::string address = backend::browser::pageAddress(); engine::isOpenableUrl(address)) {
+        options.sceneOptions.downloadUrl = std::move(address);
+    }
     SessionServices services{.device = device_,
                              .audio = &audio_,
                              .firstVideo = sponsor_.first(),
@@ -72,18 +80,26 @@ BrowserGame::BrowserGame(const CommandLine& line)
     input_.setGame(session_.get());
     input_.setPanel(&sponsor_);
     input_.setFullScreenKey([this] { device_.setFullScreen(!device_.fullScreen()); });
+    std::vector<engine::KeyboardFocus*> focus;
+    session_->scene().root().getComponentsInChildren(focus, /*includeHidden=*/true);
+    if (!focus.empty()) focus_ = focus.front();
 }
 
 BrowserGame::~BrowserGame() = default;
 
 void BrowserGame::run(std::unique_ptr<BrowserGame> game) {
-    // The page owns the game from here on: the frame loop never returns.
+    // The page owns the game from here on: it lives as long as the page, its loop ticked by
+    // the browser.
     game.release()->loop_->start();
 }
 
 void BrowserGame::compose(engine::DrawList& list) {
     engine::buildDrawList(session_->scene(), list);
     sponsor_.setLanguage(session_->language());
+    if (const int panels = panelsOpen(); panels != panelsTold_) {
+        panelsTold_ = panels;
+        backend::browser::panelsOpen(panels);
+    }
     if (!sponsor_.isOpen()) return;
     sponsor_.appendTo(list);
     // The panel's one button wears the scene's focus ring while the keyboard is in use.
@@ -127,6 +143,25 @@ bool BrowserGame::keyDown(const backend::KeyEvent& event) {
 
 void BrowserGame::wake() {
     loop_->beforeInput(backend::browser::nowMilliseconds());
+}
+
+int BrowserGame::panelsOpen() const {
+    const int scenePanels = focus_ ? focus_->closablePanelsShown() : 0;
+    return scenePanels + (sponsor_.isOpen() ? 1 : 0);
+}
+
+// The sponsor panel is drawn over every panel of the scene, so it is the one on top when open.
+void BrowserGame::back() {
+    if (panelsOpen() == 0) return;
+    // The page took one entry away: the next frame tells the count even when it did not
+    // change (another panel came as this one went), so that the entries follow it again.
+    panelsTold_ = -1;
+    inputCame();
+    if (sponsor_.isOpen()) {
+        sponsor_.dismiss();
+    } else {
+        session_->key(engine::Key::Escape);
+    }
 }
 
 void BrowserGame::storeKept(bool kept, std::string_view reason) {

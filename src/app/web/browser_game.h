@@ -18,6 +18,7 @@
 #include "backend/web/browser_device.h"
 #include "backend/web/browser_loop.h"
 #include "backend/web/web_audio.h"
+#include "engine/ui/focus.h"
 
 namespace app {
 
@@ -44,6 +45,9 @@ public:
     void pointerCancel(backend::PointerId pointer);
     bool keyDown(const backend::KeyEvent& event);
     void pageHidden(bool hidden);
+    // The browser's Back: closes the panel on top as Escape does (the sponsor panel, else the
+    // scene's topmost panel that Escape closes); nothing on the bare board.
+    void back();
     // Something the game reads in its frames changed outside it (the colour scheme, full
     // screen): the loop runs a frame even at rest.
     void wake();
@@ -68,6 +72,8 @@ private:
     int languageCode() const override { return static_cast<int>(session_->language()); }
     bool takeStoreWrites() override { return session_->takeStoreWrites(); }
     void inputCame();
+    // The panels Back would close, one by one: the page keeps one history entry for each.
+    int panelsOpen() const;
 
     // The page's platform services; they outlive the session.
     StoreLogRelay relay_;
@@ -79,6 +85,8 @@ private:
     std::unique_ptr<backend::BrowserLoop> loop_;  // runs the session
     backend::PlayerInput input_;
     engine::SpritePtr overlayRing_;  // the focus ring on the sponsor panel's close button
+    const engine::KeyboardFocus* focus_ = nullptr;  // the scene's, for its panels
+    int panelsTold_ = 0;  // the panels the page last heard of (-1: tell at the next frame)
     bool hidden_ = false;
     std::string answer_;
 };

@@ -4,13 +4,17 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/session/command_line.h"
+#include "app/session/language_tag.h"
 #include "app/web/browser_game.h"
+#include "engine/platform/language.h"
+#include "game/texts/text_table.h"
 
 extern "C" {
 
@@ -48,6 +52,20 @@ EMSCRIPTEN_KEEPALIVE void lexifuse_page_hidden(app::BrowserGame* game, int hidde
     game->pageHidden(hidden != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void lexifuse_back(app::BrowserGame* game) {
+    game->back();
+}
+
+// The page's own texts (its notes, before or without a game) in language code `lan`:
+// 0 the note of a tab that waits for another, 1 its button, 2 the note to turn the phone.
+EMSCRIPTEN_KEEPALIVE const char* lexifuse_page_text(int lan, int which) {
+    static constexpr texts::TextId kPageTexts[] = {
+        texts::TextId::OpenElsewhere, texts::TextId::PlayHere, texts::TextId::TurnUpright};
+    if (which < 0 || which >= static_cast<int>(std::size(kPageTexts))) return "";
+    // The table's texts are constants, NUL-terminated in the binary.
+    return texts::text(kPageTexts[which], lan).data();
+}
+
 EMSCRIPTEN_KEEPALIVE void lexifuse_wake(app::BrowserGame* game) {
     game->wake();
 }
@@ -57,6 +75,13 @@ EMSCRIPTEN_KEEPALIVE void lexifuse_wake(app::BrowserGame* game) {
 EMSCRIPTEN_KEEPALIVE void lexifuse_store_kept(app::BrowserGame* game, int kept,
                                               const char* reason) {
     game->storeKept(kept != 0, reason);
+}
+
+// The game's language code for a --lang value (a name or a language tag), by the rule --lang
+// reads it with: the page loads that language's fonts before the game starts.
+EMSCRIPTEN_KEEPALIVE int lexifuse_language_code(const char* value) {
+    const auto language = engine::languageOfSystemLanguage(app::languageOfArgument(value));
+    return engine::languageCode(language.value_or(engine::Language::English));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* lexifuse_dump(app::BrowserGame* game, const char* path) {

@@ -29,12 +29,20 @@ engine::SpritePtr closeButton() {
     engine::SpritePart disc;
     disc.kind = engine::SpritePart::Kind::Ellipse;
     disc.color = engine::Color::hex(0xEDE4D6);
-    engine::SpritePart cross;
-    cross.kind = engine::SpritePart::Kind::Glyph;
-    cross.text = "\u00D7";
-    cross.size = {0.7f, 0.7f};
-    cross.color = kInk;
-    return std::make_shared<const engine::Sprite>(engine::Sprite{"SponsorClose", {disc, cross}});
+    // The cross is drawn as two bars: the game's fonts are cut to the game's own characters.
+    auto stroke = [](float sign) {
+        constexpr float kReach = 0.2f, kHalfWidth = 0.045f;
+        engine::SpritePart bar;
+        bar.kind = engine::SpritePart::Kind::Polygon;
+        bar.points = {{-kReach - kHalfWidth, sign * (-kReach + kHalfWidth)},
+                      {-kReach + kHalfWidth, sign * (-kReach - kHalfWidth)},
+                      {kReach + kHalfWidth, sign * (kReach - kHalfWidth)},
+                      {kReach - kHalfWidth, sign * (kReach + kHalfWidth)}};
+        bar.color = kInk;
+        return bar;
+    };
+    return std::make_shared<const engine::Sprite>(
+        engine::Sprite{"SponsorClose", {disc, stroke(1), stroke(-1)}});
 }
 
 // The sponsor's emblem: a letter tile in the game's own manner.
@@ -260,8 +268,11 @@ void SponsorVideos::appendTo(engine::DrawList& list) const {
     image(art_->card, {0, 0}, kCardSize, engine::Color{});
     image(art_->emblem, {0, 190}, {130, 130}, engine::Color{});
     image(art_->close, kCloseButton, {kCloseDiameter, kCloseDiameter}, engine::Color{});
-    list.commands.emplace_back(panelText(texts.title, {0, 60}, 52, kInk, true));
-    list.commands.emplace_back(panelText(texts.subtitle, {0, -20}, 38, kSoftInk, false));
+    // Room for two lines of title (the Japanese one wraps), evened out, above the subtitle.
+    engine::DrawText title = panelText(texts.title, {0, 60}, 48, kInk, true);
+    title.balance = true;
+    list.commands.push_back(std::move(title));
+    list.commands.emplace_back(panelText(texts.subtitle, {0, -52}, 38, kSoftInk, false));
 
     const float watched = std::clamp(1.0f - remaining_ / kVideoSeconds, 0.0f, 1.0f);
     image(art_->barTrack, kBarCentre, kBarSize, engine::Color{});

@@ -24,9 +24,10 @@ namespace backend {
 class SponsorVideos : public ScreenOverlay {
 public:
     static constexpr float kVideoSeconds = 5.0f;
-    // Where the close button sits on the canvas, and how far from its centre a tap still hits.
+    // Where the close button sits on the canvas, and how far from its centre a tap still hits:
+    // anywhere in a 144-unit square round it, a thumb's width on a phone.
     static constexpr engine::Vec2 kCloseButton{380, 250};
-    static constexpr float kCloseReach = 70.0f;
+    static constexpr float kCloseReach = 102.0f;
 
     explicit SponsorVideos(bool videosAvailable);
     ~SponsorVideos() override;

@@ -1,9 +1,11 @@
 #include "backend/web/browser_loop.h"
 
-#include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
 #include <utility>
 
+#include "backend/core/refresh_wait.h"
 #include "backend/web/browser_page.h"
 #include "engine/core/scene.h"
 
@@ -11,8 +13,14 @@ namespace backend {
 
 namespace {
 
-void animationFrame(void* loop) {
+// One animation frame each time: the loop asks for the next one itself.
+EM_BOOL animationFrame(double /*rafTime*/, void* loop) {
     static_cast<BrowserLoop*>(loop)->onAnimationFrame(browser::nowMilliseconds());
+    return EM_FALSE;
+}
+
+void restTimer(void* loop) {
+    static_cast<BrowserLoop*>(loop)->onTimer();
 }
 
 }  // namespace
@@ -20,12 +28,13 @@ void animationFrame(void* loop) {
 BrowserLoop::BrowserLoop(RunningGame& game, BrowserScreen& screen, ScreenOverlay* overlay)
     : game_(game), screen_(screen), overlay_(overlay), textWidths_(browser::measureText) {}
 
-void BrowserLoop::start() {
-    // 0 frames per second: requestAnimationFrame paces the calls. The loop never returns.
-    emscripten_set_main_loop_arg(animationFrame, this, 0, 0);
+void BrowserLoop::onAnimationFrame(double nowMs) {
+    frameRequested_ = false;
+    tickGame(nowMs);
+    waitForNextTick(browser::nowMilliseconds());
 }
 
-void BrowserLoop::onAnimationFrame(double nowMs) {
+void BrowserLoop::tickGame(double nowMs) {
     FramePacer::Tick tick;
     if (!game_.paused()) {
         pacer_.setFrameRate(game_.scene().clock().targetFrameRate());
@@ -43,8 +52,53 @@ void BrowserLoop::onAnimationFrame(double nowMs) {
     browser::reportFrameTime(browser::nowMilliseconds() - nowMs);
 }
 
+// Through a rest the page asks for no animation frame: a timer wakes the loop shortly before
+// the next planned change, and input any time.
+void BrowserLoop::waitForNextTick(double nowMs) {
+    const RefreshWait wait = refreshWaitAfter(pacer_, nowMs / 1000.0, game_.paused());
+    if (wait.kind != RefreshWait::Kind::NextRefresh || reportedWaiting_) {
+        reportedWaiting_ = wait.kind != RefreshWait::Kind::NextRefresh;
+        browser::reportLoopWait(static_cast<int>(wait.kind), wait.seconds * 1000.0);
+    }
+    switch (wait.kind) {
+        case RefreshWait::Kind::NextRefresh:
+            requestFrame();
+            break;
+        case RefreshWait::Kind::Timer:
+            cancelTimer();
+            timer_ = emscripten_set_timeout(restTimer, wait.seconds * 1000.0, this);
+            break;
+        case RefreshWait::Kind::Input:
+            break;
+    }
+}
+
+void BrowserLoop::requestFrame() {
+    cancelTimer();
+    if (frameRequested_) return;
+    frameRequested_ = true;
+    emscripten_request_animation_frame(animationFrame, this);
+}
+
+void BrowserLoop::cancelTimer() {
+    if (timer_ == 0) return;
+    emscripten_clear_timeout(timer_);
+    timer_ = 0;
+}
+
+void BrowserLoop::onTimer() {
+    timer_ = 0;
+    requestFrame();
+}
+
 void BrowserLoop::beforeInput(double nowMs) {
     if (!game_.paused()) runOwedFrames(pacer_.beforeInput(nowMs / 1000.0));
+    requestFrame();
+}
+
+void BrowserLoop::resumed(double nowMs) {
+    pacer_.restart(nowMs / 1000.0);
+    requestFrame();
 }
 
 // The frames of a rest run back to back, as they would have run (none of them shows anything

@@ -2,8 +2,9 @@
 // (backend/core/frame_pacer.h) turns the ticks into the running game's frames with the real
 // time between them, at the scene's target rate. It draws only frames whose picture changed,
 // asks for the store to be flushed after every frame that wrote to it, and rests between the
-// game's changes: its animation frames do no work until the game's next change is due or input
-// comes (backend shape 2d in backend/running_game.h).
+// game's changes (backend shape 2d in backend/running_game.h): through a rest it asks for no
+// animation frame at all, but waits on a timer for the next planned change, or only for input
+// when none is planned (backend/core/refresh_wait.h).
 #pragma once
 
 #include "backend/core/frame_pacer.h"
@@ -34,20 +35,27 @@ public:
     BrowserLoop(RunningGame& game, BrowserScreen& screen, ScreenOverlay* overlay = nullptr);
 
     // Hands the loop to the browser; it runs until the page goes away.
-    void start();
+    void start() { requestFrame(); }
     // One animation frame of the page at `nowMs`.
     void onAnimationFrame(double nowMs);
     // Input (or an outside change the game reads) came at `nowMs`: the frames a rest owes run
     // now, before the input reaches the game, and the next animation frame runs the game.
     // A pause is such input too: call it before pausing the game.
     void beforeInput(double nowMs);
-    // The game resumed at `nowMs`: its first frame counts from then.
-    void resumed(double nowMs) { pacer_.restart(nowMs / 1000.0); }
+    // The game resumed at `nowMs`: its first frame counts from then, at the next animation
+    // frame.
+    void resumed(double nowMs);
+    // The timer of a rest fired: the next animation frame ticks the loop.
+    void onTimer();
 
     long framesRun() const { return framesRun_; }
     long framesDrawn() const { return framesDrawn_; }
 
 private:
+    void tickGame(double nowMs);
+    void waitForNextTick(double nowMs);
+    void requestFrame();
+    void cancelTimer();
     void runOwedFrames(long count);
     void runFrame(float seconds);
     void present();
@@ -63,6 +71,9 @@ private:
     CanvasFrames frames_;
     long framesRun_ = 0;
     long framesDrawn_ = 0;
+    bool frameRequested_ = false;
+    long timer_ = 0;                // the rest's timer, while one is set
+    bool reportedWaiting_ = false;  // the page was last told of a timer or a wait for input
 };
 
 }  // namespace backend

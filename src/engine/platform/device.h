@@ -23,6 +23,21 @@ struct LocalDate {
 // The colours the platform asks applications to use, where it says.
 enum class ColourPreference { None, Light, Dark };
 
+// A link to hand to another person: the address, and a title and a line of text where the
+// platform's share sheet shows them.
+struct LinkToShare {
+    std::string_view url;
+    std::string_view title;
+    std::string_view text;
+};
+
+// How a link was shared: the platform's share sheet opened, the link copied to the clipboard
+// (the game says so), the address opened in a browser, or nothing (refused or not possible).
+enum class LinkShared { Sheet, Copied, Opened, Failed };
+
+// The moments the game marks with a short vibration where the device has one.
+enum class Vibration { Merge, GameOver };
+
 class Device {
 public:
     virtual ~Device() = default;
@@ -49,6 +64,16 @@ public:
         (void)on;
         return false;
     }
+    // Whether asking for full screen can work here at all (a browser without the Fullscreen
+    // API, an installed web app that already fills the screen: no); the settings offer the
+    // switch only then.
+    virtual bool offersFullScreen() const { return true; }
+    // Hands a link on; where the platform has no share sheet, opens its address.
+    virtual LinkShared shareLink(const LinkToShare& link) {
+        return openUrl(link.url) ? LinkShared::Opened : LinkShared::Failed;
+    }
+    // A short vibration for `moment`; nothing where the device cannot vibrate.
+    virtual void vibrate(Vibration moment) { (void)moment; }
 };
 
 // Epoch seconds as the game stores them: rounded to the nearest second (an exact half to the

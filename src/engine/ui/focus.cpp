@@ -58,6 +58,10 @@ std::optional<focus::Direction> arrowOf(Key key) {
 // Rows of reading order: buttons whose centres lie this close in height share a row.
 constexpr float kRowHeight = 24;
 
+bool scopeShown(const FocusScope& scope) {
+    return scope.enabled() && scope.element().activeInHierarchy() && !scope.element().isDestroyed();
+}
+
 }  // namespace
 
 void KeyboardFocus::start() {
@@ -68,13 +72,20 @@ void KeyboardFocus::start() {
 
 FocusScope* KeyboardFocus::topmostScope() {
     for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
-        FocusScope* scope = *it;
-        if (scope->enabled() && scope->element().activeInHierarchy() &&
-            !scope->element().isDestroyed()) {
-            return scope;
-        }
+        if (scopeShown(**it)) return *it;
     }
     return nullptr;
+}
+
+int KeyboardFocus::closablePanelsShown() const {
+    int count = 0;
+    for (const FocusScope* scope : scopes_) {
+        if (&scope->element() == &scene().root() || !scopeShown(*scope)) continue;
+        const bool closes = std::any_of(scope->shortcuts.begin(), scope->shortcuts.end(),
+                                        [](const KeyShortcut& s) { return s.key == Key::Escape; });
+        if (closes) ++count;
+    }
+    return count;
 }
 
 bool KeyboardFocus::isCandidate(const Element* element, FocusScope* scope, bool tapTest) {

@@ -74,6 +74,9 @@ public:
     // The element focus is on (null when nothing can be focused).
     Element* target() const { return target_.get(); }
     bool ringShown() const { return shown_; }
+    // The panels shown that Escape closes (a scope other than the scene root's with an Escape
+    // shortcut), counted from the bottom up to the topmost one: what the platform's Back closes.
+    int closablePanelsShown() const;
 
 private:
     struct Candidate {

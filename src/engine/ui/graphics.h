@@ -17,6 +17,10 @@ public:
     void setColor(Color color);
     // Whether taps stop at this graphic (and go to the handlers on it or above it).
     bool raycastTarget = true;
+    // The least size, in the element's own units, of the area that takes taps, centred on the
+    // element: a small picture (a gear, a pill) still takes a thumb's tap around it. Each side
+    // is the larger of this and the element's size; zero keeps the drawn rectangle.
+    Vec2 minHitSize{0, 0};
 
 private:
     Color color_{};

@@ -1,5 +1,6 @@
 #include "engine/ui/pointer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/element.h"
@@ -9,12 +10,12 @@
 namespace engine {
 namespace {
 
-bool takesTaps(const Element& element) {
+const Graphic* tappingGraphic(const Element& element) {
     for (const auto& component : element.components()) {
         auto* graphic = dynamic_cast<const Graphic*>(component.get());
-        if (graphic && graphic->enabled() && graphic->raycastTarget) return true;
+        if (graphic && graphic->enabled() && graphic->raycastTarget) return graphic;
     }
-    return false;
+    return nullptr;
 }
 
 // A canvas group that lets taps through; a disabled group has no effect.
@@ -30,7 +31,7 @@ Element* topmostHit(Element& element, Vec2 point) {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         if (Element* hit = topmostHit(**it, point)) return hit;
     }
-    if (takesTaps(element) && containsPoint(element, point)) return &element;
+    if (takesTaps(element) && hitArea(element).contains(point)) return &element;
     return nullptr;
 }
 
@@ -63,6 +64,26 @@ bool containsPoint(const Element& element, Vec2 point) {
     const float halfHeight = std::fabs(element.size.y * scale.y) / 2;
     return std::fabs(point.x - centre.x) <= halfWidth &&
            std::fabs(point.y - centre.y) <= halfHeight;
+}
+
+bool takesTaps(const Element& element) {
+    return tappingGraphic(element) != nullptr;
+}
+
+bool HitArea::contains(Vec2 point) const {
+    return std::fabs(point.x - centre.x) <= size.x / 2 &&
+           std::fabs(point.y - centre.y) <= size.y / 2;
+}
+
+HitArea hitArea(const Element& element) {
+    Vec2 local = element.size;
+    if (const Graphic* graphic = tappingGraphic(element)) {
+        local = {std::max(local.x, graphic->minHitSize.x),
+                 std::max(local.y, graphic->minHitSize.y)};
+    }
+    const Vec3 scale = element.worldScale();
+    return {element.worldPosition().xy(),
+            {std::fabs(local.x * scale.x), std::fabs(local.y * scale.y)}};
 }
 
 Element* hitTest(Scene& scene, Vec2 point) {

@@ -1,9 +1,10 @@
 // Pointer input: hit-testing, pointer notifications and buttons.
 //
 // A tap goes to the topmost shown graphic under the point whose raycastTarget is on (later
-// siblings and children draw above earlier ones); a panel with such a graphic therefore blocks
-// taps to what lies below it. From the graphic hit, the tap walks up to the first element whose
-// components receive pointer notifications, and delivers press, release and click there.
+// siblings and children draw above earlier ones), within its hit area (its rectangle, grown to
+// the graphic's minHitSize); a panel with such a graphic therefore blocks taps to what lies
+// below it. From the graphic hit, the tap walks up to the first element whose components
+// receive pointer notifications, and delivers press, release and click there.
 #pragma once
 
 #include <functional>
@@ -54,7 +55,18 @@ Element* hitTest(Scene& scene, Vec2 point);
 Element* tapReceiver(Scene& scene, Vec2 point);
 // Delivers a whole tap (press, release, click) at `point`.
 void deliverTap(Scene& scene, Vec2 point);
-// The rectangle test used by hit-testing: is `point` inside `element`'s drawn rectangle?
+// Is `point` inside `element`'s drawn rectangle? (Hit-testing uses hitArea, which may be larger.)
 bool containsPoint(const Element& element, Vec2 point);
+
+// Where an element takes taps, in canvas units: its drawn rectangle, grown on each side to the
+// minHitSize of the graphic on it that takes taps.
+struct HitArea {
+    Vec2 centre;
+    Vec2 size;
+    bool contains(Vec2 point) const;
+};
+HitArea hitArea(const Element& element);
+// Whether a shown graphic on `element` stops taps (it may still be hidden by an ancestor).
+bool takesTaps(const Element& element);
 
 }  // namespace engine

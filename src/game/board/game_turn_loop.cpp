@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.h"
+#include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
 #include "game/board/board_rules.h"
 #include "game/board/game.h"
@@ -90,6 +91,7 @@ void Game::endGameWhenFull() {
     engine::setLocalPosition(buttonRank, {-1000, -801, 0});
     engine::setLocalPosition(buttonRate, {-1000, -801, 0});
     AudioManager::play(&AudioManager::over);
+    scene().device().vibrate(engine::Vibration::GameOver);
     isGameOver = 1;
     store(stored_keys::kIsGameOver, 1);
 }

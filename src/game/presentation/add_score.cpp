@@ -2,6 +2,7 @@
 
 #include "engine/core/element.h"
 #include "engine/core/scene.h"
+#include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
 #include "game/board/game.h"
 #include "game/screens/audio_manager.h"
@@ -54,6 +55,7 @@ void AddScore::start() {
         popupText(game->teached, game->Is3, game->is4, game->addScore, game->teachAddScore);
     if (text && addScore) addScore->setText(*text);
     AudioManager::play(&AudioManager::merge);
+    scene().device().vibrate(engine::Vibration::Merge);
     game->Is3 = false;
     game->is4 = false;
 }

@@ -100,6 +100,7 @@ bool SettingsPanel::isOpen() const {
 
 void SettingsPanel::open() {
     AudioManager::play(&AudioManager::button);
+    if (layOutFullScreenRow) layOutFullScreenRow(scene().device().offersFullScreen());
     showValues();
     if (panel) panel->setActive(true);
 }

@@ -38,6 +38,9 @@ public:
     // the theme as stored (0 system, 1 light, 2 dark) and whether calm motion is on.
     std::function<void(std::int32_t theme)> applyTheme;
     std::function<void(bool calm)> applyMotion;
+    // The scene's layout of the panel with or without the full-screen row (shown only where
+    // the platform offers full screen), called each time the panel opens.
+    std::function<void(bool offered)> layOutFullScreenRow;
 
     // The gear shows from the first frame when the tutorial is already over.
     void awake() override;

@@ -1,6 +1,10 @@
 #include "game/screens/share_qr.h"
 
+#include <algorithm>
+
 #include "engine/core/element.h"
+#include "engine/core/scene.h"
+#include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
 #include "game/CommonCode/tween.h"
 #include "game/board/game.h"
@@ -37,6 +41,7 @@ float ShareQR::secondsUntilChange() const {
 void QR::onclicked() {
     AudioManager::play(&AudioManager::button);
     engine::setShown(me, false);
+    engine::setShown(note, false);
     if (Game* game = Game::_instance) {
         game->QRTime = 0;
         game->shareBtnCliked = false;
@@ -47,4 +52,38 @@ void QR::onclicked() {
 void QR::start() {
     if (Game::_instance)
         texts::showTranslation(getIt, texts::TextId::QRCaption, Game::_instance->lan);
+}
+
+namespace {
+
+int gameLanguage() {
+    return Game::_instance ? Game::_instance->lan : 0;
+}
+
+}  // namespace
+
+void ShareLink::onclicked() {
+    AudioManager::play(&AudioManager::button);
+    const engine::LinkShared shared = scene().device().shareLink(
+        {.url = url,
+         .title = "Lexifuse",
+         .text = texts::text(texts::TextId::ShareMessage, gameLanguage())});
+    if (shared != engine::LinkShared::Copied) return;
+    noteTime_ = 0;
+    engine::setShown(note, true);
+}
+
+void ShareLink::start() {
+    texts::showTranslation(caption, texts::TextId::ShareLinkButton, gameLanguage());
+    texts::showTranslation(noteText, texts::TextId::LinkCopiedNote, gameLanguage());
+}
+
+void ShareLink::update() {
+    if (!engine::isShown(note)) return;
+    noteTime_ += scene().clock().deltaTime();
+    if (noteTime_ >= kNoteSeconds) engine::setShown(note, false);
+}
+
+float ShareLink::secondsUntilChange() const {
+    return engine::isShown(note) ? std::max(0.0f, kNoteSeconds - noteTime_) : kNoChange;
 }

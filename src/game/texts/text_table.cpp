@@ -87,6 +87,13 @@ constexpr std::array<Row, kTextCount> kRows{{
     {TextId::ShareLabel, "share label", {"Share", "朋友要下载", "朋友想要下載", "友達に推薦して"}},
     {TextId::QRCaption, "QR caption",
      {"Scan to download this game", "扫码下载此游戏", "掃碼下載此遊戲", "QRコードを読み取る。"}},
+    {TextId::ShareLinkButton, "share link button",
+     {"Share link", "分享链接", "分享連結", "リンクを共有"}},
+    {TextId::LinkCopiedNote, "link copied note",
+     {"Link copied", "链接已复制", "連結已複製", "リンクをコピーしました"}},
+    {TextId::ShareMessage, "share message",
+     {"Merge letters with me in Lexifuse!", "来和我一起玩 Lexifuse，合并字母吧！",
+      "來和我一起玩 Lexifuse，合併字母吧！", "Lexifuseで一緒に文字を合体させよう！"}},
 
     {TextId::LeaderboardTitle, "leaderboard title",
      {"Leaderboard", "排行榜", "排行榜", "ランキング"}},
@@ -147,6 +154,19 @@ constexpr std::array<Row, kTextCount> kRows{{
       "无法合并时，“下一步”会直接放下半透明的字母。",
       "無法合併時，「下一步」會直接放下半透明的字母。",
       "動けないときは「次に」で、うすい文字をそのまま置けます。"}},
+
+    {TextId::OpenElsewhere, "open in another tab note",
+     {"Lexifuse is open in another tab.",
+      "Lexifuse 已在另一个标签页中打开。",
+      "Lexifuse 已在另一個分頁中開啟。",
+      "Lexifuse は別のタブで開いています。"}},
+    {TextId::PlayHere, "play here button",
+     {"Play here", "在这里玩", "在這裡玩", "ここでプレイ"}},
+    {TextId::TurnUpright, "turn the phone note",
+     {"Turn your phone upright to play.",
+      "请把手机竖过来继续玩。",
+      "請將手機轉成直向繼續玩。",
+      "スマートフォンを縦向きにしてプレイしてください。"}},
 }};
 // clang-format on
 

@@ -41,6 +41,9 @@ enum class TextId {
     NextCaption,
     ShareLabel,
     QRCaption,
+    ShareLinkButton,  // on the QR panel: hands the game's address to the phone's share sheet
+    LinkCopiedNote,   // shown when the address went to the clipboard instead
+    ShareMessage,     // the line that goes with the shared address
     // The game service's panels.
     LeaderboardTitle,
     PlayerName,  // the player's own line of the leaderboard
@@ -71,6 +74,10 @@ enum class TextId {
     HelpPreview,  // the faded preview letters
     HelpItems,    // both items and their cooldowns
     HelpNext,     // the next step
+    // The page around the game in the browser.
+    OpenElsewhere,  // a tab that waits while another tab holds the game
+    PlayHere,       // its button, which takes the game over
+    TurnUpright,    // over the paused game on a phone held sideways
 
     Count  // not a text: the number of texts
 };
