@@ -6,6 +6,7 @@
 // name. The entry file's export `lexifusePage` is the script's one global.
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { parse as parseScript } from 'acorn';
 import { frameFormatModule, readFrameFormatFile, unknownUses } from './frame_format.mjs';
 
 const IMPORT = /^import\s*\{([^}]*)\}\s*from\s*'\.\/([\w.]+)';[ \t]*\n/gm;
@@ -83,8 +84,28 @@ export function joinPage(dir, entry = 'boot.js', generated = {}) {
   );
 }
 
+// `script` without its comments and indentation, for fewer bytes to download: its tokens as they
+// are, a line break wherever the source had one between two tokens (so that automatic semicolons
+// fall where they fell) and one space wherever it had spaces or a comment on a line.
+export function minifyScript(script) {
+  const tokens = [];
+  parseScript(script, { ecmaVersion: 'latest', sourceType: 'script', onToken: tokens });
+  let out = '';
+  let last = null;
+  for (const token of tokens) {
+    if (token.type.label === 'eof') break;
+    if (last && token.start > last.end) {
+      out += script.slice(last.end, token.start).includes('\n') ? '\n' : ' ';
+    }
+    out += script.slice(token.start, token.end);
+    last = token;
+  }
+  return out + '\n';
+}
+
 // The page's script of the repository at `root`: web/page/ with the frame format's names
-// (frame_format.js) made from the C++ header. A use of a name the header does not define fails.
+// (frame_format.js) made from the C++ header, minified. A use of a name the header does not
+// define fails.
 export function buildPageScript(root) {
   const dir = join(root, 'web', 'page');
   const format = readFrameFormatFile(join(root, 'src', 'backend', 'web', 'canvas_frame.h'));
@@ -94,5 +115,5 @@ export function buildPageScript(root) {
   }
   const unknown = unknownUses(format, sources);
   if (unknown.length) fail(`names the frame format does not define: ${unknown.join(', ')}`);
-  return joinPage(dir, 'boot.js', { 'frame_format.js': frameFormatModule(format) });
+  return minifyScript(joinPage(dir, 'boot.js', { 'frame_format.js': frameFormatModule(format) }));
 }

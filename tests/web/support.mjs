@@ -322,23 +322,20 @@ export function settingsDatabase(values) {
   return bytes;
 }
 
-// Puts files into the browser's copy of the store (as the page keeps it in IndexedDB) before
-// the game starts: `files` maps names in the store's folder to their bytes.
+// Puts files into the browser's store as an older page kept them in IndexedDB (its folder's
+// files in FILE_DATA, emscripten's IDBFS layout) before the game starts: `files` maps names in
+// that folder to their bytes. The page's own records are cleared, so that the game moves the
+// seeded database in, as on a player's first visit after the page changed its store.
 export async function seedStore(phone, serverUrl, files) {
   await phone.page.goto(serverUrl('version.txt'));
   const entries = Object.entries(files).map(([name, bytes]) => [name, Array.from(bytes)]);
   await phone.page.evaluate(
     (list) =>
       new Promise((resolve, reject) => {
-        const request = indexedDB.open('/lexifuse', 21);
-        request.onupgradeneeded = () => {
-          const store = request.result.createObjectStore('FILE_DATA');
-          store.createIndex('timestamp', 'timestamp', { unique: false });
-        };
-        request.onerror = () => reject(request.error);
-        request.onsuccess = () => {
-          const db = request.result;
-          const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+        const seed = (db) => {
+          const names = ['FILE_DATA', ...(db.objectStoreNames.contains('settings') ? ['settings'] : [])];
+          const transaction = db.transaction(names, 'readwrite');
+          if (names.includes('settings')) transaction.objectStore('settings').clear();
           const store = transaction.objectStore('FILE_DATA');
           for (const [name, bytes] of list) {
             store.put(
@@ -351,6 +348,26 @@ export async function seedStore(phone, serverUrl, files) {
             resolve();
           };
           transaction.onerror = () => reject(transaction.error);
+        };
+        // Whatever version the database has, with FILE_DATA added when it lacks it.
+        const opening = indexedDB.open('/lexifuse');
+        opening.onerror = () => reject(opening.error);
+        opening.onupgradeneeded = () => {
+          const store = opening.result.createObjectStore('FILE_DATA');
+          store.createIndex('timestamp', 'timestamp', { unique: false });
+        };
+        opening.onsuccess = () => {
+          const db = opening.result;
+          if (db.objectStoreNames.contains('FILE_DATA')) return seed(db);
+          const version = db.version + 1;
+          db.close();
+          const upgrade = indexedDB.open('/lexifuse', version);
+          upgrade.onerror = () => reject(upgrade.error);
+          upgrade.onupgradeneeded = () => {
+            const store = upgrade.result.createObjectStore('FILE_DATA');
+            store.createIndex('timestamp', 'timestamp', { unique: false });
+          };
+          upgrade.onsuccess = () => seed(upgrade.result);
         };
       }),
     entries,
@@ -480,14 +497,22 @@ export async function seedRawEntries(phone, serverUrl, entries) {
   await phone.page.evaluate(
     (list) =>
       new Promise((resolve, reject) => {
-        const request = indexedDB.open('/lexifuse', 21);
-        request.onupgradeneeded = () => {
-          const store = request.result.createObjectStore('FILE_DATA');
-          store.createIndex('timestamp', 'timestamp', { unique: false });
+        // Whatever version the database has, with FILE_DATA added when it lacks it.
+        const withFiles = (version, use) => {
+          const request = version ? indexedDB.open('/lexifuse', version) : indexedDB.open('/lexifuse');
+          request.onupgradeneeded = () => {
+            const store = request.result.createObjectStore('FILE_DATA');
+            store.createIndex('timestamp', 'timestamp', { unique: false });
+          };
+          request.onerror = () => reject(request.error);
+          request.onsuccess = () => {
+            const db = request.result;
+            if (db.objectStoreNames.contains('FILE_DATA')) return use(db);
+            db.close();
+            withFiles(db.version + 1, use);
+          };
         };
-        request.onerror = () => reject(request.error);
-        request.onsuccess = () => {
-          const db = request.result;
+        withFiles(0, (db) => {
           const transaction = db.transaction(['FILE_DATA'], 'readwrite');
           const store = transaction.objectStore('FILE_DATA');
           const times = { date: new Date(), number: Date.now(), text: 'yesterday' };
@@ -503,7 +528,7 @@ export async function seedRawEntries(phone, serverUrl, entries) {
             resolve();
           };
           transaction.onerror = () => reject(transaction.error);
-        };
+        });
       }),
     entries.map((e) => ({
       ...e,
@@ -519,10 +544,11 @@ export async function seedRawEntries(phone, serverUrl, entries) {
 //   abortedCopies   a transaction that writes is aborted once its first write succeeded, with
 //                   QuotaExceededError, as a commit over the quota is (chromium's quota
 //                   override, Storage.overrideQuotaForOrigin, does not hold IndexedDB here)
+//   throwingWrites  a write (put) throws, as one of a value the browser refuses does
 export async function injectStoreFaults(page, faults = {}) {
   await page.addInitScript((initial) => {
-    window.storeFaults = { throwingReads: 0, abortedCopies: 0, ...initial };
-    const ofTheStore = (store) => store.name === 'FILE_DATA';
+    window.storeFaults = { throwingReads: 0, abortedCopies: 0, throwingWrites: 0, ...initial };
+    const ofTheStore = (store) => store.name === 'settings';
     const reads = ['get', 'getAll', 'getAllKeys', 'getKey', 'openCursor', 'openKeyCursor', 'count'];
     for (const kind of [IDBObjectStore, IDBIndex]) {
       for (const name of reads) {
@@ -542,6 +568,10 @@ export async function injectStoreFaults(page, faults = {}) {
     const doomed = new WeakSet();
     const put = IDBObjectStore.prototype.put;
     IDBObjectStore.prototype.put = function (...args) {
+      if (ofTheStore(this) && window.storeFaults.throwingWrites > 0) {
+        window.storeFaults.throwingWrites--;
+        throw new DOMException('a write made to fail', 'UnknownError');
+      }
       const request = put.apply(this, args);
       const transaction = this.transaction;
       if (ofTheStore(this) && window.storeFaults.abortedCopies > 0 && !doomed.has(transaction)) {
@@ -554,6 +584,103 @@ export async function injectStoreFaults(page, faults = {}) {
       return request;
     };
   }, faults);
+}
+
+// A settings database as an older page kept it, made by Python's sqlite3 module with the
+// game's schema, on pages of `pageSize` bytes (small pages spread a table over many).
+export function olderDatabase(values, { pageSize = 4096 } = {}) {
+  const script = `
+import sqlite3, sys, json
+db = sqlite3.connect(sys.argv[1])
+db.execute("PRAGMA page_size=%d" % int(sys.argv[3]))
+db.execute("CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID")
+db.executemany("INSERT INTO settings (key, value) VALUES (?, ?)", json.loads(sys.argv[2]).items())
+db.commit()
+db.close()
+`;
+  const dir = mkdtempSync(join(tmpdir(), 'lexifuse-db-'));
+  const file = join(dir, 'settings.db');
+  try {
+    const made = spawnSync('python3', ['-c', script, file, JSON.stringify(values), String(pageSize)], {
+      encoding: 'utf8',
+    });
+    if (made.status !== 0) throw new Error('cannot make a settings database: ' + made.stderr);
+    return readFileSync(file);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// What an object store of the page's database holds now: key to value (bytes as arrays), or
+// null when there is no such database or object store. Nothing is made here.
+export async function objectStoreEntries(page, name) {
+  return page.evaluate(async (storeName) => {
+    if (!(await indexedDB.databases()).some((database) => database.name === '/lexifuse')) return null;
+    const plain = (value) => {
+      if (value instanceof Uint8Array) return Array.from(value);
+      if (value instanceof Date) return value.getTime();
+      if (Array.isArray(value)) return value.map(plain);
+      if (value && typeof value === 'object') {
+        return Object.fromEntries(Object.entries(value).map(([k, v]) => [k, plain(v)]));
+      }
+      return value;
+    };
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open('/lexifuse');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const db = request.result;
+        if (!db.objectStoreNames.contains(storeName)) {
+          db.close();
+          resolve(null);
+          return;
+        }
+        const entries = {};
+        const cursor = db.transaction([storeName]).objectStore(storeName).openCursor();
+        cursor.onsuccess = () => {
+          if (!cursor.result) {
+            db.close();
+            resolve(entries);
+            return;
+          }
+          entries[String(cursor.result.primaryKey)] = plain(cursor.result.value);
+          cursor.result.continue();
+        };
+      };
+    });
+  }, name);
+}
+
+// The game's records as IndexedDB holds them now (not the game's memory).
+export const settingsRecords = (page) => objectStoreEntries(page, 'settings');
+
+// Puts raw records into the page's store before the game starts: [key, value] pairs, of any
+// type, as a damaged or foreign store may hold them.
+export async function seedRecords(phone, serverUrl, records) {
+  await phone.page.goto(serverUrl('version.txt'));
+  await phone.page.evaluate(
+    (list) =>
+      new Promise((resolve, reject) => {
+        const request = indexedDB.open('/lexifuse', 22);
+        request.onupgradeneeded = () => {
+          for (const name of ['settings', 'aside']) {
+            if (!request.result.objectStoreNames.contains(name)) request.result.createObjectStore(name);
+          }
+        };
+        request.onerror = () => reject(request.error);
+        request.onsuccess = () => {
+          const db = request.result;
+          const transaction = db.transaction(['settings'], 'readwrite');
+          for (const [key, value] of list) transaction.objectStore('settings').put(value, key);
+          transaction.oncomplete = () => {
+            db.close();
+            resolve();
+          };
+          transaction.onerror = () => reject(transaction.error);
+        };
+      }),
+    records,
+  );
 }
 
 // Clears the site's data while the page runs, as the browser's "clear site data" does.

@@ -18,7 +18,7 @@ import { knownFormat } from './frame.js';
 import { keep, module, resolveReady, setGame, showMessage, stats } from './session.js';
 import { hideProgress } from './progress.js';
 import { panelsOpen } from './history.js';
-import { flushStore } from './store.js';
+import { flushStore, storeRequests } from './store.js';
 import { showSemantics } from './semantics.js';
 import { measureText } from './text.js';
 
@@ -55,6 +55,7 @@ export const fromModule = {
     return true;
   },
   flushStore,
+  store: storeRequests,
   panelsOpen,
   measureText,
   showSemantics,

@@ -1,37 +1,51 @@
-// The store: the module's folder kept in IndexedDB, read once at start and copied back after
-// each frame that wrote to it. The database is laid out as emscripten's IDBFS lays it out (the
-// database '/lexifuse', version 21, one entry a file in FILE_DATA: { timestamp, mode,
-// contents } under the file's path), so a store kept by an older page loads as it is.
+// The store: the game's settings in IndexedDB, one record a key (the key as the record's key,
+// its 32-bit integer value as the record) in the object store 'settings' of the database
+// '/lexifuse'. The page reads them before the game starts (loaded()); the game's store
+// (engine/store/page_store.h) then queues its requests here: a frame's writes, a copy of the
+// store kept aside, the removal of the database file an older page kept.
 //
-// Every copy is one transaction that writes each file that changed or is missing from the
-// database (site data cleared while playing comes back whole) and deletes what the folder no
-// longer holds. A copy that fails (the transaction aborts, say over the quota; a read throws;
-// the browser closed the database) or hangs is reported once: the game is told that it is not
-// being kept. The files stay in memory and the copy is tried again on the next frame that
-// writes, after a growing pause and when the page is hidden; the first copy that lands tells
-// the game it is kept again. A stored entry the page cannot read is kept aside under
-// ASIDE_FOLDER and the game starts without it.
+// Every request queued in one task of the page goes into one IndexedDB transaction, in order,
+// with strict durability: a frame's writes are stored together or not at all. One transaction
+// runs at a time; a transaction that fails (it aborts, say over the quota; a read throws; the
+// browser closed the database) or hangs puts its requests back in front of the queue, so what
+// lasts is always the store as it was after some frame. It is reported once (the game is told
+// that it is not being kept) and tried again after a growing pause, at the next request and when
+// the page is hidden; the first that lands tells the game it is kept again. When the database
+// was cleared while playing, the next transaction writes every value again.
+//
+// Older pages kept an SQLite file in the object store FILE_DATA of the same database (as
+// emscripten's IDBFS laid it out); its bytes are handed to the game once, which reads them and
+// asks for the file to be removed in the transaction that writes what it held.
 import { stillHoldsStore } from './lock.js';
 import { game, keep, module, stats, withString } from './session.js';
 
-const STORE_FOLDER = '/lexifuse';
 const DATABASE = '/lexifuse';
-const DATABASE_VERSION = 21;
-const FILES = 'FILE_DATA';
-const ASIDE_FOLDER = '/lexifuse.unreadable/';
-// A copy that has not ended by then has failed (its late end changes nothing).
-const COPY_TIMEOUT_MS = 10000;
-// The pauses before a failed copy is tried again without a new write.
+const DATABASE_VERSION = 22;
+const SETTINGS = 'settings';
+const ASIDE = 'aside';
+const OLDER_FILES = 'FILE_DATA';
+const OLDER_DATABASE = '/lexifuse/settings.db';
+// A transaction that has not ended by then has failed (its late end changes nothing).
+const TRANSACTION_TIMEOUT_MS = 10000;
+// The pauses before a failed transaction is tried again without a new request.
 const RETRY_PAUSES_MS = [1000, 2000, 4000, 8000, 16000, 30000];
 
 let connection = null; // the open database, or null
-let storeRead = false; // the stored entries were read at start (else nothing is overwritten)
-// For each file in the database as this page last wrote or read it: its modification time,
-// or null when it is to be written again whatever its time.
-const copied = new Map();
-let flushing = false;
-let flushAgain = false;
-let failures = 0; // copies failed in a row
+let connectionLost = false; // the database was closed under the page: write everything again
+let storeRead = false; // the store was read at start (else nothing is overwritten)
+let loadedStore = {
+  readable: false,
+  failure: 'the store was not read',
+  records: [],
+  unreadable: [],
+  older: null,
+};
+let unreadableKeys = []; // the keys of records the page could not read, removed when kept aside
+const mirror = new Map(); // every value as the game last asked to store it
+let queue = []; // the requests not yet stored: functions (stores, next) => void
+let running = false;
+let runAgain = false;
+let failures = 0; // transactions failed in a row
 let failureReason = ''; // the first one's
 let gameTold = false; // the game knows of this run of failures
 let retryTimer = 0;
@@ -44,39 +58,41 @@ const done = (request) =>
     request.onerror = () => reject(request.error);
   });
 
-// Forgets the connection: the next copy opens the database afresh (and makes it again when
-// the site's data was cleared).
 function forgetConnection() {
   if (connection) connection.close();
   connection = null;
-  copied.clear();
+  connectionLost = true;
 }
 
 function opened(request) {
   request.onupgradeneeded = () => {
-    const files = request.result.objectStoreNames.contains(FILES)
-      ? request.transaction.objectStore(FILES)
-      : request.result.createObjectStore(FILES);
-    if (!files.indexNames.contains('timestamp'))
-      files.createIndex('timestamp', 'timestamp', { unique: false });
+    const database = request.result;
+    for (const name of [SETTINGS, ASIDE]) {
+      if (!database.objectStoreNames.contains(name)) database.createObjectStore(name);
+    }
   };
   return done(request);
 }
 
-// The database as it is; one without the files' object store (made afresh by someone else,
-// or half cleared) is upgraded to a version that has it.
+const complete = (database) =>
+  database.objectStoreNames.contains(SETTINGS) && database.objectStoreNames.contains(ASIDE);
+
+// The database as it is; one without the store's object stores (an older page's, made afresh
+// by someone else, or half cleared) is upgraded to a version that has them.
 async function openDatabase() {
   if (connection) return connection;
   let database = await opened(indexedDB.open(DATABASE));
-  if (database.version < DATABASE_VERSION || !database.objectStoreNames.contains(FILES)) {
+  if (database.version < DATABASE_VERSION || !complete(database)) {
     const version = Math.max(DATABASE_VERSION, database.version + 1);
     database.close();
     database = await opened(indexedDB.open(DATABASE, version));
   }
   // Closed by the browser (site data cleared) or asked to make way for another version.
   database.onclose = () => {
-    if (connection === database) connection = null;
-    copied.clear();
+    if (connection === database) {
+      connection = null;
+      connectionLost = true;
+    }
   };
   database.onversionchange = () => {
     if (connection === database) forgetConnection();
@@ -97,84 +113,168 @@ async function withDatabase(use) {
   }
 }
 
-// The transaction's end: resolves when it commits, rejects when it aborts.
-const committed = (transaction) =>
-  new Promise((resolve, reject) => {
-    transaction.oncomplete = () => resolve();
-    transaction.onabort = () => reject(transaction.error || new Error('the transaction was aborted'));
-  });
+// ---- Reading the store at start ----
 
-const folderKeys = () => IDBKeyRange.bound(STORE_FOLDER + '/', STORE_FOLDER + '/\uffff');
+const isValue = (value) => Number.isInteger(value) && value >= -0x80000000 && value <= 0x7fffffff;
 
-// ---- The folder in the module's file system ----
-
-// The files and folders under the store's folder: path to { mode, mtime }.
-function localEntries() {
-  const FS = module.FS;
-  const entries = new Map();
-  const visit = (folder) => {
-    for (const name of FS.readdir(folder)) {
-      if (name === '.' || name === '..') continue;
-      const path = folder + '/' + name;
-      const stat = FS.stat(path);
-      if (!FS.isFile(stat.mode) && !FS.isDir(stat.mode)) continue;
-      entries.set(path, { mode: stat.mode, mtime: stat.mtime.getTime() });
-      if (FS.isDir(stat.mode)) visit(path);
-    }
-  };
-  visit(STORE_FOLDER);
-  return entries;
+function describe(key, value) {
+  if (typeof key !== 'string') return `${String(key)} (a key that is not text)`;
+  return `${key} (${typeof value === 'number' ? value : typeof value}, not a 32-bit integer)`;
 }
 
-function storedValue(path, entry) {
-  const value = { timestamp: new Date(entry.mtime), mode: entry.mode };
-  if (module.FS.isFile(entry.mode)) value.contents = module.FS.readFile(path);
-  return value;
-}
+const olderBytes = (entry) =>
+  entry && entry.contents instanceof Uint8Array
+    ? entry.contents
+    : entry && entry.contents instanceof ArrayBuffer
+      ? new Uint8Array(entry.contents)
+      : new Uint8Array(0); // an entry that holds no bytes reads as a damaged file
 
-// ---- Copying the folder to IndexedDB ----
-
-// One copy in one transaction: what changed or is missing is written, what is gone deleted.
-// Resolves when the transaction commits; rejects when it aborts or a step of it throws.
-function copyFolder(database) {
+function readRecords(database) {
   return new Promise((resolve, reject) => {
-    const transaction = database.transaction([FILES], 'readwrite');
-    const files = transaction.objectStore(FILES);
-    const written = new Map();
-    const removed = [];
-    let failure = null;
-    transaction.oncomplete = () => {
-      for (const [path, mtime] of written) copied.set(path, mtime);
-      for (const path of removed) copied.delete(path);
-      resolve();
+    const older = database.objectStoreNames.contains(OLDER_FILES);
+    const transaction = database.transaction(older ? [SETTINGS, OLDER_FILES] : [SETTINGS], 'readonly');
+    const loaded = { readable: true, failure: '', records: [], unreadable: [], older: null };
+    const unreadable = [];
+    transaction.oncomplete = () => resolve({ loaded, unreadable });
+    transaction.onabort = () => reject(transaction.error || new Error('the read was aborted'));
+    const cursor = transaction.objectStore(SETTINGS).openCursor();
+    cursor.onsuccess = () => {
+      const at = cursor.result;
+      if (!at) return;
+      if (typeof at.key === 'string' && isValue(at.value)) {
+        loaded.records.push([at.key, at.value]);
+      } else {
+        loaded.unreadable.push(describe(at.key, at.value));
+        unreadable.push(at.key);
+      }
+      at.continue();
     };
-    transaction.onabort = () => reject(failure || transaction.error || new Error('the copy was aborted'));
-    const keys = files.getAllKeys(folderKeys());
-    keys.onsuccess = () => {
+    if (older) {
+      const file = transaction.objectStore(OLDER_FILES).get(OLDER_DATABASE);
+      file.onsuccess = () => {
+        if (file.result !== undefined) loaded.older = olderBytes(file.result);
+      };
+    }
+  });
+}
+
+async function readStore() {
+  let lastError;
+  for (let attempt = 0; attempt < 2; ++attempt) {
+    try {
+      const { loaded, unreadable } = await withDatabase(readRecords);
+      loadedStore = loaded;
+      unreadableKeys = unreadable;
+      for (const [key, value] of loaded.records) mirror.set(key, value);
+      connectionLost = false;
+      storeRead = true;
+      return;
+    } catch (error) {
+      lastError = error;
+    }
+  }
+  const reason =
+    lastError && (lastError.message || lastError.name)
+      ? lastError.message || lastError.name
+      : String(lastError);
+  loadedStore = { readable: false, failure: reason, records: [], unreadable: [], older: null };
+  console.error('lexifuse: cannot read the store from IndexedDB; nothing will be kept:', lastError);
+}
+
+export function loadStore(onLoaded) {
+  readStore().then(onLoaded);
+  // Ask the browser not to evict the store under storage pressure.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+}
+
+// ---- The requests, as steps of one transaction ----
+
+// A name under ASIDE that no record holds yet: `name`, else `name`.1, .2, ...
+function freeName(taken, name) {
+  const names = new Set(taken.map(String));
+  let free = name;
+  for (let counter = 1; names.has(free); ++counter) free = `${name}.${counter}`;
+  return free;
+}
+
+function putAside(stores, name, value, next) {
+  const taken = stores(ASIDE).getAllKeys();
+  taken.onsuccess = () => {
+    const free = freeName(taken.result, name);
+    if (free !== name) console.error(`lexifuse: ${name} is taken beside the store; kept it as ${free}`);
+    stores(ASIDE).put({ at: new Date(), ...value }, free);
+    next();
+  };
+}
+
+// The values to write, key to value; writes queued one after another share one step.
+const writeStep = (entries) => {
+  const step = (stores, next) => {
+    for (const [key, value] of step.entries) stores(SETTINGS).put(value, key);
+    next();
+  };
+  step.entries = new Map(entries);
+  return step;
+};
+
+// The records as stored before this step, under `name`; then the unreadable ones go.
+const keepAsideStep = (name) => (stores, next) => {
+  const keys = stores(SETTINGS).getAllKeys();
+  const values = stores(SETTINGS).getAll();
+  values.onsuccess = () => {
+    const records = keys.result.map((key, index) => [key, values.result[index]]);
+    putAside(stores, name, { records }, () => {
+      for (const key of unreadableKeys) stores(SETTINGS).delete(key);
+      next();
+    });
+  };
+};
+
+// The older page's database file goes (with any journal beside it); the copies it kept aside
+// stay where they are. The file is kept under `keptAs` first when named.
+const retireOlderStep = (keptAs) => (stores, next) => {
+  const files = stores(OLDER_FILES);
+  if (!files) return next();
+  const remove = () => {
+    for (const suffix of ['', '-journal', '-wal', '-shm']) files.delete(OLDER_DATABASE + suffix);
+    next();
+  };
+  if (!keptAs) return remove();
+  const file = files.get(OLDER_DATABASE);
+  file.onsuccess = () => putAside(stores, keptAs, { database: file.result }, remove);
+};
+
+// Everything the game asked to store, for a database that was cleared under the page.
+const writeEverythingStep = () => writeStep([...mirror]);
+
+// ---- Running the queue ----
+
+// One transaction of `steps`; resolves when it commits, rejects when it aborts or a step throws.
+function runSteps(database, steps) {
+  return new Promise((resolve, reject) => {
+    const names = [SETTINGS, ASIDE];
+    const older = database.objectStoreNames.contains(OLDER_FILES);
+    if (older) names.push(OLDER_FILES);
+    const transaction = database.transaction(names, 'readwrite', { durability: 'strict' });
+    let failure = null;
+    transaction.oncomplete = () => resolve();
+    transaction.onabort = () =>
+      reject(failure || transaction.error || new Error('the transaction was aborted'));
+    const stores = (name) => (name === OLDER_FILES && !older ? null : transaction.objectStore(name));
+    let index = 0;
+    const next = () => {
       try {
-        const stored = new Set(keys.result.map(String));
-        const local = localEntries();
-        const readAt = Date.now();
-        for (const [path, entry] of local) {
-          if (stored.has(path) && copied.get(path) === entry.mtime) continue;
-          files.put(storedValue(path, entry), path);
-          // A file changed in this very millisecond may change again with the same time.
-          written.set(path, entry.mtime < readAt ? entry.mtime : null);
-        }
-        for (const path of stored) {
-          if (local.has(path)) continue;
-          files.delete(path);
-          removed.push(path);
-        }
+        if (index < steps.length) steps[index++](stores, next);
       } catch (error) {
         failure = error;
         transaction.abort();
       }
     };
+    next();
   });
 }
 
-function copyWithin(milliseconds, copy) {
+function withinTimeout(milliseconds, work) {
   let timer = 0;
   const late = new Promise((_, reject) => {
     timer = setTimeout(
@@ -182,13 +282,18 @@ function copyWithin(milliseconds, copy) {
       milliseconds,
     );
   });
-  return Promise.race([copy, late]).finally(() => clearTimeout(timer));
+  return Promise.race([work, late]).finally(() => clearTimeout(timer));
 }
 
-async function copyOnce() {
+async function runOnce(steps) {
   if (!storeRead) throw new Error('the stored game could not be read, so it is not overwritten');
   if (!(await stillHoldsStore())) throw new Error('another tab keeps the store now');
-  return withDatabase(copyFolder);
+  return withDatabase((database) => {
+    const all = connectionLost ? [writeEverythingStep(), ...steps] : steps;
+    return runSteps(database, all).then(() => {
+      connectionLost = false;
+    });
+  });
 }
 
 // Tells the game that its store is not kept (`reason` for its log) or kept again; a failure
@@ -199,13 +304,14 @@ function tellGame(kept, reason) {
   return true;
 }
 
-function copyEnded(error, started) {
-  flushing = false;
+function runEnded(error, steps, started) {
+  running = false;
   stats.flushes++;
   keep(stats.flushMs, performance.now() - started);
   clearTimeout(retryTimer);
   retryTimer = 0;
   if (error) {
+    queue = [...steps, ...queue];
     stats.flushFailures = (stats.flushFailures || 0) + 1;
     if (failures++ === 0) {
       failureReason = 'cannot keep the store in IndexedDB: ' + (error.message || error.name || String(error));
@@ -220,124 +326,65 @@ function copyEnded(error, started) {
     gameTold = false;
   }
   stats.storeKept = failures === 0;
-  if (flushAgain) {
-    flushAgain = false;
+  if (runAgain) {
+    runAgain = false;
     flushStore();
   }
 }
 
-// Copies the store's files to IndexedDB. One copy at a time: a request during a copy starts
-// the next copy when it ends, so the last frame's writes always land.
+// Stores what is queued, in one transaction. One at a time: a request during a transaction
+// starts the next one when it ends, so the last frame's writes always land.
 export function flushStore() {
-  if (!module) return;
-  if (flushing) {
-    flushAgain = true;
+  if (!module || !queue.length) return;
+  if (running) {
+    runAgain = true;
     return;
   }
-  flushing = true;
+  running = true;
   const started = performance.now();
-  copyWithin(COPY_TIMEOUT_MS, copyOnce()).then(
-    () => copyEnded(null, started),
-    (error) => copyEnded(error, started),
-  );
+  // Started after the current task, so that every request of this task joins it.
+  const steps = queue;
+  queue = [];
+  setTimeout(() => {
+    steps.push(...queue);
+    queue = [];
+    withinTimeout(TRANSACTION_TIMEOUT_MS, runOnce(steps)).then(
+      () => runEnded(null, steps, started),
+      (error) => runEnded(error, steps, started),
+    );
+  }, 0);
 }
 
-// ---- Reading the store at start ----
-
-const SAFE_PATH = /^\/lexifuse(\/(?!\.\.?(\/|$))[^/]+)+$/;
-
-// How a stored entry goes into the folder: 'file', 'folder', or null when the page cannot read it.
-function entryKind(path, value) {
-  if (!SAFE_PATH.test(path) || !value || typeof value !== 'object' || typeof value.mode !== 'number')
-    return null;
-  if (module.FS.isDir(value.mode)) return 'folder';
-  if (!module.FS.isFile(value.mode)) return null;
-  return value.contents instanceof Uint8Array || value.contents instanceof ArrayBuffer ? 'file' : null;
-}
-
-const validTime = (value) => value.timestamp instanceof Date && Number.isFinite(value.timestamp.getTime());
-
-function placeEntry(path, value, kind) {
-  const FS = module.FS;
-  if (kind === 'folder') {
-    FS.mkdirTree(path);
+function request(step) {
+  if (!storeRead) return;
+  const last = queue[queue.length - 1];
+  // While the store cannot be written the queue would grow by a step a frame: the later
+  // values of a write join the one before it, which stores the same thing.
+  if (last && last.entries && step.entries) {
+    for (const [key, value] of step.entries) last.entries.set(key, value);
   } else {
-    FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-    FS.writeFile(path, new Uint8Array(value.contents));
+    queue.push(step);
   }
-  // An entry without a usable time gets one now, and is written again at the next copy.
-  const time = validTime(value) ? value.timestamp.getTime() : Date.now();
-  FS.utime(path, time, time);
-  copied.set(path, validTime(value) ? time : null);
+  flushStore();
 }
 
-function readEntries(database) {
-  const transaction = database.transaction([FILES], 'readonly');
-  const entries = [];
-  const end = committed(transaction);
-  const cursor = transaction.objectStore(FILES).openCursor(folderKeys());
-  cursor.onsuccess = () => {
-    if (!cursor.result) return;
-    entries.push([String(cursor.result.primaryKey), cursor.result.value]);
-    cursor.result.continue();
-  };
-  return end.then(() => entries);
-}
+// The module's side (Module.page.store, see indexed_db_storage.cpp).
+export const storeRequests = {
+  loaded: () => loadedStore,
+  write(entries) {
+    for (const [key, value] of entries) mirror.set(key, value);
+    request(writeStep(entries));
+  },
+  keepAside: (name) => request(keepAsideStep(name)),
+  retireOlder: (keptAs) => request(retireOlderStep(keptAs)),
+};
 
-// Moves entries the page cannot read out of the folder's keys, each in one transaction with
-// its copy, and says so once for each.
-async function keepAside(unreadable) {
-  if (!unreadable.length) return;
-  const stamp = Date.now();
-  await withDatabase((database) => {
-    const transaction = database.transaction([FILES], 'readwrite');
-    const files = transaction.objectStore(FILES);
-    for (const [path, value] of unreadable) {
-      const aside = ASIDE_FOLDER + path.slice(STORE_FOLDER.length + 1).replaceAll('/', '%2F') + '.' + stamp;
-      files.put(value, aside);
-      files.delete(path);
-      console.error(`lexifuse: cannot read ${path} in the browser's store; kept it aside as ${aside}`);
-    }
-    return committed(transaction);
-  });
-}
-
-async function readStore() {
-  let lastError;
-  for (let attempt = 0; attempt < 2; ++attempt) {
-    try {
-      const entries = await withDatabase(readEntries);
-      const unreadable = [];
-      for (const [path, value] of entries) {
-        const kind = entryKind(path, value);
-        if (kind) placeEntry(path, value, kind);
-        else unreadable.push([path, value]);
-      }
-      await keepAside(unreadable).catch((error) =>
-        console.error('lexifuse: cannot keep unreadable entries of the store aside:', error),
-      );
-      storeRead = true;
-      return;
-    } catch (error) {
-      lastError = error;
-    }
-  }
-  console.error('lexifuse: cannot read the store from IndexedDB; nothing will be kept:', lastError);
-}
-
-export function loadStore(onLoaded) {
-  module.FS.mkdir(STORE_FOLDER);
-  readStore().then(onLoaded);
-  // Ask the browser not to evict the store under storage pressure.
-  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-}
-
-// A hidden page may be closed without another frame: a copy still owed is tried now.
+// A hidden page may be closed without another frame: a transaction still owed is tried now.
 document.addEventListener('visibilitychange', () => {
-  if (document.visibilityState === 'hidden' && failures && !flushing) flushStore();
+  if (document.visibilityState === 'hidden' && failures && !running) flushStore();
 });
 
-// True while a copy runs or another is due.
+// True while a transaction runs or another is due.
 export function storeFlushing() {
-  return flushing || flushAgain;
+  return running || runAgain;
 }

@@ -36,7 +36,7 @@ std::filesystem::path dataDirectoryFor(const CommandLine& line, const Environmen
 }
 
 SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& environment,
-                                 StoreLogRelay& relay) {
+                                 StoreLogRelay& relay, StoreOpener openStore) {
     SessionOptions options;
     options.seed = line.seed.value_or(environment.clockSeed);
     options.language = line.language.value_or(environment.language);
@@ -51,9 +51,9 @@ SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& env
     const std::filesystem::path dir = dataDirectoryFor(line, environment);
     // A damaged file is named after the game's clock, so that runs with --now name it alike.
     const std::int64_t now = engine::epochSeconds(options.nowEpoch);
-    options.openStore = [dir, now, &relay](engine::Log& debugLog) {
+    options.openStore = [dir, now, &relay, open = std::move(openStore)](engine::Log& debugLog) {
         relay.forwardTo(&debugLog);
-        return engine::SettingsStore::openDirectory(dir, relay.log(), now);
+        return open(dir, relay.log(), now);
     };
     return options;
 }

@@ -12,6 +12,7 @@
 #include "app/session/game_session.h"
 #include "engine/core/log.h"
 #include "engine/platform/device.h"
+#include "engine/store/settings_store.h"
 
 namespace app {
 
@@ -48,12 +49,18 @@ private:
 // The data folder of a run: --data-dir, else the default folder (empty when none is known).
 std::filesystem::path dataDirectoryFor(const CommandLine& line, const Environment& environment);
 
-// The session's options for a run of the program. The store opens on disk (--data-dir, else
-// the default folder) with `relay` as its log; `relay` must outlive the session. The headless
+// Opens a run's store in `dir` with `log`, naming what it keeps aside after `nowEpochSeconds`.
+using StoreOpener = std::function<std::unique_ptr<engine::SettingsStore>(
+    const std::filesystem::path& dir, engine::Log& log, std::int64_t nowEpochSeconds)>;
+
+// The session's options for a run of the program. The store opens with `openStore`, on disk
+// unless told otherwise (--data-dir, else the default folder), with `relay` as its log; `relay`
+// must outlive the session. The headless
 // stand-ins get a virtual clock that starts at --now (else the real time). The trace is not
 // kept in memory.
 SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& environment,
-                                 StoreLogRelay& relay);
+                                 StoreLogRelay& relay,
+                                 StoreOpener openStore = engine::SettingsStore::openDirectory);
 
 // The desktop's device for the window: the system clock, shifted to --now when given, the
 // language of --lang, else of the environment, and URLs opened by xdg-open.

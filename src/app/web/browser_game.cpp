@@ -12,9 +12,11 @@
 #include "app/session/element_dump.h"
 #include "app/session/spoken_text.h"
 #include "backend/web/browser_page.h"
+#include "backend/web/indexed_db_storage.h"
 #include "engine/core/element.h"
 #include "engine/platform/device.h"
 #include "engine/render/draw_builder.h"
+#include "engine/store/settings_store.h"
 #include "engine/ui/focus.h"
 #include "game/texts/text_table.h"
 #include "scene/art.h"
@@ -44,7 +46,13 @@ BrowserGame::BrowserGame(const CommandLine& line)
       gameService_(!line.signedOut) {
     CommandLine browserLine = line;
     browserLine.dataDir = kStoreFolder;
-    SessionOptions options = sessionOptionsFor(browserLine, Environment::current(), relay_);
+    // The store lives in the page's IndexedDB, not in a folder.
+    SessionOptions options =
+        sessionOptionsFor(browserLine, Environment::current(), relay_,
+                          [](const std::filesystem::path&, engine::Log& log, std::int64_t now) {
+                              return engine::SettingsStore::openPage(
+                                  std::make_unique<backend::browser::IndexedDbStorage>(), log, now);
+                          });
     // The page asks for the trace (window.lexifuse.trace()); it is kept in memory.
     options.keepTrace = true;
     // The QR code and the share lead to the page itself, wherever it is served from.

@@ -3,78 +3,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
-#include <system_error>
 #include <vector>
 
-#include "engine/store/damaged_file.h"
-#include "engine/store/settings_database.h"
+#include "engine/store/store_lines.h"
+#include "engine/store/store_medium.h"
 
 namespace engine {
 
-namespace fs = std::filesystem;
-
 struct SettingsStore::Database {
-    std::unique_ptr<SettingsDatabase> sql;  // null after a failure, until it is reopened
-    fs::path file;
+    std::unique_ptr<StoreMedium> medium;
     bool commitFailing = false;  // the last commit failed
     int failures = 0;            // failed commits in a row, for the pause before the next try
     double nextTry = 0;          // when the next commit may try again (the retry clock)
 };
 
 namespace {
-
-constexpr const char* kNotKept = "; this game will not be kept";
-
-// Creates the folder when missing; returns why it cannot hold the store, if it cannot.
-std::optional<std::string> prepareDirectory(const fs::path& dir) {
-    std::error_code error;
-    fs::create_directories(dir, error);
-    if (error) return error.message();
-    if (!fs::is_directory(dir, error)) return "not a directory";
-    return std::nullopt;
-}
-
-// Why `name` is there but not a regular file (a FIFO, a socket, a device, a folder, a
-// symlink); empty when it is one or absent. Such a thing is never opened, not even to read its
-// first bytes (a FIFO would hold the start-up for ever): it is kept aside.
-std::string notRegularFile(const fs::path& name) {
-    {
-        std::error_code error;
-        const fs::file_type type = fs::symlink_status(name, error).type();
-        if (type == fs::file_type::not_found || type == fs::file_type::regular) return {};
-        const char* what = type == fs::file_type::directory ? "a folder"
-                           : type == fs::file_type::symlink ? "a symbolic link"
-                           : type == fs::file_type::fifo    ? "a FIFO"
-                           : type == fs::file_type::socket  ? "a socket"
-                                                            : "not a regular file";
-        return name.filename().string() + " is " + what;
-    }
-}
-
-// A -wal file whose header SQLite cannot read is dropped by SQLite without a word, and with it
-// the steps it held: why, when it is so; empty otherwise.
-std::string damagedJournal(const fs::path& file) {
-    constexpr std::size_t kHeader = 32;
-    const fs::path wal(file.native() + "-wal");
-    std::error_code error;
-    const std::uintmax_t length = fs::file_size(wal, error);
-    if (error || length == 0) return {};
-    std::string header(kHeader, '\0');
-    {
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(wal.c_str(), "rb"),
-                                                           std::fclose);
-        header.resize(in ? std::fread(header.data(), 1, kHeader, in.get()) : 0);
-    }
-    if (header.size() < kHeader) return "its header is cut short";
-    return SettingsDatabase::walHeaderIsValid(header) ? std::string() : "its header is damaged";
-}
-
-std::string cannotWrite(const fs::path& dir, std::string_view reason) {
-    return "cannot write data directory " + dir.string() + ": " + std::string(reason) + kNotKept;
-}
 
 double steadySeconds() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
@@ -89,43 +34,6 @@ double retryPause(int failures) {
     return std::min(kLongest, kFirst * std::pow(2.0, std::min(failures - 1, 10)));
 }
 
-// A -wal or -shm that is not a regular file holds no step SQLite could read: it alone is kept
-// aside (settings.db-wal.damaged-<seconds>), with one line, and the store opens as it is.
-void keepOddCompanionsAside(const fs::path& file, Log& log, std::int64_t nowEpochSeconds) {
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const fs::path companion(file.native() + suffix);
-        const std::string odd = notRegularFile(companion);
-        if (odd.empty()) continue;
-        const fs::path kept = freeDamagedName(companion, nowEpochSeconds);
-        std::error_code error;
-        fs::rename(companion, kept, error);
-        log.error("settings journal " + companion.string() + " was damaged (" + odd +
-                  (error ? "); it cannot be moved aside: " + error.message()
-                         : "); kept it as " + kept.string()));
-    }
-}
-
-// Opens `file` when the store's names hold regular files; a settings.db that is anything else
-// is reported damaged without being opened.
-SettingsDatabase::OpenResult openRegularFile(const fs::path& file, Log& log,
-                                             std::int64_t nowEpochSeconds) {
-    SettingsDatabase::OpenResult opened;
-    if (std::string odd = notRegularFile(file); !odd.empty()) {
-        opened.problem = SettingsDatabase::Problem::Damaged;
-        opened.reason = std::move(odd);
-        return opened;
-    }
-    keepOddCompanionsAside(file, log, nowEpochSeconds);
-    const std::string journal = damagedJournal(file);
-    opened = SettingsDatabase::open(file);
-    // A damaged settings.db is kept aside with its journal: that line says it all.
-    if (!journal.empty() && opened.problem != SettingsDatabase::Problem::Damaged) {
-        log.error("settings journal " + file.string() + "-wal is damaged (" + journal +
-                  ") and was dropped; the last steps may be lost");
-    }
-    return opened;
-}
-
 }  // namespace
 
 SettingsStore::SettingsStore() : retryClock_(steadySeconds) {}
@@ -137,51 +45,10 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory(Log* log) {
     return store;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const fs::path& dir, Log& log,
-                                                            std::int64_t nowEpochSeconds) {
-    std::unique_ptr<SettingsStore> store(new SettingsStore());
-    store->log_ = &log;
-    store->nowEpochSeconds_ = nowEpochSeconds;
-    store->dir_ = dir;
-    // Every return below but the last is a store that cannot write.
-    store->notKeptAtStart_ = true;
-    if (dir.empty()) {
-        log.error(std::string("no data directory is known (HOME is not set)") + kNotKept);
-        return store;
-    }
-    if (auto problem = prepareDirectory(dir)) {
-        log.error(cannotWrite(dir, *problem));
-        return store;
-    }
-
-    const fs::path file = dir / "settings.db";
-    SettingsDatabase::OpenResult opened = openRegularFile(file, log, nowEpochSeconds);
-    std::string damageNote;
-    if (opened.problem == SettingsDatabase::Problem::Damaged) {
-        const std::string damaged =
-            "settings database " + file.string() + " is damaged (" + opened.reason + ")";
-        const MovedAside moved = moveDamagedAside(file, nowEpochSeconds);
-        if (moved.kept.empty()) {
-            log.error(damaged + " and cannot be moved aside (" + moved.error + ")" + kNotKept);
-            return store;
-        }
-        damageNote = damaged + "; kept it as " + moved.kept.string();
-        opened = SettingsDatabase::open(file);
-    }
-    if (opened.problem != SettingsDatabase::Problem::None) {
-        const std::string failure = cannotWrite(dir, opened.reason);
-        log.error(damageNote.empty() ? failure : damageNote + ", but " + failure);
-        // What can still be read is played, in memory; the file is left as it is, so the next
-        // start picks it up once it can be written again.
-        if (auto values = SettingsDatabase::readOnly(file)) store->values_ = std::move(*values);
-        return store;
-    }
-    if (!damageNote.empty()) log.error(damageNote + " and started a fresh one");
-
-    store->values_ = std::move(opened.values);
-    store->db_ = std::make_unique<Database>(Database{std::move(opened.database), file});
-    store->notKeptAtStart_ = false;
-    return store;
+void SettingsStore::keepOn(std::unique_ptr<StoreMedium> medium) {
+    db_ = std::make_unique<Database>();
+    db_->medium = std::move(medium);
+    notKeptAtStart_ = false;
 }
 
 std::int32_t SettingsStore::getInt(std::string_view key) const {
@@ -230,25 +97,22 @@ bool SettingsStore::flush() {
 // True when the pending keys were written; otherwise they stay pending.
 bool SettingsStore::writePending() {
     std::optional<std::string> error;
-    if (!db_->sql) {
-        // A failed commit can leave the connection's locks in a state no later commit gets
-        // past: a fresh connection starts clean. The file may have lost what the old one
-        // wrote, so everything is written again.
-        SettingsDatabase::OpenResult reopened = SettingsDatabase::open(db_->file);
-        if (reopened.database) {
-            db_->sql = std::move(reopened.database);
+    if (db_->commitFailing) {
+        // A medium that starts afresh after a failure may have lost what it stored before, so
+        // everything is written again.
+        const StoreMedium::Restart restarted = db_->medium->restart();
+        error = restarted.error;
+        if (!error && restarted.rewriteAll) {
             for (const auto& [key, value] : values_)
                 pending_.insert(key);
-        } else {
-            error = reopened.reason;
         }
     }
-    std::vector<SettingsDatabase::Entry> entries;
     if (!error) {
+        std::vector<StoreMedium::Entry> entries;
         entries.reserve(pending_.size());
         for (const std::string& key : pending_)
             entries.emplace_back(key, values_.at(key));
-        error = db_->sql->write(entries);
+        error = db_->medium->write(entries);
     }
     if (error) {
         noteCommitFailed(*error);
@@ -261,8 +125,7 @@ bool SettingsStore::writePending() {
 
 // Everything stays pending for the next try, after a pause; the player is told once.
 void SettingsStore::noteCommitFailed(const std::string& error) {
-    if (db_->sql) db_->sql->keepJournalOnClose();
-    db_->sql.reset();
+    db_->medium->dropAfterFailure();
     db_->commitFailing = true;
     ++db_->failures;
     db_->nextTry = retryClock_() + retryPause(db_->failures);
@@ -275,14 +138,14 @@ void SettingsStore::noteCommitHealed() {
     db_->failures = 0;
     if (wasFailing && health() == StoreHealth::Kept) {
         notKeptSaid_ = false;
-        if (log_ != nullptr) log_->info("settings saved to " + db_->file.string() + " again");
+        if (log_ != nullptr) log_->info(db_->medium->savedAgainLine());
     }
 }
 
 void SettingsStore::sayNotKept(const std::string& reason) {
     if (notKeptSaid_ || log_ == nullptr) return;
     notKeptSaid_ = true;
-    log_->error(cannotWrite(dir_, reason));
+    log_->error(cannotWriteLine(where_, reason));
 }
 
 std::size_t SettingsStore::unsavedCount() const {
@@ -304,7 +167,7 @@ void SettingsStore::reportKeptAgain() {
     backendNotKept_ = false;
     if (health() != StoreHealth::Kept) return;
     notKeptSaid_ = false;
-    if (log_ != nullptr) log_->info("settings kept in " + dir_.string() + " again");
+    if (log_ != nullptr) log_->info("settings kept in " + keptIn_ + " again");
 }
 
 double SettingsStore::secondsUntilRetry() const {
@@ -316,17 +179,10 @@ double SettingsStore::secondsUntilRetry() const {
 
 void SettingsStore::reportRepaired(std::string_view what) {
     const std::string repaired = "stored values out of range (" + std::string(what) + ")";
-    std::string line = repaired + " were repaired";
-    if (db_ && db_->sql) {
-        const fs::path kept = freeDamagedName(db_->file, nowEpochSeconds_);
-        if (auto error = db_->sql->copyTo(kept)) {
-            line = "settings database " + db_->file.string() + " holds " + repaired +
-                   "; they were repaired, but no copy could be kept (" + *error + ")";
-        } else {
-            line = "settings database " + db_->file.string() + " held " + repaired +
-                   "; kept it as " + kept.string() + " and repaired them";
-        }
-    }
+    // A medium that failed keeps no copy now: its file may not even open.
+    const std::string line = db_ && !db_->commitFailing
+                                 ? db_->medium->keepRepairedCopy(repaired, nowEpochSeconds_)
+                                 : repaired + " were repaired";
     if (log_ != nullptr) log_->error(line);
 }
 

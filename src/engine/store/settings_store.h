@@ -9,6 +9,8 @@
 // A file that is not a readable settings database is moved aside with its -wal and -shm files
 // as settings.db.damaged-<epoch seconds> and a fresh store is started; a data directory that
 // cannot be written gives an in-memory store. Each case writes one error line to the log.
+// In the browser it is the page's storage instead (page_store.h): the same rules, another
+// medium (store_medium.h).
 //
 // A commit that fails keeps its writes pending and says once that the game is not being kept;
 // later commits retry after a growing pause (never every frame), reopening the connection
@@ -36,6 +38,9 @@ enum class StoreHealth {
     NotKept,  // the store cannot write, or the backend cannot keep what it wrote
 };
 
+class PageStorage;
+class StoreMedium;
+
 class SettingsStore {
 public:
     // Seconds on a steady clock, for the pauses between retries of a failing commit.
@@ -51,6 +56,10 @@ public:
     // `nowEpochSeconds` names a damaged file that is moved aside.
     static std::unique_ptr<SettingsStore> openDirectory(const std::filesystem::path& dir, Log& log,
                                                         std::int64_t nowEpochSeconds);
+    // Opens the store on the browser page's storage (page_store.h): what it read at start, a
+    // store an older page kept moved in once, unreadable records kept aside with one line.
+    static std::unique_ptr<SettingsStore> openPage(std::unique_ptr<PageStorage> storage, Log& log,
+                                                   std::int64_t nowEpochSeconds);
 
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -92,8 +101,9 @@ public:
     void setWriteListener(WriteListener listener) { writeListener_ = std::move(listener); }
 
 private:
-    struct Database;  // the SQLite connection, absent for in-memory stores
+    struct Database;  // the medium and its failures, absent for in-memory stores
     SettingsStore();
+    void keepOn(std::unique_ptr<StoreMedium> medium);
     bool writePending();
     void noteCommitFailed(const std::string& error);
     void noteCommitHealed();
@@ -105,7 +115,8 @@ private:
     WriteListener writeListener_;
     Log* log_ = nullptr;
     std::int64_t nowEpochSeconds_ = 0;  // names the copy that reportRepaired() keeps
-    std::filesystem::path dir_;         // the data folder, for the log lines
+    std::string where_;                 // "data directory DIR", for the log lines
+    std::string keptIn_;                // "DIR", for the line that says it is kept again
     bool notKeptAtStart_ = false;       // a store on disk fell back to memory
     bool backendNotKept_ = false;       // the backend reported that it cannot keep the file
     bool notKeptSaid_ = false;          // the "not kept" line of this episode is in the log
