@@ -58,8 +58,8 @@ if $web && ! command -v npm >/dev/null 2>&1; then
   missing+=(nodejs npm)
 fi
 
-# The browser build's npm packages, pinned by package-lock.json: the SQLite source compiled into
-# the module, playwright-core, which drives Debian's chromium in the browser tests,
+# The browser build's npm packages, pinned by package-lock.json: acorn, which the page's minifier
+# reads the scripts with (web/join_page.mjs), playwright-core, which drives Debian's chromium in the browser tests,
 # selenium-webdriver and puppeteer-core, which drive Debian's WebKitWebDriver and firefox-esr
 # (tests/web/engines), and prettier and eslint, which tools/check runs over the JavaScript. Their
 # install scripts are not run: nothing is downloaded or built at install time (no browser).
