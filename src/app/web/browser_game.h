@@ -92,8 +92,8 @@ private:
     backend::PlayerInput input_;
     engine::SpritePtr overlayRing_;  // the focus ring on the sponsor panel's close button
     const engine::KeyboardFocus* focus_ = nullptr;  // the scene's, for its panels
-    int panelsTold_ = 0;  // the panels the page last heard of (-1: tell at the next frame)
-    ScreenReader screenReader_;      // the page's nodes for assistive technology
+    int panelsTold_ = 0;         // the panels the page last heard of (-1: tell at the next frame)
+    ScreenReader screenReader_;  // the page's nodes for assistive technology
     bool hidden_ = false;
     std::string answer_;
 };
