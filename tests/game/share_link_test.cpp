@@ -39,6 +39,7 @@ public:
     bool offers = true;
     std::vector<std::string> links;  // "URL | TITLE | TEXT"
     std::vector<engine::Vibration> vibrations;
+    bool copyFails = false;  // the clipboard refuses the copy after shareLink answered
 
     engine::LinkShared shareLink(const engine::LinkToShare& link) override {
         links.push_back(std::string(link.url) + " | " + std::string(link.title) + " | " +
@@ -46,6 +47,7 @@ public:
         return answer ? *answer : DesktopDevice::shareLink(link);
     }
     bool offersFullScreen() const override { return offers; }
+    bool takeCopyFailure() override { return std::exchange(copyFails, false); }
     void vibrate(engine::Vibration moment) override { vibrations.push_back(moment); }
 };
 
@@ -143,6 +145,19 @@ TEST(ShareLinkTest, TheCopiedNoteGoesAfterTwoSecondsOrWithThePanel) {
     session.frames(1);
     openQrPanel(session);
     EXPECT_FALSE(shown(session, "QR/Copied")) << "the panel opens again without the old note";
+}
+
+TEST(ShareLinkTest, ACopyTheClipboardRefusesLaterTakesTheNoteBack) {
+    FakeRun run(optionsFor(gameInProgress()), engine::LinkShared::Copied);
+    app::GameSession& session = *run.session;
+    openQrPanel(session);
+    session.tap("QR/Card/ShareLink");
+    session.frames(2);
+    ASSERT_TRUE(shown(session, "QR/Copied"));
+    run.platform.copyFails = true;
+    session.frames(1);
+    EXPECT_FALSE(shown(session, "QR/Copied")) << "the note must not say the link was copied";
+    EXPECT_TRUE(shown(session, "QR"));
 }
 
 TEST(ShareLinkTest, TheButtonTheNoteAndTheMessageReadInThePlayersLanguage) {

@@ -56,6 +56,19 @@ const STUBS = {
       },
     });
   },
+  // The clipboard takes the link and refuses it when the test calls window.refuseCopy().
+  clipboardRefusesLater: () => {
+    Object.defineProperty(navigator, 'share', { configurable: true, value: undefined });
+    Object.defineProperty(navigator, 'clipboard', {
+      configurable: true,
+      value: {
+        writeText: () =>
+          new Promise((resolve, reject) => {
+            window.refuseCopy = () => reject(new DOMException('refused', 'NotAllowedError'));
+          }),
+      },
+    });
+  },
   vibrate: () => {
     Object.defineProperty(navigator, 'vibrate', {
       configurable: true,
@@ -140,6 +153,20 @@ test('without a share sheet the link is copied and the canvas says so', async ()
   assert.equal(note.text, 'Link copied');
   // The note goes by itself; the panel stays.
   await waitFor(phone.page, 'QR/Copied', (e) => !e.shown);
+  assert.equal((await waitFor(phone.page, 'QR')).shown, true);
+  await phone.page.close();
+});
+
+test('a copy the clipboard refuses takes the note back at once', async () => {
+  const phone = await phoneWith(['clipboardRefusesLater']);
+  await openQrPanel(phone);
+  await tap(phone, 'QR/Card/ShareLink');
+  await waitFor(phone.page, 'QR/Copied');
+  const refusedAt = Date.now();
+  await phone.page.evaluate(() => window.refuseCopy());
+  await waitFor(phone.page, 'QR/Copied', (e) => !e.shown);
+  // By itself the note stays 2 s; refused, it goes with the next frame.
+  assert.ok(Date.now() - refusedAt < 1000, 'the note went only when its time was up');
   assert.equal((await waitFor(phone.page, 'QR')).shown, true);
   await phone.page.close();
 });

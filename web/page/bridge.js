@@ -11,6 +11,7 @@ import {
   reducedMotion,
   setFullScreen,
   shareLink,
+  takeCopyFailure,
   vibrate,
 } from './device.js';
 import { draw, takeRedrawRequest } from './painter.js';
@@ -94,6 +95,7 @@ export const fromModule = {
   offersFullScreen,
   address: pageAddress,
   shareLink,
+  takeCopyFailure,
   vibrate,
   started(pointer) {
     stats.gameBuiltMs = performance.now();

@@ -63,6 +63,8 @@ export function pageAddress() {
 
 // Hands a link to the phone's share sheet; without one, copies it. 1: the sheet opened, 2: the
 // link is being copied (the game shows its note), 0: neither can be done here.
+let copyFailed = false;
+
 export function shareLink(url, title, text) {
   if (typeof navigator.share === 'function') {
     // Closing the sheet without sharing rejects; there is nothing to do then.
@@ -70,12 +72,22 @@ export function shareLink(url, title, text) {
     return 1;
   }
   if (navigator.clipboard && typeof navigator.clipboard.writeText === 'function') {
-    navigator.clipboard
-      .writeText(url)
-      .catch((error) => console.error('lexifuse: the link was not copied:', error));
+    copyFailed = false;
+    navigator.clipboard.writeText(url).catch((error) => {
+      console.error('lexifuse: the link was not copied:', error);
+      copyFailed = true;
+      wakeGame();
+    });
     return 2;
   }
   return 0;
+}
+
+// Whether a copy shareLink started has failed since it answered 2; true once per failure.
+export function takeCopyFailure() {
+  const failed = copyFailed;
+  copyFailed = false;
+  return failed;
 }
 
 // The game's moments by their number (see BrowserDevice::vibrate): a tick for a merge, a

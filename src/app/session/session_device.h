@@ -44,6 +44,7 @@ public:
     // Refuses what isOpenableUrl refuses; otherwise hands the link to the platform and traces
     // what it did with it.
     engine::LinkShared shareLink(const engine::LinkToShare& link) override;
+    bool takeCopyFailure() override { return platform_.takeCopyFailure(); }
     void vibrate(engine::Vibration moment) override;
 
     // Moves the wall clock by `seconds` (negative: back).

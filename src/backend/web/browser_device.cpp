@@ -19,6 +19,7 @@ EM_JS(int, jsOffersFullScreen, (), { return Module.page.offersFullScreen() ? 1 :
 EM_JS(int, jsShareLink, (const char* url, const char* title, const char* text), {
     return Module.page.shareLink(UTF8ToString(url), UTF8ToString(title), UTF8ToString(text));
 });
+EM_JS(int, jsTakeCopyFailure, (), { return Module.page.takeCopyFailure() ? 1 : 0; });
 EM_JS(void, jsVibrate, (int moment), { Module.page.vibrate(moment); });
 
 }  // namespace
@@ -66,6 +67,10 @@ engine::LinkShared BrowserDevice::shareLink(const engine::LinkToShare& link) {
         default:
             return engine::LinkShared::Failed;
     }
+}
+
+bool BrowserDevice::takeCopyFailure() {
+    return jsTakeCopyFailure() != 0;
 }
 
 void BrowserDevice::vibrate(engine::Vibration moment) {

@@ -43,6 +43,8 @@ public:
     bool offersFullScreen() const override;
     // The phone's share sheet (navigator.share); without one the link goes to the clipboard.
     engine::LinkShared shareLink(const engine::LinkToShare& link) override;
+    // The clipboard answers later than shareLink: a refused write is told here.
+    bool takeCopyFailure() override;
     // navigator.vibrate where the browser has it.
     void vibrate(engine::Vibration moment) override;
 

@@ -72,6 +72,9 @@ public:
     virtual LinkShared shareLink(const LinkToShare& link) {
         return openUrl(link.url) ? LinkShared::Opened : LinkShared::Failed;
     }
+    // Whether a copy that shareLink answered Copied for has failed since (a clipboard that
+    // refused the write later); true once per failure.
+    virtual bool takeCopyFailure() { return false; }
     // A short vibration for `moment`; nothing where the device cannot vibrate.
     virtual void vibrate(Vibration moment) { (void)moment; }
 };

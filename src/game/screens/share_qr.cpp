@@ -81,7 +81,10 @@ void ShareLink::start() {
 void ShareLink::update() {
     if (!engine::isShown(note)) return;
     noteTime_ += scene().clock().deltaTime();
-    if (noteTime_ >= kNoteSeconds) engine::setShown(note, false);
+    // The note goes at once when the clipboard refused the link after all.
+    if (noteTime_ >= kNoteSeconds || scene().device().takeCopyFailure()) {
+        engine::setShown(note, false);
+    }
 }
 
 float ShareLink::secondsUntilChange() const {
