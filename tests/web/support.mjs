@@ -374,25 +374,6 @@ export async function seedStore(phone, serverUrl, files) {
   );
 }
 
-// The names of the files in the browser's copy of the store.
-export async function storeFiles(page) {
-  return page.evaluate(
-    () =>
-      new Promise((resolve, reject) => {
-        const request = indexedDB.open('/lexifuse', 21);
-        request.onerror = () => reject(request.error);
-        request.onsuccess = () => {
-          const db = request.result;
-          const keys = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
-          keys.onsuccess = () => {
-            db.close();
-            resolve(keys.result.map(String));
-          };
-        };
-      }),
-  );
-}
-
 // A game in progress after the tutorial, as the game stores it.
 export function gameInProgress(extra = {}) {
   const values = {
@@ -425,69 +406,6 @@ export async function boardLetters(page) {
 }
 
 // ---- Faults of the browser's store, and the store as IndexedDB holds it ----
-
-// The values in a settings database's bytes, read by Python's sqlite3 module.
-export function settingsValues(bytes) {
-  const script = `
-import sqlite3, sys, json
-db = sqlite3.connect(sys.argv[1])
-print(json.dumps({key: value for key, value in db.execute("SELECT key, value FROM settings")}))
-`;
-  const dir = mkdtempSync(join(tmpdir(), 'lexifuse-db-'));
-  const file = join(dir, 'settings.db');
-  try {
-    writeFileSync(file, bytes);
-    const read = spawnSync('python3', ['-c', script, file], { encoding: 'utf8' });
-    if (read.status !== 0) throw new Error('cannot read a settings database: ' + read.stderr);
-    return JSON.parse(read.stdout);
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
-
-// The entries of the browser's copy of the store, key to value (bytes as arrays, a date as its
-// milliseconds and timestampIsDate).
-export async function storeEntries(page) {
-  return page.evaluate(async () => {
-    // Nothing is made here: no database, or none with the files' object store, holds nothing.
-    if (!(await indexedDB.databases()).some((database) => database.name === '/lexifuse')) return {};
-    return new Promise((resolve, reject) => {
-      const request = indexedDB.open('/lexifuse');
-      request.onerror = () => reject(request.error);
-      request.onsuccess = () => {
-        const db = request.result;
-        const entries = {};
-        if (!db.objectStoreNames.contains('FILE_DATA')) {
-          db.close();
-          resolve(entries);
-          return;
-        }
-        const cursor = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').openCursor();
-        cursor.onsuccess = () => {
-          if (!cursor.result) {
-            db.close();
-            resolve(entries);
-            return;
-          }
-          const value = cursor.result.value;
-          const plain = { ...value };
-          if (value.contents instanceof Uint8Array) plain.contents = Array.from(value.contents);
-          plain.timestampIsDate = value.timestamp instanceof Date;
-          if (plain.timestampIsDate) plain.timestamp = value.timestamp.getTime();
-          entries[String(cursor.result.primaryKey)] = plain;
-          cursor.result.continue();
-        };
-      };
-    });
-  });
-}
-
-// The stored values of the settings database that IndexedDB holds now (not the game's memory).
-export async function valuesInIndexedDB(page) {
-  const entry = (await storeEntries(page))['/lexifuse/settings.db'];
-  if (!entry || !Array.isArray(entry.contents)) return null;
-  return settingsValues(Buffer.from(entry.contents));
-}
 
 // Puts raw entries into the browser's copy of the store, each { name, contents, timestamp,
 // mode } where contents is an array of bytes or 'text' (a string, not bytes) and timestamp is
