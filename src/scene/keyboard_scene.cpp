@@ -72,6 +72,9 @@ void markPlay(engine::Scene& scene) {
     markCells(scene.find("Board"));
     for (const char* path : {"Share", "Buttons/Swap", "Buttons/ClearA", "Buttons/Next"})
         markButton(scene, path);
+    // The video offer over a cooling item is a button of its own (it shows only then).
+    for (const char* path : {"Buttons/ClearA/Disabled/Offer", "Buttons/Swap/Disabled/Offer"})
+        markButton(scene, path);
 }
 
 void markTutorial(engine::Scene& scene) {

@@ -13,6 +13,7 @@
 #include "engine/ui/focus.h"
 #include "game/board_play_fixture.h"
 #include "game/board_session_fixture.h"
+#include "game/items/item_clear_a.h"
 #include "game/tutorial_fixture.h"
 
 namespace {
@@ -504,3 +505,31 @@ TEST(Announcements, TheItemsTheIdleHintAndACooldownsEndAreEachSaidOnce) {
 }
 
 }  // namespace
+
+// After a tap on a letter, a cooling item offers a video above its face: a button of its own,
+// named with its item, that the keyboard reaches and a tap at its node pays with a video.
+TEST(SemanticsTree, AVideoOfferIsAButtonOfItsOwnAndActivatingItPlaysTheVideo) {
+    Stored stored = itemsUsed(1, 0);
+    stored["itemsHint"] = 1;  // seen: a tap goes to the board, not to the hint
+    app::SessionOptions options;
+    options.stored = std::move(stored);
+    options.nowEpoch = board_test::kNow;
+    options.firstVideoReady = true;
+    Reading reading(std::make_unique<app::GameSession>(std::move(options)), kEnglish);
+    reading.frames(2);
+    reading.session().tapCell(0);
+    reading.frames(2);
+    const SemanticsNode* offer = reading.node("Buttons/ClearA/Disabled/Offer");
+    ASSERT_NE(offer, nullptr) << "the offer is not in the tree";
+    EXPECT_EQ(offer->role, SemanticsRole::Button);
+    EXPECT_EQ(offer->name, "Clear A, Use now (AD)");
+    EXPECT_EQ(reading.nameOf("Buttons/ClearA"), "Clear A, 14 minutes 59 seconds left");
+
+    const engine::Vec2 centre{
+        static_cast<float>(offer->left) + offer->width / 2.0f - engine::kCanvasWidth / 2,
+        engine::kCanvasHeight / 2 - static_cast<float>(offer->top) - offer->height / 2.0f};
+    reading.session().click(centre);
+    reading.frames(3);
+    ASSERT_NE(ItemClearA::_instance, nullptr);
+    EXPECT_EQ(ItemClearA::_instance->iCACountdown, 100) << "the video did not pay for the item";
+}

@@ -101,13 +101,15 @@ std::optional<std::string> itemName(const Element& button, int lan) {
     } else {
         parts.push_back(caption);
     }
-    // The video offer on the disabled face.
-    for (const auto& child : disabled->children()) {
-        if (child->activeSelf() && child->name() != "Time") {
-            if (std::string text = ownText(*child); !text.empty()) parts.push_back(text);
-        }
-    }
     return spoken::list(parts, lan);
+}
+
+// The video offer over a cooling item's face: the item's caption, then the offer's words.
+std::optional<std::string> offerName(const Element& offer, int lan) {
+    const Element* face = offer.parent();
+    const Element* button = face ? face->parent() : nullptr;
+    if (!button || face->name() != "Disabled" || !button->child("Usable")) return std::nullopt;
+    return spoken::list({itemCaption(*button), ownText(offer)}, lan);
 }
 
 // Buttons drawn without a word on them, by the element's name.
@@ -124,6 +126,7 @@ std::string pictureButtonName(const Element& button, int lan) {
 
 std::string buttonName(const Element& button, int lan) {
     if (auto item = itemName(button, lan)) return *item;
+    if (auto offer = offerName(button, lan)) return *offer;
     std::string words = textsBelow(button, lan);
     return words.empty() ? pictureButtonName(button, lan) : words;
 }
@@ -250,8 +253,10 @@ private:
         if (&element != top_ && element.getComponent<engine::FocusScope>()) return;
         if (const auto* focusable = element.getComponent<engine::Focusable>();
             focusable && focusable->enabled()) {
-            // What it shows is its name.
+            // What it shows is its name; a button inside it (an item's video offer) is a node
+            // of its own.
             if (takesFocus(element)) addTappable(element, focusable->kind);
+            visitInnerButtons(element);
             return;
         }
         const bool seen = onCanvas(element.worldPosition().xy());
@@ -263,6 +268,18 @@ private:
             add(element, SemanticsRole::Text, std::move(text), container_);
         for (const auto& child : element.children())
             visit(*child);
+    }
+
+    void visitInnerButtons(const Element& element) {
+        for (const auto& child : element.children()) {
+            if (!child->activeSelf() || child->isDestroyed()) continue;
+            const auto* focusable = child->getComponent<engine::Focusable>();
+            if (focusable && focusable->enabled() && takesFocus(*child)) {
+                addTappable(*child, focusable->kind);
+            } else {
+                visitInnerButtons(*child);
+            }
+        }
     }
 
     void addTappable(const Element& element, engine::Focusable::Kind kind) {
