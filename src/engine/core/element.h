@@ -34,6 +34,9 @@ public:
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
     bool isDestroyed() const { return destroyRequested_; }
+    // Bumped each time the scene keeps this element for reuse (Scene::recycle): references
+    // taken before then read as empty, as they would for a destroyed element.
+    unsigned generation() const { return generation_; }
 
     Element* parent() const { return parent_; }
     const std::vector<std::shared_ptr<Element>>& children() const { return children_; }
@@ -71,6 +74,7 @@ private:
     std::string name_;
     bool active_ = true;
     bool destroyRequested_ = false;
+    unsigned generation_ = 0;
     Element* parent_ = nullptr;
     std::vector<std::shared_ptr<Element>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -82,12 +86,17 @@ class ElementRef {
 public:
     ElementRef() = default;
     ElementRef(Element* element)
-        : ref_(element ? element->weak_from_this() : std::weak_ptr<Element>()) {}
-    ElementRef(Element& element) : ref_(element.weak_from_this()) {}
-    Element* get() const { return ref_.lock().get(); }
+        : ref_(element ? element->weak_from_this() : std::weak_ptr<Element>()),
+          generation_(element ? element->generation() : 0) {}
+    ElementRef(Element& element)
+        : ref_(element.weak_from_this()), generation_(element.generation()) {}
+    Element* get() const {
+        Element* element = ref_.lock().get();
+        return element && element->generation() == generation_ ? element : nullptr;
+    }
     Element* operator->() const { return get(); }
     Element& operator*() const { return *get(); }
-    explicit operator bool() const { return !ref_.expired(); }
+    explicit operator bool() const { return get() != nullptr; }
     // Whether it was ever given an element: stays true once that element is gone.
     bool assigned() const {
         const std::weak_ptr<Element> none;
@@ -98,6 +107,7 @@ public:
 
 private:
     std::weak_ptr<Element> ref_;
+    unsigned generation_ = 0;
 };
 
 // For element fields that a scene may leave unset: whether `element` is given and shown (its

@@ -121,8 +121,8 @@ void FlyHolder::completeSwap(Game& game) {
     if (firstGrid) engine::setShown(firstGrid->back, false);
     if (secondGrid) engine::setShown(secondGrid->back, false);
     // Both flying images go first, then each cell gets the other's letter.
-    if (firstGrid) scene().destroy(firstGrid->numImage);
-    if (secondGrid) scene().destroy(secondGrid->numImage);
+    if (firstGrid) board::letGoOfImage(game, *firstGrid);
+    if (secondGrid) board::letGoOfImage(game, *secondGrid);
     board::placeLetterImage(game, first, game.selectNum2Value);
     board::placeLetterImage(game, second, game.selectNum1Value);
     if (firstGrid) board::writeCellLevel(game, first, game.selectNum2Value);
