@@ -135,6 +135,26 @@ TEST_F(SceneRecycleTest, ElementsThatCannotBeKeptAreDestroyed) {
     }
 }
 
+TEST_F(SceneRecycleTest, StartAgainStartsTheSubtreeInTheNextFrameAsANewInstanceWould) {
+    // Asked during an update, as a popup taken from the kept ones is: nothing of the subtree
+    // runs again in that frame, and a pause between frames does not reach it.
+    auto& early = scene_.createElement("Early").addComponent<Probe>(journal_, "early");
+    engine::Element& tile = scene_.instantiate(tile_);
+    scene_.tick(0.1f);
+    take();
+    early.onUpdate = [&](Probe&) { scene_.startAgain(tile); };
+    scene_.tick(0.1f);
+    early.onUpdate = nullptr;
+    EXPECT_EQ(take(), (Journal{"early:update"}));
+    scene_.notifyPause(true);
+    EXPECT_EQ(take(), (Journal{"early:pause"}));
+    scene_.tick(0.1f);
+    EXPECT_EQ(take(),
+              (Journal{"tile:start", "mark:start", "early:update", "tile:update", "mark:update"}));
+    scene_.tick(0.1f);
+    EXPECT_EQ(take(), (Journal{"early:update", "tile:update", "mark:update"}));
+}
+
 TEST_F(SceneRecycleTest, KeptElementsDropTheirTasksAndAreTornDownWithTheScene) {
     Journal journal;
     {

@@ -87,12 +87,13 @@ public:
     ElementRef() = default;
     ElementRef(Element* element)
         : ref_(element ? element->weak_from_this() : std::weak_ptr<Element>()),
+          element_(element),
           generation_(element ? element->generation() : 0) {}
     ElementRef(Element& element)
-        : ref_(element.weak_from_this()), generation_(element.generation()) {}
+        : ref_(element.weak_from_this()), element_(&element), generation_(element.generation()) {}
+    // While the weak reference lives, the element it was made from is alive (one thread).
     Element* get() const {
-        Element* element = ref_.lock().get();
-        return element && element->generation() == generation_ ? element : nullptr;
+        return !ref_.expired() && element_->generation() == generation_ ? element_ : nullptr;
     }
     Element* operator->() const { return get(); }
     Element& operator*() const { return *get(); }
@@ -102,11 +103,15 @@ public:
         const std::weak_ptr<Element> none;
         return ref_.owner_before(none) || none.owner_before(ref_);
     }
-    void reset() { ref_.reset(); }
+    void reset() {
+        ref_.reset();
+        element_ = nullptr;
+    }
     friend bool operator==(const ElementRef& a, const ElementRef& b) { return a.get() == b.get(); }
 
 private:
     std::weak_ptr<Element> ref_;
+    Element* element_ = nullptr;
     unsigned generation_ = 0;
 };
 

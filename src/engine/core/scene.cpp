@@ -141,7 +141,24 @@ void Scene::tick(float unscaledDelta) {
     runDestroyPhase();
 }
 
+void Scene::startAgain(Element& element) {
+    for (auto& component : element.components_) {
+        if (!component->started_ || component->dead_) continue;
+        // Left in started_ (the update phase may be walking it) and skipped there until the
+        // start phase drops it.
+        component->started_ = false;
+        startedAgain_ = true;
+        insertSorted(unstarted_, component.get());
+    }
+    for (auto& child : element.children_)
+        startAgain(*child);
+}
+
 void Scene::runStartPhase() {
+    if (startedAgain_) {
+        std::erase_if(started_, [](const Component* c) { return !c->started_; });
+        startedAgain_ = false;
+    }
     for (;;) {
         startBatch_.clear();
         auto keep = unstarted_.begin();
@@ -197,7 +214,7 @@ void Scene::deliverKey(Key key) {
     // A receiver may start or destroy components: walk a snapshot.
     startBatch_.assign(started_.begin(), started_.end());
     for (Component* component : startBatch_) {
-        if (component->dead_ || !component->isActiveAndEnabled()) continue;
+        if (component->dead_ || !component->started_ || !component->isActiveAndEnabled()) continue;
         if (auto* receiver = dynamic_cast<KeyReceiver*>(component)) receiver->onKey(key);
     }
     startBatch_.clear();
@@ -218,7 +235,9 @@ bool Scene::isRider(const Element& element) const {
 
 void Scene::notifyPause(bool paused) {
     for (Component* component : started_) {
-        if (component->isActiveAndEnabled()) component->onApplicationPause(paused);
+        if (component->started_ && component->isActiveAndEnabled()) {
+            component->onApplicationPause(paused);
+        }
     }
 }
 

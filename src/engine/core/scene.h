@@ -103,6 +103,9 @@ public:
     // draw order) when there is one, else a new one from instantiate(). Reports through
     // `reused` which it was.
     Element& instantiatePooled(const Template& recipe, Element* parent, bool* reused = nullptr);
+    // The started components of `element` and below wait for start() again, in the next start
+    // phase, as a new instance's do (a kept instance whose components set themselves up there).
+    void startAgain(Element& element);
 
     // Opens a build: components added until the matching endBuild() awake together at its end.
     void beginBuild() { ++buildDepth_; }
@@ -235,6 +238,7 @@ private:
     int buildDepth_ = 0;
     long nextSequence_ = 0;
     long inputsDelivered_ = 0;
+    bool startedAgain_ = false;  // started_ holds components that wait to start again
 };
 
 }  // namespace engine

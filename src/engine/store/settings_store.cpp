@@ -128,7 +128,9 @@ SettingsDatabase::OpenResult openRegularFile(const fs::path& file, Log& log,
 
 }  // namespace
 
-SettingsStore::SettingsStore() : retryClock_(steadySeconds) {}
+SettingsStore::SettingsStore() : retryClock_(steadySeconds) {
+    pending_.reserve(64);
+}
 SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory(Log* log) {
@@ -193,6 +195,12 @@ bool SettingsStore::hasKey(std::string_view key) const {
     return values_.contains(key);
 }
 
+void SettingsStore::markPending(const std::string& key) {
+    if (std::find(pending_.begin(), pending_.end(), &key) == pending_.end()) {
+        pending_.push_back(&key);
+    }
+}
+
 void SettingsStore::setInt(std::string_view key, std::int32_t value) {
     auto found = values_.find(key);
     if (found == values_.end()) {
@@ -200,7 +208,7 @@ void SettingsStore::setInt(std::string_view key, std::int32_t value) {
     } else {
         found->second = value;
     }
-    pending_.insert(found->first);
+    markPending(found->first);
     if (writeListener_) writeListener_(key, value);
 }
 
@@ -238,16 +246,19 @@ bool SettingsStore::writePending() {
         if (reopened.database) {
             db_->sql = std::move(reopened.database);
             for (const auto& [key, value] : values_)
-                pending_.insert(key);
+                markPending(key);
         } else {
             error = reopened.reason;
         }
     }
     std::vector<SettingsDatabase::Entry> entries;
     if (!error) {
+        // Written in key order, as they always were.
+        std::sort(pending_.begin(), pending_.end(),
+                  [](const std::string* a, const std::string* b) { return *a < *b; });
         entries.reserve(pending_.size());
-        for (const std::string& key : pending_)
-            entries.emplace_back(key, values_.at(key));
+        for (const std::string* key : pending_)
+            entries.emplace_back(*key, values_.at(*key));
         error = db_->sql->write(entries);
     }
     if (error) {

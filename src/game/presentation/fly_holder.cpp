@@ -17,6 +17,7 @@
 #include "game/board/stored_keys.h"
 #include "game/items/item_swap.h"
 #include "game/items/item_video.h"
+#include "game/presentation/add_score.h"
 #include "game/screens/audio_manager.h"
 
 FlyHolder* FlyHolder::_instance = nullptr;
@@ -242,11 +243,11 @@ void FlyHolder::leaveStrayA(Grid& cell) {
 }
 
 void FlyHolder::showPopup(Game& game) {
-    scene().destroy(game.AddSco);
+    letGoOfPopup(game);
     game.AddSco.reset();
     if (!game.AddScor) return;
     engine::Element* parent = game.flyScore ? &game.flyScore->element() : nullptr;
-    engine::Element& popup = scene().instantiate(game.AddScor, parent);
+    engine::Element& popup = newPopup(game, parent);
     game.AddSco = popup;
     if (Grid* tapped = board::gridOf(game, game.mergePosition)) {
         popup.setWorldPosition(board::atDepthOne(tapped->element()));
