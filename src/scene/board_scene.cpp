@@ -147,10 +147,7 @@ void buildAudio(SceneParts& parts) {
     Element& holder = parts.scene.createElement("Audio", parts.canvas);
     auto& source = holder.addComponent<engine::AudioSource>();
     auto& audio = holder.addComponent<AudioManager>();
-    // The clips are synthesised after the first frame (or before the first cue, if sooner).
-    auto deferred = std::make_shared<DeferredSounds>();
-    source.setPreparation([deferred] { deferred->fill(); });
-    const SoundSet& sounds = deferred->sounds();
+    const SoundSet sounds = synthesizeSounds();
     audio.audioSource = &source;
     audio.click = sounds.click;
     audio.button = sounds.button;

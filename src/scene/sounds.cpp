@@ -466,37 +466,3 @@ SoundSet synthesizeSounds(int sampleRate) {
 }
 
 }  // namespace scene
-
-namespace scene {
-
-namespace {
-
-// The cue names in field order (allSounds' order).
-constexpr std::array<const char*, kSoundCount> kCueNames{"click", "button", "restart", "noMerge",
-                                                         "over",  "merge",  "clear",   "swap",
-                                                         "move",  "cancle", "select",  "itemOk"};
-
-}  // namespace
-
-DeferredSounds::DeferredSounds(int sampleRate) : sampleRate_(sampleRate) {
-    for (int i = 0; i < kSoundCount; ++i) {
-        auto clip = std::make_shared<engine::AudioClip>();
-        clip->name = kCueNames[static_cast<std::size_t>(i)];
-        clip->sampleRate = std::max(sampleRate, 8000);
-        clips_[static_cast<std::size_t>(i)] = std::move(clip);
-    }
-    const auto& c = clips_;
-    sounds_ = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11]};
-}
-
-void DeferredSounds::fill() {
-    if (filled_) return;
-    filled_ = true;
-    const auto made = allSounds(synthesizeSounds(sampleRate_));
-    for (std::size_t i = 0; i < clips_.size(); ++i) {
-        clips_[i]->sampleRate = made[i]->sampleRate;
-        clips_[i]->samples = made[i]->samples;
-    }
-}
-
-}  // namespace scene

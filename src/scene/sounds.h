@@ -1,8 +1,7 @@
-// The game's twelve sound cues, synthesised by the game so that no audio file is shipped.
+// The game's twelve sound cues, synthesised at start-up so that no audio file is shipped.
 #pragma once
 
 #include <array>
-#include <memory>
 
 #include "engine/audio/audio_clip.h"
 
@@ -22,23 +21,5 @@ std::array<engine::AudioClipPtr, kSoundCount> allSounds(const SoundSet& sounds);
 // Builds every clip as mono samples at the given rate. Deterministic: the same rate always
 // gives the same samples.
 SoundSet synthesizeSounds(int sampleRate = 44100);
-
-// The clips made later, so that start-up does not wait for them: each is named as its cue and
-// silent until fill() gives it the samples synthesizeSounds() makes, in place (whoever holds a
-// clip sees them from then on).
-class DeferredSounds {
-public:
-    explicit DeferredSounds(int sampleRate = 44100);
-    const SoundSet& sounds() const { return sounds_; }
-    bool filled() const { return filled_; }
-    // Synthesises every clip, once; later calls do nothing.
-    void fill();
-
-private:
-    int sampleRate_;
-    std::array<std::shared_ptr<engine::AudioClip>, kSoundCount> clips_;
-    SoundSet sounds_;
-    bool filled_ = false;
-};
 
 }  // namespace scene
