@@ -351,7 +351,9 @@ bool hasDeadComponent(const Element& element) {
 void Scene::keepRecycled() {
     recycledBatch_.clear();
     recycledBatch_.swap(recycled_);
-    for (auto& [recipe, element] : recycledBatch_) {
+    for (Recycled& entry : recycledBatch_) {
+        const Template* recipe = entry.recipe;
+        std::shared_ptr<Element>& element = entry.element;
         if (hasDeadComponent(*element)) continue;  // it went with a destroyed element above it
         auto& kept = kept_[recipe];
         if (kept.capacity() < kKeptPerTemplate) kept.reserve(kKeptPerTemplate);
