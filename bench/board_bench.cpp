@@ -1,5 +1,6 @@
 // Board play: merge resolution for one tap, frames with a merge in flight, a frame at rest
-// with both item cooldowns counting (target: no allocation), and whole bot games from the deal
+// with both item cooldowns counting (target: no allocation), the frame in which a merge lands
+// (target: no allocation), and whole bot games from the deal
 // to the game over (target: at least 20000 simulated frames per second).
 #include <benchmark/benchmark.h>
 
@@ -74,6 +75,39 @@ void FrameWithAMergeInFlight(benchmark::State& state) {
     }
 }
 BENCHMARK(FrameWithAMergeInFlight);
+
+// The session's frame in which a merge lands: the flying letters go, the cells get their new
+// images, the score popup comes and the next previews are shown. Target: no allocation once the
+// scene has kept the images and popups of a few earlier merges (a warm-up of 300 merges, so that
+// the random previews have shown each letter they draw).
+void LandingFrameAllocatesNothing(benchmark::State& state) {
+    auto s = session(boardStore());
+    Grid& tapped = *board::gridOf(*Game::_instance, 12);
+    auto landingFrame = [&] {
+        restoreBoard(*s);
+        tapped.Merge();
+        while (FlyHolder::_instance->tempTime - app::GameSession::kFrameTime > 0)
+            s->frames(1);
+        const long before = allocationCount();
+        s->frames(1);  // the frame in which the flight's time runs out
+        return allocationCount() - before;
+    };
+    for (int i = 0; i < 300; ++i)
+        landingFrame();
+    long allocations = 0, landings = 0;
+    for (auto _ : state) {
+        allocations += landingFrame();
+        ++landings;
+        if (inFlight()) {
+            state.SkipWithError("the merge did not land in the frame its flight time ran out");
+            return;
+        }
+    }
+    state.counters["allocations_per_landing_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(landings);
+    if (allocations != 0) state.SkipWithError("a landing frame allocates");
+}
+BENCHMARK(LandingFrameAllocatesNothing)->Iterations(200);
 
 // A frame with nothing moving: both cooldowns count and show their time, the idle prompt has
 // found its merge and stopped. The scene's frame (tick and store commit) alone; target: no

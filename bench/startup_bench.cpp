@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "board_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -67,6 +68,25 @@ BENCHMARK(HeadlessStartToFirstFrame)
     ->Iterations(1)
     ->Repetitions(20)
     ->ReportAggregatesOnly(true);
+
+// In the process: the session built on a stored game in progress (scene, store in memory,
+// services) and its first frame, without the process start and exit around them. Whatever the
+// first frame does not need (the sound clips) must not be made before it.
+void SessionStartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        app::SessionOptions options;
+        options.stored = bench_support::boardStore();
+        options.nowEpoch = bench_support::kNow;
+        options.keepTrace = false;
+        auto s = std::make_unique<app::GameSession>(std::move(options));
+        s->scene().tick(app::GameSession::kFrameTime);  // the first frame alone
+        benchmark::DoNotOptimize(s.get());
+        state.PauseTiming();
+        s.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(SessionStartToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -58,6 +58,7 @@ void GameSession::start(SessionOptions options, const SessionServices& services)
     });
     store_ = preparedStore(options, log_);
     store_->setWriteListener([this](std::string_view key, std::int32_t value) {
+        if (!traceListener_ && !keepTrace_) return;  // no line to build: a write allocates nothing
         addTrace("store " + std::string(key) + " " + std::to_string(value));
     });
     // A failing store retries after pauses of frame time.

@@ -54,6 +54,8 @@ public:
     void setEnabled(bool on) { enabled_ = on; }
     // Enabled and on a shown element: the per-frame step runs.
     bool isActiveAndEnabled() const;
+    // Torn down: its element was destroyed and onDestroy() has run.
+    bool isDead() const { return dead_; }
 
     Element& element() const { return *element_; }
     Scene& scene() const;

@@ -34,6 +34,9 @@ public:
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
     bool isDestroyed() const { return destroyRequested_; }
+    // Bumped each time the scene keeps this element for reuse (Scene::recycle): references
+    // taken before then read as empty, as they would for a destroyed element.
+    unsigned generation() const { return generation_; }
 
     Element* parent() const { return parent_; }
     const std::vector<std::shared_ptr<Element>>& children() const { return children_; }
@@ -71,6 +74,7 @@ private:
     std::string name_;
     bool active_ = true;
     bool destroyRequested_ = false;
+    unsigned generation_ = 0;
     Element* parent_ = nullptr;
     std::vector<std::shared_ptr<Element>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -82,22 +86,33 @@ class ElementRef {
 public:
     ElementRef() = default;
     ElementRef(Element* element)
-        : ref_(element ? element->weak_from_this() : std::weak_ptr<Element>()) {}
-    ElementRef(Element& element) : ref_(element.weak_from_this()) {}
-    Element* get() const { return ref_.lock().get(); }
+        : ref_(element ? element->weak_from_this() : std::weak_ptr<Element>()),
+          element_(element),
+          generation_(element ? element->generation() : 0) {}
+    ElementRef(Element& element)
+        : ref_(element.weak_from_this()), element_(&element), generation_(element.generation()) {}
+    // While the weak reference lives, the element it was made from is alive (one thread).
+    Element* get() const {
+        return !ref_.expired() && element_->generation() == generation_ ? element_ : nullptr;
+    }
     Element* operator->() const { return get(); }
     Element& operator*() const { return *get(); }
-    explicit operator bool() const { return !ref_.expired(); }
+    explicit operator bool() const { return get() != nullptr; }
     // Whether it was ever given an element: stays true once that element is gone.
     bool assigned() const {
         const std::weak_ptr<Element> none;
         return ref_.owner_before(none) || none.owner_before(ref_);
     }
-    void reset() { ref_.reset(); }
+    void reset() {
+        ref_.reset();
+        element_ = nullptr;
+    }
     friend bool operator==(const ElementRef& a, const ElementRef& b) { return a.get() == b.get(); }
 
 private:
     std::weak_ptr<Element> ref_;
+    Element* element_ = nullptr;
+    unsigned generation_ = 0;
 };
 
 // For element fields that a scene may leave unset: whether `element` is given and shown (its

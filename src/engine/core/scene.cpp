@@ -31,10 +31,19 @@ Scene::Scene(SceneServices services)
     dueTasks_.reserve(64);
     input_.reserve(16);
     inputBatch_.reserve(16);
+    doomed_.reserve(64);
+    doomedBatch_.reserve(64);
+    recycled_.reserve(64);
+    recycledBatch_.reserve(64);
 }
 
 Scene::~Scene() {
-    // Teardown runs for every component still alive, the root's own last.
+    // Teardown runs for every component still alive: the kept instances', then the tree's, the
+    // root's own last.
+    for (auto& [recipe, kept] : kept_) {
+        for (auto& element : kept)
+            retireSubtree(*element);
+    }
     retireSubtree(*root_);
     tasks_.clear();
 }
@@ -63,6 +72,27 @@ void Scene::destroy(Element& element) {
 
 void Scene::destroy(const ElementRef& element) {
     if (Element* e = element.get()) destroy(*e);
+}
+
+void Scene::recycle(Element& element, const Template& recipe) {
+    if (element.destroyRequested_ || &element == root_.get()) return;
+    element.destroyRequested_ = true;
+    recycled_.push_back({&recipe, element.shared_from_this()});
+}
+
+Element& Scene::instantiatePooled(const Template& recipe, Element* parent, bool* reused) {
+    const auto found = kept_.find(&recipe);
+    const bool fromKept = found != kept_.end() && !found->second.empty();
+    if (reused) *reused = fromKept;
+    if (!fromKept) return instantiate(recipe, parent);
+    if (!parent) parent = root_.get();
+    std::shared_ptr<Element> element = std::move(found->second.back());
+    found->second.pop_back();
+    element->localPosition = {};
+    element->active_ = true;
+    element->parent_ = parent;
+    parent->children_.push_back(std::move(element));
+    return *parent->children_.back();
 }
 
 void Scene::endBuild() {
@@ -111,7 +141,24 @@ void Scene::tick(float unscaledDelta) {
     runDestroyPhase();
 }
 
+void Scene::startAgain(Element& element) {
+    for (auto& component : element.components_) {
+        if (!component->started_ || component->dead_) continue;
+        // Left in started_ (the update phase may be walking it) and skipped there until the
+        // start phase drops it.
+        component->started_ = false;
+        startedAgain_ = true;
+        insertSorted(unstarted_, component.get());
+    }
+    for (auto& child : element.children_)
+        startAgain(*child);
+}
+
 void Scene::runStartPhase() {
+    if (startedAgain_) {
+        std::erase_if(started_, [](const Component* c) { return !c->started_; });
+        startedAgain_ = false;
+    }
     for (;;) {
         startBatch_.clear();
         auto keep = unstarted_.begin();
@@ -167,7 +214,7 @@ void Scene::deliverKey(Key key) {
     // A receiver may start or destroy components: walk a snapshot.
     startBatch_.assign(started_.begin(), started_.end());
     for (Component* component : startBatch_) {
-        if (component->dead_ || !component->isActiveAndEnabled()) continue;
+        if (component->dead_ || !component->started_ || !component->isActiveAndEnabled()) continue;
         if (auto* receiver = dynamic_cast<KeyReceiver*>(component)) receiver->onKey(key);
     }
     startBatch_.clear();
@@ -188,7 +235,9 @@ bool Scene::isRider(const Element& element) const {
 
 void Scene::notifyPause(bool paused) {
     for (Component* component : started_) {
-        if (component->isActiveAndEnabled()) component->onApplicationPause(paused);
+        if (component->started_ && component->isActiveAndEnabled()) {
+            component->onApplicationPause(paused);
+        }
     }
 }
 
@@ -201,7 +250,8 @@ void Scene::runUpdatePhase() {
 }
 
 float Scene::secondsUntilChange() const {
-    if (!input_.empty() || !doomed_.empty() || motion_->activeCount() > 0) return 0;
+    if (!input_.empty() || !doomed_.empty() || !recycled_.empty() || motion_->activeCount() > 0)
+        return 0;
     for (const Component* component : unstarted_) {
         if (component->awoken_ && component->isActiveAndEnabled()) return 0;  // a start is due
     }
@@ -273,14 +323,62 @@ void Scene::retireSubtree(Element& element) {
 }
 
 void Scene::runDestroyPhase() {
-    // Teardowns may destroy more elements; those go in the same phase.
-    while (!doomed_.empty())
-        retireDoomed();
+    // Teardowns may destroy more elements; those go in the same phase. Recycled elements are
+    // kept once the destroyed ones have gone (one below a destroyed element goes with it).
+    while (!doomed_.empty() || !recycled_.empty()) {
+        if (!doomed_.empty()) {
+            retireDoomed();
+        } else {
+            keepRecycled();
+        }
+    }
+}
+
+namespace {
+
+bool hasDeadComponent(const Element& element) {
+    for (const auto& component : element.components()) {
+        if (component->isDead()) return true;
+    }
+    for (const auto& child : element.children()) {
+        if (hasDeadComponent(*child)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Scene::keepRecycled() {
+    recycledBatch_.clear();
+    recycledBatch_.swap(recycled_);
+    for (Recycled& entry : recycledBatch_) {
+        const Template* recipe = entry.recipe;
+        std::shared_ptr<Element>& element = entry.element;
+        if (hasDeadComponent(*element)) continue;  // it went with a destroyed element above it
+        auto& kept = kept_[recipe];
+        if (kept.capacity() < kKeptPerTemplate) kept.reserve(kKeptPerTemplate);
+        if (kept.size() >= kKeptPerTemplate) {
+            doomed_.push_back(element);  // enough are kept: this one is destroyed after all
+            continue;
+        }
+        dropTasksOf(*element);
+        motion_->forget(*element);
+        if (Element* parent = element->parent_) {
+            std::erase_if(parent->children_, [&](const auto& c) { return c == element; });
+        }
+        element->parent_ = nullptr;
+        element->active_ = false;  // out of every phase until it is taken again
+        element->destroyRequested_ = false;
+        ++element->generation_;
+        kept.push_back(std::move(element));
+    }
+    recycledBatch_.clear();
 }
 
 void Scene::retireDoomed() {
-    auto doomed = std::move(doomed_);
-    doomed_.clear();
+    doomedBatch_.clear();
+    doomedBatch_.swap(doomed_);
+    std::vector<std::shared_ptr<Element>>& doomed = doomedBatch_;
     for (auto& element : doomed) {
         retireSubtree(*element);
         dropTasksOf(*element);
@@ -297,6 +395,7 @@ void Scene::retireDoomed() {
         element->parent_ = nullptr;
     }
     // The elements are freed here, when the last reference goes.
+    doomed.clear();
 }
 
 void Scene::queueTap(Vec2 canvasPoint) {

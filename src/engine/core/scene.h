@@ -91,6 +91,21 @@ public:
     // Destroys the element and everything below it at the end of the frame.
     void destroy(Element& element);
     void destroy(const ElementRef& element);
+    // Like destroy(), but the element is kept for instantiatePooled(`recipe`) instead of freed,
+    // when it comes to the end of the frame whole. The caller gives only an instance that looks
+    // and behaves as a new one of `recipe` would once placed (unmoved by tweens, its colours as
+    // built, or reset by the caller when taken). References to it read as empty from then on;
+    // its components get no onDestroy() until the scene ends, and they keep their place in the
+    // frame's order.
+    void recycle(Element& element, const Template& recipe);
+    static constexpr std::size_t kKeptPerTemplate = 32;
+    // An instance of `recipe` under `parent`: a kept one (shown, at local position 0, last in
+    // draw order) when there is one, else a new one from instantiate(). Reports through
+    // `reused` which it was.
+    Element& instantiatePooled(const Template& recipe, Element* parent, bool* reused = nullptr);
+    // The started components of `element` and below wait for start() again, in the next start
+    // phase, as a new instance's do (a kept instance whose components set themselves up there).
+    void startAgain(Element& element);
 
     // Opens a build: components added until the matching endBuild() awake together at its end.
     void beginBuild() { ++buildDepth_; }
@@ -185,6 +200,7 @@ private:
     void runDestroyPhase();
     void retireDoomed();
     void retireSubtree(Element& element);
+    void keepRecycled();
     void dropTasksOf(const Element& element);
     void addTask(Component& owner, float seconds, std::function<void()> run);
     static bool runsBefore(const Component* a, const Component* b);
@@ -208,11 +224,21 @@ private:
     std::vector<InputEvent> input_;
     std::vector<InputEvent> inputBatch_;  // scratch
     std::vector<std::shared_ptr<Element>> doomed_;
+    struct Recycled {
+        const Template* recipe;
+        std::shared_ptr<Element> element;
+    };
+    std::vector<Recycled> recycled_;
+    std::vector<Recycled> recycledBatch_;                // scratch
+    std::vector<std::shared_ptr<Element>> doomedBatch_;  // scratch
+    // Kept instances by template, at most kKeptPerTemplate of each.
+    std::unordered_map<const Template*, std::vector<std::shared_ptr<Element>>> kept_;
     std::vector<DrawRider> riders_;
     long pointerTapsDelivered_ = 0;
     int buildDepth_ = 0;
     long nextSequence_ = 0;
     long inputsDelivered_ = 0;
+    bool startedAgain_ = false;  // started_ holds components that wait to start again
 };
 
 }  // namespace engine

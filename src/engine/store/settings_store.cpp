@@ -36,7 +36,9 @@ double retryPause(int failures) {
 
 }  // namespace
 
-SettingsStore::SettingsStore() : retryClock_(steadySeconds) {}
+SettingsStore::SettingsStore() : retryClock_(steadySeconds) {
+    pending_.reserve(64);
+}
 SettingsStore::~SettingsStore() = default;
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory(Log* log) {
@@ -60,6 +62,12 @@ bool SettingsStore::hasKey(std::string_view key) const {
     return values_.contains(key);
 }
 
+void SettingsStore::markPending(const std::string& key) {
+    if (std::find(pending_.begin(), pending_.end(), &key) == pending_.end()) {
+        pending_.push_back(&key);
+    }
+}
+
 void SettingsStore::setInt(std::string_view key, std::int32_t value) {
     auto found = values_.find(key);
     if (found == values_.end()) {
@@ -67,7 +75,7 @@ void SettingsStore::setInt(std::string_view key, std::int32_t value) {
     } else {
         found->second = value;
     }
-    pending_.insert(found->first);
+    markPending(found->first);
     if (writeListener_) writeListener_(key, value);
 }
 
@@ -104,14 +112,17 @@ bool SettingsStore::writePending() {
         error = restarted.error;
         if (!error && restarted.rewriteAll) {
             for (const auto& [key, value] : values_)
-                pending_.insert(key);
+                markPending(key);
         }
     }
     if (!error) {
+        // Written in key order, as they always were.
+        std::sort(pending_.begin(), pending_.end(),
+                  [](const std::string* a, const std::string* b) { return *a < *b; });
         std::vector<StoreMedium::Entry> entries;
         entries.reserve(pending_.size());
-        for (const std::string& key : pending_)
-            entries.emplace_back(key, values_.at(key));
+        for (const std::string* key : pending_)
+            entries.emplace_back(*key, values_.at(*key));
         error = db_->medium->write(entries);
     }
     if (error) {

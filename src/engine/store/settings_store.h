@@ -24,9 +24,9 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -110,7 +110,10 @@ private:
     void sayNotKept(const std::string& reason);
 
     std::map<std::string, std::int32_t, std::less<>> values_;
-    std::set<std::string, std::less<>> pending_;
+    // The keys (in values_, whose nodes stay put) written since the last commit, each once; a
+    // vector so that a write allocates nothing once it has grown.
+    std::vector<const std::string*> pending_;
+    void markPending(const std::string& key);
     std::unique_ptr<Database> db_;
     WriteListener writeListener_;
     Log* log_ = nullptr;

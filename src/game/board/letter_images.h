@@ -24,10 +24,17 @@ Grid* gridOf(const Game& game, int cell);
 // pointer go, above the board's cells.
 engine::Vec3 atDepthOne(const engine::Element& spot);
 
-// Placing a letter image of `level` (0..7) in `cell`: destroys the cell's current image, makes
-// an instance of template `level` the cell's numImage, as a child of the cell (local values
-// kept) at the cell's world x and y with z = 1. The template's own colour is kept. Returns the
-// new image, or null (and changes nothing) for a level or cell outside the board.
+// Letting go of the cell's current image (its numImage, which reads as empty afterwards): it
+// goes at the end of the frame, kept by the scene for the next image of its letter (put back as
+// its template builds it when it is taken), so that placing images costs no allocation once the
+// scene has kept a few. An image taken elsewhere (hidden, not a letter) is destroyed.
+void letGoOfImage(Game& game, Grid& grid);
+
+// Placing a letter image of `level` (0..7) in `cell`: lets go of the cell's current image, makes
+// an instance of template `level` (a kept one, as built, or a new one) the cell's numImage, as a
+// child of the cell (local values kept) at the cell's world x and y with z = 1. The template's own
+// colour is kept. Returns the new image, or null (and changes nothing) for a level or cell outside
+// the board.
 engine::Element* placeLetterImage(Game& game, int cell, int level);
 
 // The image that flies from `source` under `flightHolder`, as the cell's
@@ -54,5 +61,6 @@ void emptyCell(Game& game, int cell);
 
 // The level that the cell's current image shows (its ImageNum::num), 0 without an image.
 int shownLevel(const Grid& grid);
+int shownLevel(const engine::Element& image);
 
 }  // namespace board

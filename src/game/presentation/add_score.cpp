@@ -5,6 +5,7 @@
 #include "engine/platform/device.h"
 #include "engine/ui/graphics.h"
 #include "game/board/game.h"
+#include "game/presentation/popup_pill.h"
 #include "game/screens/audio_manager.h"
 #include "game/tutorial/lesson_advance.h"
 
@@ -41,6 +42,28 @@ std::optional<std::string> lessonPopupText(int points) {
 
 }  // namespace
 
+void letGoOfPopup(Game& game) {
+    engine::Element* popup = game.AddSco.get();
+    if (!popup) return;
+    engine::Scene& scene = popup->scene();
+    if (game.AddScor && popup->name() == game.AddScor.name && popup->getComponent<PopupPill>()) {
+        scene.recycle(*popup, game.AddScor);
+    } else {
+        scene.destroy(*popup);
+    }
+}
+
+engine::Element& newPopup(Game& game, engine::Element* parent) {
+    engine::Scene& scene = game.scene();
+    bool reused = false;
+    engine::Element& popup = scene.instantiatePooled(game.AddScor, parent, &reused);
+    if (reused) {
+        popup.getComponent<PopupPill>()->asBuilt();
+        scene.startAgain(popup);
+    }
+    return popup;
+}
+
 std::optional<std::string> AddScore::popupText(int teached, bool Is3, bool is4, int addScore,
                                                int teachAddScore) {
     if (teached != 0) return gamePopupText(Is3, is4, addScore);
@@ -72,6 +95,6 @@ void AddScore::update() {
     if (time < 1) return;
     Game* game = Game::_instance;
     if (!game) return;
-    scene().destroy(game->AddSco);
+    letGoOfPopup(*game);
     if (game->teached == 0) onTutorialPopupEnded();
 }

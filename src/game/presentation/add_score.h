@@ -9,8 +9,18 @@
 #include "engine/core/component.h"
 
 namespace engine {
+class Element;
 class Text;
-}
+}  // namespace engine
+
+class Game;
+
+// Letting go of the game's score popup (Game::AddSco): it goes at the end of the frame, kept by
+// the scene for the next popup when it is one of Game::AddScor. The reference is left as it is.
+void letGoOfPopup(Game& game);
+// A score popup under `parent` (null: the scene root), made from Game::AddScor or a kept one
+// put back as new (its components start again in the next frame, as a new popup's do).
+engine::Element& newPopup(Game& game, engine::Element* parent);
 
 class AddScore : public engine::Component {
 public:

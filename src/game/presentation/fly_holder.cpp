@@ -17,6 +17,7 @@
 #include "game/board/stored_keys.h"
 #include "game/items/item_swap.h"
 #include "game/items/item_video.h"
+#include "game/presentation/add_score.h"
 #include "game/screens/audio_manager.h"
 
 FlyHolder* FlyHolder::_instance = nullptr;
@@ -121,8 +122,8 @@ void FlyHolder::completeSwap(Game& game) {
     if (firstGrid) engine::setShown(firstGrid->back, false);
     if (secondGrid) engine::setShown(secondGrid->back, false);
     // Both flying images go first, then each cell gets the other's letter.
-    if (firstGrid) scene().destroy(firstGrid->numImage);
-    if (secondGrid) scene().destroy(secondGrid->numImage);
+    if (firstGrid) board::letGoOfImage(game, *firstGrid);
+    if (secondGrid) board::letGoOfImage(game, *secondGrid);
     board::placeLetterImage(game, first, game.selectNum2Value);
     board::placeLetterImage(game, second, game.selectNum1Value);
     if (firstGrid) board::writeCellLevel(game, first, game.selectNum2Value);
@@ -242,11 +243,11 @@ void FlyHolder::leaveStrayA(Grid& cell) {
 }
 
 void FlyHolder::showPopup(Game& game) {
-    scene().destroy(game.AddSco);
+    letGoOfPopup(game);
     game.AddSco.reset();
     if (!game.AddScor) return;
     engine::Element* parent = game.flyScore ? &game.flyScore->element() : nullptr;
-    engine::Element& popup = scene().instantiate(game.AddScor, parent);
+    engine::Element& popup = newPopup(game, parent);
     game.AddSco = popup;
     if (Grid* tapped = board::gridOf(game, game.mergePosition)) {
         popup.setWorldPosition(board::atDepthOne(tapped->element()));

@@ -37,6 +37,24 @@ float PopupPill::shiftOntoCanvas(float x, float width, float margin) {
     return std::clamp(x, -limit, limit) - x;
 }
 
+void PopupPill::awake() {
+    builtSize_ = element().size;
+    if (pill) {
+        builtSprite_ = pill->sprite;
+        builtPillShown_ = pill->enabled();
+    }
+    if (text) builtText_ = text->text();
+}
+
+void PopupPill::asBuilt() {
+    element().size = builtSize_;
+    if (pill) {
+        pill->setSprite(builtSprite_);
+        pill->setEnabled(builtPillShown_);
+    }
+    if (text) text->setText(builtText_);
+}
+
 void PopupPill::start() {
     if (!pill || !text || text->text().empty()) return;
     engine::Element& popup = element();

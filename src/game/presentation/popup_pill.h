@@ -5,6 +5,8 @@
 // The pill stays hidden until then, and for a popup without text.
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
@@ -24,10 +26,20 @@ public:
     engine::Vec2 padding{36, 16};  // around the text, each side
     float canvasMargin = 12;       // kept clear between the pill and the canvas edge
 
+    // Notes the popup as its template built it, for asBuilt().
+    void awake() override;
     void start() override;
+    // Puts the popup back as its template built it: a kept popup taken again looks new.
+    void asBuilt();
 
     // The pill's size for `text` (mark-up included) drawn at `fontSize` by default.
     engine::Vec2 pillSize(const std::string& markedUp, float fontSize) const;
     // How far a box `width` wide centred at `x` must move to stay `margin` inside the canvas.
     static float shiftOntoCanvas(float x, float width, float margin);
+
+private:
+    engine::SpritePtr builtSprite_;
+    bool builtPillShown_ = false;
+    engine::Vec2 builtSize_{};
+    std::string builtText_;
 };
