@@ -60,7 +60,9 @@ Values manyValues(int count, std::size_t longKey = 0) {
     for (int i = 0; i < count; ++i) {
         std::string key = "key" + std::to_string(i);
         if (longKey > 0 && i % 7 == 0) key += std::string(longKey, static_cast<char>('a' + i % 26));
-        values[key] = i * 1000003 - 500000000;
+        // Spread over the whole signed range, negative ones too, without overflowing.
+        values[key] = static_cast<std::int32_t>(
+            static_cast<std::int64_t>(i) * 1000003 % 2000000000 - 1000000000);
     }
     return values;
 }
