@@ -3,33 +3,20 @@
 // the browser's bar (theme-color) following the game's theme, and the game's own fonts, the
 // CJK one only for its language.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   freshPhone,
   gameInProgress,
   openGame,
   seedStore,
+  serverAndBrowser,
   settingsDatabase,
-  startBrowser,
-  startServer,
 } from './support.mjs';
 
 const LIGHT = { hex: '#faf3e8', rgb: [250, 243, 232] };
 const DARK = { hex: '#1c1a17', rgb: [28, 26, 23] };
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  chromium?.removeProfile();
-  await server?.stop();
-});
+const web = serverAndBrowser();
 
 // Holds every request whose address matches `pattern` unanswered: the page stays loading.
 async function holdRequests(page, pattern) {
@@ -74,11 +61,11 @@ for (const [scheme, theme] of [
   ['dark', DARK],
 ]) {
   test(`before any script runs the page is in the ${scheme} theme with its loading bar`, async () => {
-    const phone = await freshPhone(chromium.context, server);
+    const phone = await freshPhone(web.chromium.context, web.server);
     await phone.page.emulateMedia({ colorScheme: scheme });
     await holdRequests(phone.page, /\/(page|lexifuse|first_paint)\.js/);
     // The parser waits at the held page script: everything before it is on screen.
-    await phone.page.goto(server.url('?lang=English'), { waitUntil: 'commit' });
+    await phone.page.goto(web.server.url('?lang=English'), { waitUntil: 'commit' });
     await phone.page.waitForSelector('#progress', { state: 'attached' });
     const screen = await firstScreen(phone.page);
     assert.equal(screen.background, css(theme));
@@ -89,10 +76,10 @@ for (const [scheme, theme] of [
   });
 
   test(`while the module loads in the ${scheme} theme the canvas has its colour, never black`, async () => {
-    const phone = await freshPhone(chromium.context, server);
+    const phone = await freshPhone(web.chromium.context, web.server);
     await phone.page.emulateMedia({ colorScheme: scheme });
     await holdRequests(phone.page, /\/lexifuse\.wasm/);
-    await phone.page.goto(server.url('?lang=English'));
+    await phone.page.goto(web.server.url('?lang=English'));
     // The canvas is sized for the phone once the page's script runs.
     const screen = await waitForScreen(phone.page, (s) => s.corner !== null && s.corner[0] !== 0);
     assert.deepEqual(screen.corner, theme.rgb);
@@ -103,10 +90,10 @@ for (const [scheme, theme] of [
 }
 
 test("the page and the browser's bar follow the game's theme, and the next visit starts in it", async () => {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   await phone.page.emulateMedia({ colorScheme: 'light' });
-  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(gameInProgress({ theme: 2 })) });
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(gameInProgress({ theme: 2 })) });
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   // The dark theme chosen in the game's settings, on a phone that prefers light.
   const game = await waitForScreen(phone.page, (s) => s.background === css(DARK));
   assert.deepEqual(game.themeColour, [DARK.hex]);
@@ -123,10 +110,10 @@ test("the page and the browser's bar follow the game's theme, and the next visit
 });
 
 test('with the system theme the browser bar follows a change of preference', async () => {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   await phone.page.emulateMedia({ colorScheme: 'dark' });
-  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(gameInProgress({ theme: 0 })) });
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(gameInProgress({ theme: 0 })) });
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   await waitForScreen(phone.page, (s) => s.themeColour[0] === DARK.hex && s.background === css(DARK));
   await phone.page.emulateMedia({ colorScheme: 'light' });
   await waitForScreen(phone.page, (s) => s.themeColour[0] === LIGHT.hex && s.background === css(LIGHT));
@@ -144,13 +131,13 @@ const LANGUAGES = [
 
 for (const { lang, cjk, sample } of LANGUAGES) {
   test(`in ${lang} the page draws with the game's own fonts${cjk ? ` and fetches only the ${cjk} one` : ''}`, async () => {
-    const phone = await freshPhone(chromium.context, server);
+    const phone = await freshPhone(web.chromium.context, web.server);
     const fetched = [];
     phone.page.on('request', (request) => {
       const match = /\/fonts\/([\w-]+\.woff2)/.exec(request.url());
       if (match) fetched.push(match[1]);
     });
-    await openGame(phone, server.url(`?lang=${lang}&ads=off`));
+    await openGame(phone, web.server.url(`?lang=${lang}&ads=off`));
     const wanted = ['latin', ...(cjk ? [cjk] : [])].flatMap((font) => [
       `lexifuse-${font}-regular.woff2`,
       `lexifuse-${font}-bold.woff2`,
@@ -180,8 +167,8 @@ for (const { lang, cjk, sample } of LANGUAGES) {
 
 // Last: it stops the server.
 test('with the network gone after a first visit in Japanese, its fonts come from the offline copy', async () => {
-  const phone = await freshPhone(chromium.context, server);
-  await openGame(phone, server.url('?lang=Japanese&ads=off'));
+  const phone = await freshPhone(web.chromium.context, web.server);
+  await openGame(phone, web.server.url('?lang=Japanese&ads=off'));
   await phone.page.evaluate(() => navigator.serviceWorker.ready);
   // The page's own fetches of the fonts filled the offline copy: no second download.
   await phone.page.waitForFunction(async () => {
@@ -193,7 +180,7 @@ test('with the network gone after a first visit in Japanese, its fonts come from
     }
     return false;
   });
-  await server.stop();
+  await web.server.stop();
   await phone.page.reload();
   await phone.page.waitForFunction(() => window.lexifuse !== undefined);
   await phone.page.evaluate(() => window.lexifuse.ready);

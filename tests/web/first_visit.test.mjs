@@ -5,12 +5,13 @@
 import assert from 'node:assert/strict';
 import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   boardLetters,
   element,
   openGame,
   phonePage,
+  serverAndBrowser,
   siteDir,
   startBrowser,
   startServer,
@@ -23,28 +24,16 @@ import {
   waitForStored,
 } from './support.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  chromium?.removeProfile();
-  await server?.stop();
-});
+const web = serverAndBrowser();
 
 test(
   'first visit: the lessons and the first merge by touch, a reload resumes it, and with ' +
     'the network gone a reload still plays',
   async () => {
-    const phone = await phonePage(chromium.context);
+    const phone = await phonePage(web.chromium.context);
 
     // The lessons, the finish and the first merge by touch.
-    await openGame(phone, server.url('?seed=1&lang=English'));
+    await openGame(phone, web.server.url('?seed=1&lang=English'));
     const tip = await waitFor(phone.page, 'Tip');
     assert.match(tip.text, /^Click on the 1 empty grid/);
     await waitFor(phone.page, 'Teach/Lesson1/ClickPos/HandPointer');
@@ -78,7 +67,7 @@ test(
     await storeFlushed(phone.page);
     const merged = await boardLetters(phone.page);
     const beforeReload = await stored(phone.page);
-    await openGame(phone, server.url('?lang=English'));
+    await openGame(phone, web.server.url('?lang=English'));
     await waitFor(phone.page, 'Buttons/Next');
     assert.deepEqual(await boardLetters(phone.page), merged);
     const resumed = await stored(phone.page);
@@ -99,7 +88,7 @@ test(
     // With the network gone, a reload still plays: the next step puts the preview letters on
     // the board and stores them.
     await phone.page.evaluate(() => navigator.serviceWorker.ready);
-    await server.stop();
+    await web.server.stop();
     await phone.page.reload();
     await phone.page.waitForFunction(() => window.lexifuse !== undefined);
     await phone.page.evaluate(() => window.lexifuse.ready);

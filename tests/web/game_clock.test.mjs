@@ -5,33 +5,20 @@
 // change they look at. The cooldown's page runs on a slowed CPU, whose late display refreshes
 // once made the game's clock run fast for the rest of the page's life.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   element,
   freshPhone,
   gameInProgress,
   openGame,
   seedStore,
+  serverAndBrowser,
   settingsDatabase,
-  startBrowser,
-  startServer,
   tap,
   waitFor,
 } from './support.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  chromium?.removeProfile();
-  await server?.stop();
-});
+const web = serverAndBrowser();
 
 // Waits in the page, at every animation frame, until `part` (a regular expression source,
 // its first group) of the dump line of the element at `path` is no longer `from`; returns
@@ -75,11 +62,11 @@ async function pageClockReaches(page, ms) {
 
 test('a cooldown counts down by the wall clock over many frames and taps', async () => {
   const now = Math.round(Date.now() / 1000);
-  const phone = await freshPhone(chromium.context, server);
-  await seedStore(phone, server.url, {
+  const phone = await freshPhone(web.chromium.context, web.server);
+  await seedStore(phone, web.server.url, {
     'settings.db': settingsDatabase(gameInProgress({ clearATimes: 1, startTime: now - 100 })),
   });
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   // A page under load (its CPU four times slower) has late frames; each counts once.
   await phone.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
   const path = 'Buttons/ClearA/Disabled/Time';
@@ -102,9 +89,9 @@ test('a cooldown counts down by the wall clock over many frames and taps', async
 });
 
 test('with reduced motion the items hint goes 12 s after it shows', async () => {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   await phone.page.emulateMedia({ reducedMotion: 'reduce' });
-  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(gameInProgress()) });
+  await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(gameInProgress()) });
   // The hint shows in the first frame: it is watched from the page's start, and its time
   // counts from that frame's start (the first frame's end less its length).
   await phone.page.addInitScript(() => {
@@ -121,7 +108,7 @@ test('with reduced motion the items hint goes 12 s after it shows', async () => 
     };
     requestAnimationFrame(check);
   });
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   const shownAt = await phone.page.evaluate(() => {
     const stats = window.lexifuse.stats();
     return stats.firstFrameMs - stats.frameMs[0];

@@ -3,7 +3,7 @@
 // drag and taps nothing even when it comes back, and the sponsor panel takes the keys while it
 // is open.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   element,
   freshPhone,
@@ -11,31 +11,18 @@ import {
   openGame,
   screenPoint,
   seedStore,
+  serverAndBrowser,
   settingsDatabase,
-  startBrowser,
-  startServer,
   tap,
   waitFor,
 } from './support.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  chromium?.removeProfile();
-  await server?.stop();
-});
+const web = serverAndBrowser();
 
 async function gameInProgressPage() {
-  const phone = await freshPhone(chromium.context, server);
-  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(gameInProgress()) });
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  const phone = await freshPhone(web.chromium.context, web.server);
+  await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(gameInProgress()) });
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   return phone;
 }
 
@@ -75,12 +62,12 @@ test('a drag taps nothing, a wobble within the travel rule taps where it started
 // button at once, and the skipped video leaves the item cooling with a notice (left open, the
 // panel's video would finish after five seconds and grant the item).
 test('the sponsor panel closes on Escape and the skipped video grants nothing', async () => {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   await phone.page.emulateMedia({ colorScheme: 'light' });
   const now = Math.round(Date.now() / 1000);
   const values = gameInProgress({ clearATimes: 1, startTime: now - 100, itemsHint: 1, iCAAdtimes: 5 });
-  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(values) });
-  await openGame(phone, server.url('?lang=English&ads=demo'));
+  await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(values) });
+  await openGame(phone, web.server.url('?lang=English&ads=demo'));
   await tap(phone, 'Board/Cell0');
   await tap(phone, 'Buttons/ClearA/Disabled/Offer');
   // The panel is open once its backdrop darkens the page's light background.

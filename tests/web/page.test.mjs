@@ -5,7 +5,7 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   atRest,
   drawingStopped,
@@ -15,9 +15,8 @@ import {
   observeFor,
   openGame,
   seedStore,
+  serverAndBrowser,
   settingsDatabase,
-  startBrowser,
-  startServer,
   stats,
   tap,
   trace,
@@ -28,19 +27,7 @@ import {
   waitForStored,
 } from './support.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  chromium?.removeProfile();
-  await server?.stop();
-});
+const web = serverAndBrowser();
 
 // The browser's first language reaches the game as its tag, read by the game's own rule (the
 // desktop's --lang, whose table test has every tag): the page starts in that language.
@@ -53,11 +40,11 @@ test('the browser languages pick the game language', async () => {
     [['fr-FR'], /^Click on the 1 empty grid/, 'en'],
   ];
   for (const [tags, text, lang] of cases) {
-    const phone = await freshPhone(chromium.context, server);
+    const phone = await freshPhone(web.chromium.context, web.server);
     await phone.page.addInitScript({
       content: `Object.defineProperty(navigator, 'languages', { get: () => ${JSON.stringify(tags)} });`,
     });
-    await openGame(phone, server.url());
+    await openGame(phone, web.server.url());
     const tip = await waitFor(phone.page, 'Tip');
     assert.match(tip.text, text, tags.join(','));
     assert.equal(await phone.page.evaluate(() => document.getElementById('game').lang), lang);
@@ -78,8 +65,8 @@ const LESSON_ONE = [
 
 for (const [language, text, lang] of LESSON_ONE) {
   test(`?lang=${language} shows the game in ${language}`, async () => {
-    const phone = await freshPhone(chromium.context, server);
-    await openGame(phone, server.url(`?lang=${language}`));
+    const phone = await freshPhone(web.chromium.context, web.server);
+    await openGame(phone, web.server.url(`?lang=${language}`));
     const tip = await waitFor(phone.page, 'Tip');
     assert.match(tip.text, text);
     assert.equal(await phone.page.evaluate(() => document.getElementById('game').lang), lang);
@@ -93,8 +80,8 @@ for (const [language, text, lang] of LESSON_ONE) {
 // its box.
 test('texts are drawn in the lines the module broke with the page fonts', async () => {
   for (const language of ['English', 'Japanese']) {
-    const phone = await freshPhone(chromium.context, server);
-    await openGame(phone, server.url(`?lang=${language}&ads=off`));
+    const phone = await freshPhone(web.chromium.context, web.server);
+    await openGame(phone, web.server.url(`?lang=${language}&ads=off`));
     const texts = await phone.page.evaluate(() => {
       const canvas = document.createElement('canvas');
       canvas.lang = document.getElementById('game').lang;
@@ -137,16 +124,16 @@ function oneCellLeft() {
 }
 
 test('the rating button opens the rating page in a new tab, without an opener', async () => {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   const requested = [];
-  chromium.context.on('request', (request) => requested.push(request.url()));
-  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(oneCellLeft()) });
-  await openGame(phone, server.url('?lang=English'));
+  web.chromium.context.on('request', (request) => requested.push(request.url()));
+  await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(oneCellLeft()) });
+  await openGame(phone, web.server.url('?lang=English'));
   await tap(phone, 'Buttons/Next');
   await waitFor(phone.page, 'GameOver/Restart');
   // The button slides in during the panel's second second; tap it once it has settled.
   await waitForSettled(phone.page, 'GameOver/Rate', (e) => e.shown && e.x > -540 && e.x < 540);
-  const opened = chromium.context.waitForEvent('page', { timeout: 10000 });
+  const opened = web.chromium.context.waitForEvent('page', { timeout: 10000 });
   await tap(phone, 'GameOver/Rate');
   const tab = await opened;
   await tab.waitForLoadState();
@@ -162,11 +149,11 @@ test('the rating button opens the rating page in a new tab, without an opener', 
 });
 
 test('a merge redraws only what changed, and leaves the canvas as a full redraw would', async () => {
-  const phone = await freshPhone(chromium.context, server);
-  await seedStore(phone, server.url, {
+  const phone = await freshPhone(web.chromium.context, web.server);
+  await seedStore(phone, web.server.url, {
     'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })),
   });
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   const before = await stats(phone.page);
   await tap(phone, 'Board/Cell1');
   await waitFor(phone.page, 'Board/Cell1/LetterB');
@@ -209,7 +196,7 @@ test('a merge redraws only what changed, and leaves the canvas as a full redraw 
 });
 
 test('a page that reads another frame format than the game sends says so and draws nothing', async () => {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   let rewritten = false;
   // The page of another build: its frame format one further on.
   await phone.page.route(/\/page\.js\?/, async (route) => {
@@ -220,7 +207,7 @@ test('a page that reads another frame format than the game sends says so and dra
     });
     await route.fulfill({ response, body });
   });
-  await openGame(phone, server.url('?lang=English'));
+  await openGame(phone, web.server.url('?lang=English'));
   assert.ok(rewritten, 'the page names its frame format kFormat');
   const shown = await phone.page.waitForFunction(() => {
     const message = document.getElementById('message');
@@ -240,9 +227,9 @@ test("the QR panel drawn on the canvas scans to the page's own address", async (
     t.skip('zbarimg (zbar-tools) is not installed');
     return;
   }
-  const phone = await freshPhone(chromium.context, server);
-  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(gameInProgress()) });
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  const phone = await freshPhone(web.chromium.context, web.server);
+  await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(gameInProgress()) });
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   await tap(phone, 'Share');
   await waitFor(phone.page, 'QR');
   // Scanned until the panel's entrance is over and the code reads.
@@ -288,12 +275,12 @@ test(
   'the keyboard plays as on the desktop: arrows and Return merge, Tab and Return open a ' +
     'button, Escape closes it, n takes a step',
   async () => {
-    const phone = await freshPhone(chromium.context, server);
+    const phone = await freshPhone(web.chromium.context, web.server);
     // Two "A" with cell 1 empty between them, in the board's top row.
-    await seedStore(phone, server.url, {
+    await seedStore(phone, web.server.url, {
       'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })),
     });
-    await openGame(phone, server.url('?lang=English&ads=off'));
+    await openGame(phone, web.server.url('?lang=English&ads=off'));
     const canvas = phone.page.locator('#game');
     await canvas.focus();
     // The first key only shows the ring, on the middle cell (12); two steps up and one to the
@@ -361,13 +348,13 @@ function seconds(text) {
 }
 
 test('a hidden page pauses the game and its cooldown counts the hidden time once', async () => {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   const now = Math.round(Date.now() / 1000);
   // The clear-A item is cooling down: 900 seconds from 100 seconds ago.
-  await seedStore(phone, server.url, {
+  await seedStore(phone, web.server.url, {
     'settings.db': settingsDatabase(gameInProgress({ clearATimes: 1, startTime: now - 100 })),
   });
-  await openGame(phone, server.url('?lang=English'));
+  await openGame(phone, web.server.url('?lang=English'));
   const shown = await waitFor(phone.page, 'Buttons/ClearA/Disabled/Time', (e) => e.shown && e.text);
   const startedAt = Date.now();
   const before = seconds(shown.text);
@@ -396,11 +383,11 @@ test('a hidden page pauses the game and its cooldown counts the hidden time once
 });
 
 test('a board left alone rests: no frame runs and nothing is drawn until a tap', async () => {
-  const phone = await freshPhone(chromium.context, server);
-  await seedStore(phone, server.url, {
+  const phone = await freshPhone(web.chromium.context, web.server);
+  await seedStore(phone, web.server.url, {
     'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1, itemsHint: 1 })),
   });
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   const from = await atRest(phone.page);
   await observeFor(phone.page, 3000);
   const to = await stats(phone.page);
@@ -418,9 +405,9 @@ test(
   'at rest with a cooldown on screen, a frame is drawn about once a second and the ' +
     'countdown keeps the wall clock',
   async () => {
-    const phone = await freshPhone(chromium.context, server);
+    const phone = await freshPhone(web.chromium.context, web.server);
     const now = Math.round(Date.now() / 1000);
-    await seedStore(phone, server.url, {
+    await seedStore(phone, web.server.url, {
       'settings.db': settingsDatabase(
         gameInProgress({
           clearATimes: 1,
@@ -429,7 +416,7 @@ test(
         }),
       ),
     });
-    await openGame(phone, server.url('?lang=English&ads=off'));
+    await openGame(phone, web.server.url('?lang=English&ads=off'));
     const path = 'Buttons/ClearA/Disabled/Time';
     await waitFor(phone.page, path, (e) => e.shown && e.text);
     // Once the looping animations rest, only the countdown changes.

@@ -2,7 +2,7 @@
 // turn the phone (a tablet or a desktop window keeps the letterboxed game), and the browser's
 // Back closes the panel on top before it leaves the page.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   boardLetters,
   element,
@@ -12,9 +12,8 @@ import {
   openGame,
   phonePage,
   seedStore,
+  serverAndBrowser,
   settingsDatabase,
-  startBrowser,
-  startServer,
   stats,
   tap,
   trace,
@@ -24,26 +23,14 @@ import {
   waitForStored,
 } from './support.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  chromium?.removeProfile();
-  await server?.stop();
-});
+const web = serverAndBrowser();
 
 const GAME = '?lang=English&ads=off';
 
 // A fresh phone page for `use`, closed afterwards whatever happens (an open page keeps the
 // game, and the next page would wait for it).
 async function withPhone(use) {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   try {
     await use(phone);
   } finally {
@@ -80,10 +67,10 @@ test('a phone held sideways pauses the game under a note, and upright it resumes
   await withPhone(async (phone) => {
     const now = Math.round(Date.now() / 1000);
     // The clear-A item is cooling down: 900 seconds from 100 seconds ago.
-    await seedStore(phone, server.url, {
+    await seedStore(phone, web.server.url, {
       'settings.db': settingsDatabase(gameInProgress({ clearATimes: 1, startTime: now - 100 })),
     });
-    await openGame(phone, server.url(GAME));
+    await openGame(phone, web.server.url(GAME));
     const path = 'Buttons/ClearA/Disabled/Time';
     const shown = await waitFor(phone.page, path, (e) => e.shown && e.text);
     const startedAt = Date.now();
@@ -131,10 +118,10 @@ test('tablets, desktop windows and an upright phone keep the game', async () => 
   for (const size of screens) {
     await withPhone(async (phone) => {
       await screen(phone, size);
-      await seedStore(phone, server.url, {
+      await seedStore(phone, web.server.url, {
         'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1, itemsHint: 1 })),
       });
-      await openGame(phone, server.url(GAME));
+      await openGame(phone, web.server.url(GAME));
       assert.equal(await noteOf(phone.page), null, size.name);
       // Letterboxed: the whole 9:16 canvas in the viewport, centred.
       const canvas = await phone.page.locator('#game').boundingBox();
@@ -160,10 +147,10 @@ const shown = (page, path) => element(page, path).then((e) => Boolean(e?.shown))
 
 test('Back closes the panel on top, one at a time, and on the bare board leaves the page', async () => {
   await withPhone(async (phone) => {
-    await seedStore(phone, server.url, {
+    await seedStore(phone, web.server.url, {
       'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1, itemsHint: 1 })),
     });
-    await openGame(phone, server.url(GAME));
+    await openGame(phone, web.server.url(GAME));
     const board = await boardLetters(phone.page);
     const start = await historyOf(phone.page);
     const back = () => phone.page.evaluate(() => history.back());
@@ -229,8 +216,8 @@ test('Back closes the share panel, the leaderboard over it and a sponsor video',
   await withPhone(async (phone) => {
     const now = Math.round(Date.now() / 1000);
     const values = gameInProgress({ clearATimes: 1, startTime: now - 100, itemsHint: 1, iCAAdtimes: 5 });
-    await seedStore(phone, server.url, { 'settings.db': settingsDatabase(values) });
-    await openGame(phone, server.url('?lang=English&ads=demo'));
+    await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(values) });
+    await openGame(phone, web.server.url('?lang=English&ads=demo'));
     const back = () => phone.page.evaluate(() => history.back());
 
     await tap(phone, 'Share');
@@ -296,13 +283,13 @@ test("the notes read in the game's own theme, whichever the system's", async () 
   for (const { system, theme, dark } of cases) {
     await withPhone(async (phone) => {
       await phone.page.emulateMedia({ colorScheme: system });
-      await seedStore(phone, server.url, { 'settings.db': settingsDatabase(gameInProgress({ theme })) });
-      await openGame(phone, server.url(GAME));
+      await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(gameInProgress({ theme })) });
+      await openGame(phone, web.server.url(GAME));
       // The waiting tab has no game of its own: it shows the background the game kept.
-      const waiting = await phonePage(chromium.context);
+      const waiting = await phonePage(web.chromium.context);
       try {
         await waiting.page.emulateMedia({ colorScheme: system });
-        await waiting.page.goto(server.url(GAME));
+        await waiting.page.goto(web.server.url(GAME));
         await until(
           () => noteOf(waiting.page),
           (n) => n?.kind === 'elsewhere',

@@ -3,34 +3,21 @@
 // canvas), the address the QR code and the share lead to, the settings' full-screen row where
 // full screen cannot work, and the vibrations of a merge and of the game's end.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   freshPhone,
   gameInProgress,
   openGame,
   seedStore,
+  serverAndBrowser,
   settingsDatabase,
-  startBrowser,
-  startServer,
   tap,
   trace,
   until,
   waitFor,
 } from './support.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  chromium?.removeProfile();
-  await server?.stop();
-});
+const web = serverAndBrowser();
 
 // The page's APIs a test replaces, installed before any of the page's scripts run. Each stub
 // records what it was handed in window.handedOn.
@@ -104,11 +91,11 @@ const STUBS = {
 
 // A phone with the stubs named in `stubs`, on a store holding `values`.
 async function phoneWith(stubs, values = gameInProgress()) {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   const script = ['window.handedOn = [];', ...stubs.map((name) => `(${STUBS[name]})();`)];
   await phone.page.addInitScript({ content: script.join('\n') });
-  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(values) });
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(values) });
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   return phone;
 }
 

@@ -2,33 +2,20 @@
 // no idle hand, the game's loop requests no animation frame at all, and a tap is still
 // answered in the very next animation frame.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   freshPhone,
   gameInProgress,
   openGame,
   seedStore,
+  serverAndBrowser,
   settingsDatabase,
-  startBrowser,
-  startServer,
   stats,
   tap,
   waitFor,
 } from './support.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  chromium?.removeProfile();
-  await server?.stop();
-});
+const web = serverAndBrowser();
 
 // Before the page's scripts: every requestAnimationFrame call counted, and, after each
 // pointer release, what the game had run and drawn once the next animation frame was over.
@@ -66,12 +53,12 @@ async function observeByTimer(page, ms) {
 }
 
 test('at rest the page requests no animation frame, and a tap draws in the next one', async () => {
-  const phone = await freshPhone(chromium.context, server);
-  await seedStore(phone, server.url, {
+  const phone = await freshPhone(web.chromium.context, web.server);
+  await seedStore(phone, web.server.url, {
     'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1, itemsHint: 1, calmMotion: 1 })),
   });
   await phone.page.addInitScript(countAnimationFrames);
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   assert.ok((await requests(phone.page)) > 0, 'the counter sees the game loop');
 
   // Once the game names no change before input, nothing is asked of the browser.

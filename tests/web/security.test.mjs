@@ -2,34 +2,21 @@
 // comes back from the offline copy with no violation of the policy, and the policy refuses
 // inline script.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { CONTENT_SECURITY_POLICY } from '../../web/serve.mjs';
 import {
   freshPhone,
   gameInProgress,
   openGame,
   seedStore,
+  serverAndBrowser,
   settingsDatabase,
-  startBrowser,
-  startServer,
   tap,
   waitFor,
   waitForStored,
 } from './support.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  chromium?.removeProfile();
-  await server?.stop();
-});
+const web = serverAndBrowser();
 
 // Every violation the page reports, and every console line about the policy.
 async function watchPolicy(phone) {
@@ -50,25 +37,25 @@ async function watchPolicy(phone) {
 }
 
 test('the page plays and comes back offline with no violation of its policy', async () => {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   const policy = await watchPolicy(phone);
-  await seedStore(phone, server.url, {
+  await seedStore(phone, web.server.url, {
     'settings.db': settingsDatabase(gameInProgress({ 0: 1, 1: 0, 2: 1 })),
   });
-  const answer = await phone.page.goto(server.url('?lang=English&ads=off'));
+  const answer = await phone.page.goto(web.server.url('?lang=English&ads=off'));
   assert.equal(answer.headers()['content-security-policy'], CONTENT_SECURITY_POLICY);
   const meta = await phone.page.evaluate(
     () => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
   );
   assert.equal(meta, CONTENT_SECURITY_POLICY.replace(/; frame-ancestors [^;]*/, ''));
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   await tap(phone, 'Board/Cell1');
   await waitForStored(phone.page, (s) => s[1] === 2);
   await tap(phone, 'Share');
   await waitFor(phone.page, 'QR');
   await tap(phone, 'QR/Card/Rank');
   await phone.page.evaluate(() => navigator.serviceWorker.ready);
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   assert.ok(await phone.page.evaluate(() => window.lexifuse.stats().servedByWorker));
   assert.deepEqual(await policy.seen(), []);
   assert.deepEqual(policy.console, []);
@@ -76,9 +63,9 @@ test('the page plays and comes back offline with no violation of its policy', as
 });
 
 test('the policy refuses inline scripts and handlers', async () => {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   const policy = await watchPolicy(phone);
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   const ran = await phone.page.evaluate(async () => {
     window.inlineRan = [];
     const script = document.createElement('script');

@@ -3,22 +3,10 @@
 // every check reads the tree (role locators, the DevTools accessibility tree) or the live
 // region, and each announcement is checked against the step that made it.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { freshPhone, openGame, startBrowser, startServer, until } from './support.mjs';
+import { test } from 'node:test';
+import { freshPhone, openGame, serverAndBrowser, until } from './support.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  chromium?.removeProfile();
-  await server?.stop();
-});
+const web = serverAndBrowser();
 
 // What the game says and names, by language.
 const LANGUAGES = {
@@ -391,9 +379,9 @@ async function toTheEndAndARestart(phone, language) {
 
 for (const [name, language] of Object.entries(LANGUAGES)) {
   test(`${name}: from the first lesson to a restart by activating accessible nodes only`, async () => {
-    const phone = await freshPhone(chromium.context, server);
+    const phone = await freshPhone(web.chromium.context, web.server);
     try {
-      await openGame(phone, server.url(`?lang=${name}&ads=off&seed=7`));
+      await openGame(phone, web.server.url(`?lang=${name}&ads=off&seed=7`));
       assert.equal(await phone.page.locator('#game').getAttribute('aria-hidden'), 'true');
       await playTheTutorial(phone, language);
       await checkThePlayScreen(phone, language);

@@ -2,7 +2,7 @@
 // when it changes while the game rests), calm motion follows prefers-reduced-motion until the
 // player chooses, and F11 and the settings row share one full-screen switch.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
   atRest,
   element,
@@ -11,35 +11,22 @@ import {
   openGame,
   screenPoint,
   seedStore,
+  serverAndBrowser,
   settingsDatabase,
-  startBrowser,
-  startServer,
   stored,
   tap,
   until,
   waitFor,
 } from './support.mjs';
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await startServer();
-  chromium = await startBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  chromium?.removeProfile();
-  await server?.stop();
-});
+const web = serverAndBrowser();
 
 // A page with its own media preferences, on a store holding `values`.
 async function gameWith(values, media) {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   await phone.page.emulateMedia(media);
-  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(values) });
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(values) });
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   return phone;
 }
 
@@ -137,15 +124,15 @@ test('F11 and the full-screen row use one switch and show what the page is', asy
 // On a phone 360 CSS pixels wide a thumb that lands 22 pixels from the small gear's centre, in
 // any direction, still opens the settings.
 test('on a 360-px phone a touch 22 px from the gear opens the settings', async () => {
-  const phone = await freshPhone(chromium.context, server);
+  const phone = await freshPhone(web.chromium.context, web.server);
   await phone.cdp.send('Emulation.setDeviceMetricsOverride', {
     width: 360,
     height: 800,
     deviceScaleFactor: 3,
     mobile: true,
   });
-  await seedStore(phone, server.url, { 'settings.db': settingsDatabase(gameInProgress()) });
-  await openGame(phone, server.url('?lang=English&ads=off'));
+  await seedStore(phone, web.server.url, { 'settings.db': settingsDatabase(gameInProgress()) });
+  await openGame(phone, web.server.url('?lang=English&ads=off'));
   const width = await phone.page.evaluate(
     () => document.getElementById('game').getBoundingClientRect().width,
   );

@@ -7,6 +7,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { crc32, deflateSync, inflateSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveSite } from '../../web/serve.mjs';
@@ -40,6 +41,22 @@ export async function startServer() {
         server.close(() => resolve());
       }),
   };
+}
+
+// The site's server and a browser for every test of the calling file: started before its first
+// test, ended after its last. Read them as `web.server` and `web.chromium`.
+export function serverAndBrowser() {
+  const web = { server: null, chromium: null };
+  before(async () => {
+    web.server = await startServer();
+    web.chromium = await startBrowser();
+  });
+  after(async () => {
+    await web.chromium?.close();
+    web.chromium?.removeProfile();
+    await web.server?.stop();
+  });
+  return web;
 }
 
 // Chromium with its own profile folder, driven over the DevTools protocol. Without the
