@@ -1,7 +1,6 @@
 #include "scene/qr_code.h"
 
 #include <memory>
-#include <string>
 
 #include "scene/qr_encoder.h"
 
@@ -19,13 +18,25 @@ struct QrCodeFree {
 };
 using QrCodePtr = std::unique_ptr<QRcode, QrCodeFree>;
 
+struct QrInputFree {
+    void operator()(QRinput* input) const { QRinput_free(input); }
+};
+using QrInputPtr = std::unique_ptr<QRinput, QrInputFree>;
+
 }  // namespace
 
 std::optional<QrMatrix> encodeQr(std::string_view text) {
-    // libqrencode reads a C string: a NUL byte inside would cut the text short.
     if (text.empty() || text.find('\0') != std::string_view::npos) return std::nullopt;
-    const std::string terminated(text);
-    const QrCodePtr code(QRcode_encodeString(terminated.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1));
+    // One 8-bit segment for the whole text, as the program's own encoder writes it (given a
+    // string, libqrencode would split it into numeric and alphanumeric parts where that saves
+    // bits); version 0 asks for the smallest version that holds it.
+    const QrInputPtr input(QRinput_new2(0, QR_ECLEVEL_M));
+    if (!input) return std::nullopt;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    if (QRinput_append(input.get(), QR_MODE_8, static_cast<int>(text.size()), bytes) != 0) {
+        return std::nullopt;
+    }
+    const QrCodePtr code(QRcode_encodeInput(input.get()));
     if (!code || code->width <= 0) return std::nullopt;
     QrMatrix matrix;
     matrix.width = code->width;

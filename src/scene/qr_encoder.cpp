@@ -203,11 +203,14 @@ public:
         setFunction(8, side_ - 8, true);  // always dark
     }
 
+    // The penalty score libqrencode gives a masked symbol, so that both encoders choose the
+    // same mask: runs and finder-like patterns along every row and column, 2 x 2 blocks of one
+    // colour, and the share of dark modules rounded to a whole percent.
     long penalty() const {
         long score = 0;
         for (int line = 0; line < side_; ++line) {
-            score += linePenalty([&](int i) { return dark(i, line); });
-            score += linePenalty([&](int i) { return dark(line, i); });
+            score += runsPenalty(runLengths([&](int i) { return dark(i, line); }));
+            score += runsPenalty(runLengths([&](int i) { return dark(line, i); }));
         }
         for (int y = 0; y + 1 < side_; ++y) {
             for (int x = 0; x + 1 < side_; ++x) {
@@ -220,8 +223,8 @@ public:
         }
         const long total = static_cast<long>(dark_.size());
         const long darkCount = std::count(dark_.begin(), dark_.end(), 1);
-        const long k = (std::labs(darkCount * 20 - total * 10) + total - 1) / total - 1;
-        return score + k * 10;
+        const long percent = (200 * darkCount + total) / total / 2;
+        return score + std::labs(percent - 50) / 5 * 10;
     }
 
     QrMatrix matrix() const {
@@ -316,31 +319,42 @@ private:
         }
     }
 
-    // Rule 1 (runs of five or more) and rule 3 (a finder-like 1:1:3:1:1 with four light
-    // modules on one side) along one row or column.
+    // The lengths of the runs of one colour along a row or column, light runs at even places
+    // and dark ones at odd places: a line that starts dark gets a light run of -1 first.
     template <class DarkAt>
-    long linePenalty(DarkAt darkAt) const {
-        long score = 0;
-        int run = 0;
-        for (int i = 0; i < side_; ++i) {
-            if (i > 0 && darkAt(i) == darkAt(i - 1)) {
-                ++run;
+    std::vector<int> runLengths(DarkAt darkAt) const {
+        std::vector<int> runs;
+        if (darkAt(0)) runs.push_back(-1);
+        runs.push_back(1);
+        for (int i = 1; i < side_; ++i) {
+            if (darkAt(i) == darkAt(i - 1)) {
+                ++runs.back();
             } else {
-                if (run >= 5) score += 3 + (run - 5);
-                run = 1;
+                runs.push_back(1);
             }
         }
-        if (run >= 5) score += 3 + (run - 5);
-        static constexpr std::array<bool, 11> kBefore = {0, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1};
-        static constexpr std::array<bool, 11> kAfter = {1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0};
-        for (int i = 0; i + 11 <= side_; ++i) {
-            bool before = true;
-            bool after = true;
-            for (int j = 0; j < 11; ++j) {
-                before = before && darkAt(i + j) == kBefore[static_cast<std::size_t>(j)];
-                after = after && darkAt(i + j) == kAfter[static_cast<std::size_t>(j)];
+        return runs;
+    }
+
+    // Rule 1 (runs of five or more) and rule 3 (a dark run of three parts between dark and light
+    // runs of one part each, 1:1:3:1:1, with a light run of four parts or the symbol's edge on
+    // at least one side) as libqrencode counts them.
+    static long runsPenalty(const std::vector<int>& runs) {
+        long score = 0;
+        const int count = static_cast<int>(runs.size());
+        const auto run = [&runs](int i) { return runs[static_cast<std::size_t>(i)]; };
+        for (int i = 0; i < count; ++i) {
+            if (run(i) >= 5) score += 3 + (run(i) - 5);
+            const bool centre = i % 2 == 1 && i >= 3 && i < count - 2 && run(i) % 3 == 0;
+            if (!centre) continue;
+            const int part = run(i) / 3;
+            if (run(i - 2) != part || run(i - 1) != part || run(i + 1) != part ||
+                run(i + 2) != part) {
+                continue;
             }
-            score += (before ? 40 : 0) + (after ? 40 : 0);
+            const bool lightBefore = i == 3 || run(i - 3) >= 4 * part;
+            const bool lightAfter = i + 4 >= count || run(i + 3) >= 4 * part;
+            if (lightBefore || lightAfter) score += 40;
         }
         return score;
     }

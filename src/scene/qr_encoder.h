@@ -1,6 +1,7 @@
 // A small QR code encoder of the program's own, for builds without libqrencode (the browser):
 // byte mode, error correction level M, the smallest of versions 1 to 40 that holds the text,
-// and the mask with the lowest penalty score of the standard's four rules.
+// and the mask libqrencode chooses (the lowest of its penalty scores), so that the symbol is
+// libqrencode's to the module.
 #pragma once
 
 #include <cstdint>

@@ -98,12 +98,19 @@ const std::vector<std::string> kTexts = {
 
 // ---- The matrix ----
 
-TEST(QrCodeTest, MatrixIsLibqrencodesSymbolAtLevelMInByteMode) {
+TEST(QrCodeTest, MatrixIsLibqrencodesByteModeSymbolAtLevelM) {
     for (const std::string& text : kTexts) {
         SCOPED_TRACE(text);
         const auto matrix = scene::encodeQr(text);
         ASSERT_TRUE(matrix);
-        QRcode* reference = QRcode_encodeString(text.c_str(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+        // The whole text as one 8-bit segment, at level M, in the smallest version.
+        QRinput* input = QRinput_new2(0, QR_ECLEVEL_M);
+        ASSERT_NE(input, nullptr);
+        ASSERT_EQ(QRinput_append(input, QR_MODE_8, static_cast<int>(text.size()),
+                                 reinterpret_cast<const unsigned char*>(text.data())),
+                  0);
+        QRcode* reference = QRcode_encodeInput(input);
+        QRinput_free(input);
         ASSERT_NE(reference, nullptr);
         ASSERT_EQ(matrix->width, reference->width);
         EXPECT_EQ((matrix->width - 17) % 4, 0);
@@ -166,14 +173,70 @@ std::vector<std::string> ownEncoderTexts() {
     return texts;
 }
 
-TEST(QrCodeTest, OwnEncoderPicksLibqrencodesVersionAndItsFunctionPatterns) {
+// Many texts for the choice of the mask: every length up to 120 and some up to version 40,
+// each cut from page addresses, digits, capitals, UTF-8 and arbitrary bytes, so that every
+// mask wins somewhere and close scores between masks come up.
+std::vector<std::string> maskChoiceTexts() {
+    const std::vector<std::string> sources = {
+        "http://127.0.0.1:41235/",
+        "https://lexifuse.example.org/download?utm_source=share&lang=zh-Hant#",
+        "0123456789876543210",
+        "HTTPS://LEXIFUSE.EXAMPLE.ORG/DL?A=1&B=2",
+        "扫码下载此游戏 掃碼下載此遊戲 QRコードを読み取る。",
+    };
+    std::vector<std::string> texts;
+    unsigned seed = 12345;
+    auto nextByte = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<char>((seed >> 16) % 255 + 1);  // never a NUL
+    };
+    auto cut = [&](std::size_t source, std::size_t length) {
+        std::string text;
+        if (source == sources.size()) {
+            for (std::size_t i = 0; i < length; ++i)
+                text.push_back(nextByte());
+            return text;
+        }
+        while (text.size() < length)
+            text += sources[source];
+        return text.substr(0, length);
+    };
+    for (std::size_t length = 1; length <= 120; ++length)
+        texts.push_back(cut(length % (sources.size() + 1), length));
+    for (std::size_t length : {151u, 213u, 331u, 512u, 777u, 1024u, 1500u, 2331u}) {
+        for (std::size_t source = 0; source <= sources.size(); ++source)
+            texts.push_back(cut(source, length));
+    }
+    return texts;
+}
+
+// The page draws the own encoder's symbol and the desktop libqrencode's: the two are the same
+// to the module, the mask included.
+TEST(QrCodeTest, OwnEncoderMakesLibqrencodesSymbol) {
+    std::vector<int> masksChosen(8, 0);
+    for (const std::string& text : maskChoiceTexts()) {
+        SCOPED_TRACE(testing::Message() << text.size() << " bytes: " << text.substr(0, 40));
+        const auto own = scene::encodeQrBytesLevelM(text);
+        const auto reference = scene::encodeQr(text);
+        ASSERT_TRUE(own);
+        ASSERT_TRUE(reference);
+        ASSERT_EQ(own->width, reference->width);
+        EXPECT_EQ(own->modules, reference->modules);
+        // The mask's number, read from the format bits beside the top left finder (level M).
+        int mask = 0;
+        for (int column : {2, 3, 4})
+            mask = mask * 2 + (own->dark(column, 8) ? 1 : 0);
+        ++masksChosen[static_cast<std::size_t>(mask ^ 0b101)];
+    }
+    for (int mask = 0; mask < 8; ++mask)
+        EXPECT_GT(masksChosen[static_cast<std::size_t>(mask)], 0) << "mask " << mask;
+}
+
+TEST(QrCodeTest, OwnEncoderDrawsTheFunctionPatterns) {
     for (const std::string& text : ownEncoderTexts()) {
         SCOPED_TRACE(text.size());
         const auto own = scene::encodeQrBytesLevelM(text);
         ASSERT_TRUE(own);
-        const auto reference = scene::encodeQr(text);
-        ASSERT_TRUE(reference);
-        EXPECT_EQ(own->width, reference->width);
         const int far = own->width - 7;
         EXPECT_TRUE(finderAt(*own, 0, 0));
         EXPECT_TRUE(finderAt(*own, far, 0));
