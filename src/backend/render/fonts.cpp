@@ -3,12 +3,20 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "backend/text/utf8.h"
 
 namespace backend {
 namespace {
+
+// Light hinting at fractional glyph positions, as phones and the browser's canvas draw text:
+// advances are not rounded to whole pixels, so a line is as long as the page's.
+constexpr int kHinting = TTF_HINTING_LIGHT_SUBPIXEL;
+// The size of the faces that measure: large enough that a width scaled down from it is
+// within a few hundredths of a pixel.
+constexpr int kMeasuringPixels = 1000;
 
 const char* fontName(engine::Language language) {
     switch (language) {
@@ -118,9 +126,45 @@ TTF_Font* FontLibrary::openFont(engine::Language language, bool bold, int pixelS
         report("cannot open font " + source->string() + ": " + TTF_GetError());
         return nullptr;
     }
+    TTF_SetFontHinting(opened.get(), kHinting);
     TTF_Font* result = opened.get();
     fonts_.emplace(FaceKey{language, bold}, OpenFont{std::move(opened), pixelSize});
     return result;
+}
+
+TTF_Font* FontLibrary::measuringFace(engine::Language language, bool bold) {
+    if (!context_) return nullptr;
+    const FaceKey key{language, bold};
+    if (auto found = measuringFaces_.find(key); found != measuringFaces_.end()) {
+        return found->second.get();
+    }
+    FontPtr opened;
+    if (const std::filesystem::path* source = file(language, bold)) {
+        opened.reset(TTF_OpenFont(source->c_str(), kMeasuringPixels));
+        if (opened) {
+            TTF_SetFontHinting(opened.get(), kHinting);
+        } else {
+            report("cannot open font " + source->string() + ": " + TTF_GetError());
+        }
+    }
+    return measuringFaces_.emplace(key, std::move(opened)).first->second.get();
+}
+
+float FontLibrary::textWidth(engine::Language language, bool bold, int pixelSize,
+                             std::string_view text) {
+    if (text.empty() || pixelSize <= 0) return 0;
+    TTF_Font* face = measuringFace(language, bold);
+    int width = 0, height = 0;
+    if (!face || TTF_SizeUTF8(face, std::string(text).c_str(), &width, &height) != 0) return 0;
+    return static_cast<float>(width) * static_cast<float>(pixelSize) / kMeasuringPixels;
+}
+
+FontExtent FontLibrary::extent(engine::Language language, bool bold, int pixelSize) {
+    TTF_Font* face = pixelSize > 0 ? measuringFace(language, bold) : nullptr;
+    if (!face) return {};
+    const float scale = static_cast<float>(pixelSize) / kMeasuringPixels;
+    return {static_cast<int>(std::lround(static_cast<float>(TTF_FontAscent(face)) * scale)),
+            static_cast<int>(std::lround(static_cast<float>(-TTF_FontDescent(face)) * scale))};
 }
 
 float FontLibrary::capHeightRatio(engine::Language language, bool bold) {

@@ -39,6 +39,12 @@ std::optional<std::filesystem::path> findFontFile(engine::Language language, boo
 
 using ErrorSink = std::function<void(std::string_view)>;
 
+// A line's room above and below the baseline, in whole pixels.
+struct FontExtent {
+    int ascent = 0;
+    int descent = 0;  // below the baseline, positive
+};
+
 // Opens faces on demand and keeps one per (language, bold), switching its pixel size as asked.
 // An open face holds FreeType's tables and glyph cache, so one face per size would multiply
 // that by the sizes a screen uses.
@@ -57,6 +63,13 @@ public:
     // `pixelSize` only until the next font() or capHeightRatio() call for the same language
     // and weight, so ask again right before each measure or render.
     TTF_Font* font(engine::Language language, bool bold, int pixelSize);
+
+    // What a layout needs to agree with the page's to a fraction of a pixel: the width of
+    // `text` (glyph advances at fractional positions, as the canvas measures it) and the
+    // ascent and descent (rounded to the nearest pixel, as the canvas rounds them). Both come
+    // from a face of their own at a large size, scaled to `pixelSize`; 0 without a font.
+    float textWidth(engine::Language language, bool bold, int pixelSize, std::string_view text);
+    FontExtent extent(engine::Language language, bool bold, int pixelSize);
 
     // Height of a capital letter as a fraction of the em (about 0.73 for the game's fonts);
     // 0.7 when no font can be had.
@@ -78,6 +91,7 @@ private:
     };
     const std::filesystem::path* file(engine::Language language, bool bold);
     TTF_Font* openFont(engine::Language language, bool bold, int pixelSize);
+    TTF_Font* measuringFace(engine::Language language, bool bold);
     void report(const std::string& message);
 
     std::unique_ptr<SdlContext> context_;
@@ -87,6 +101,7 @@ private:
     std::map<FaceKey, std::optional<std::filesystem::path>> files_;
     std::map<FaceKey, float> capHeights_;
     std::map<FaceKey, OpenFont> fonts_;
+    std::map<FaceKey, FontPtr> measuringFaces_;  // null where the font did not open
 };
 
 // missingGlyphs through a library of its own, for tests that check game texts.

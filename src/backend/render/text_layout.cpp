@@ -86,12 +86,9 @@ TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
         return runPixels[run] > 0 ? fonts.font(style.language, style.bold, runPixels[run])
                                   : nullptr;
     };
+    // Widths to a fraction of a pixel, as the page measures: pieces of a line add up alike.
     const MeasureText measure = [&](std::size_t run, std::string_view text) -> float {
-        int width = 0, height = 0;
-        if (text.empty()) return 0;
-        TTF_Font* font = runFont(run);
-        if (!font || TTF_SizeUTF8(font, std::string(text).c_str(), &width, &height) != 0) return 0;
-        return static_cast<float>(width);
+        return fonts.textWidth(style.language, style.bold, runPixels[run], text);
     };
     const std::vector<TextLine> lines = style.balance
                                             ? breakBalancedLines(runs, style.wrapWidth, measure)
@@ -106,10 +103,9 @@ TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
         const float height = kLineSpacing * static_cast<float>(runPixels[line.tallestRun]);
         int ascent = 0, descent = 0;
         for (const LineSpan& span : line.spans) {
-            TTF_Font* font = runFont(span.run);
-            if (!font) continue;
-            ascent = std::max(ascent, TTF_FontAscent(font));
-            descent = std::max(descent, -TTF_FontDescent(font));
+            const FontExtent extent = fonts.extent(style.language, style.bold, runPixels[span.run]);
+            ascent = std::max(ascent, extent.ascent);
+            descent = std::max(descent, extent.descent);
         }
         const float baseline =
             top + (height - static_cast<float>(ascent + descent)) / 2 + static_cast<float>(ascent);

@@ -188,7 +188,9 @@ TEST(Fonts, SizesShareOneFacePerWeightAndKeepTheirMetrics) {
     const TextBlock again = renderTextBlock(shared, runs, style);
     ASSERT_NE(first.surface, nullptr);
     ASSERT_NE(again.surface, nullptr);
-    EXPECT_EQ(first.layoutWidth, static_cast<float>(runWidths));
+    // Glyphs sit at fractional positions: the breaker's pieces, each measured in whole pixels,
+    // may add up a pixel or two away from the runs measured whole (the wrong size is far off).
+    EXPECT_NEAR(first.layoutWidth, static_cast<float>(runWidths), 2.0f);
     EXPECT_FLOAT_EQ(first.layoutHeight, kLineSpacing * 52);
     EXPECT_EQ(again.layoutWidth, first.layoutWidth);
     EXPECT_EQ(again.layoutHeight, first.layoutHeight);
