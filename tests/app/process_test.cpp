@@ -375,4 +375,32 @@ TEST_F(ProcessTest, TheDarkThemeDrawsADarkCanvas) {
     }
 }
 
+// LEXIFUSE_DOWNLOAD_URL names the download page of one run (the QR code, its address line and
+// the share link) when it is an address the game may open; otherwise the build's stays.
+TEST_F(ProcessTest, TheEnvironmentNamesTheDownloadPageOfARun) {
+    struct Case {
+        const char* given;
+        const char* shown;
+    };
+    const std::string build = "https://lexifuse.example.org/download";
+    for (const Case c : {Case{"http://127.0.0.1:8123/", "http://127.0.0.1:8123/"},
+                         Case{"file:///etc/passwd", build.c_str()},
+                         Case{"https://a.example/x y", build.c_str()}}) {
+        SCOPED_TRACE(c.given);
+        const fs::path data = dataDir();
+        preload(data, gameWithAPairAroundCell12());
+        std::vector<std::string> withAddress = environment();
+        withAddress.push_back(std::string("LEXIFUSE_DOWNLOAD_URL=") + c.given);
+        std::vector<std::string> arguments = scriptArguments(
+            "frames 2\ntap Share\nwait 1\ndump QR/Card/Address\ntap QR/Card/ShareLink\nframes 2\n",
+            data);
+        const Finished finished = run(arguments, withAddress);
+        ASSERT_EQ(finished.status, 0) << finished.err;
+        const auto address = linesStartingWith(finished.out, "element QR/Card/Address ");
+        ASSERT_EQ(address.size(), 1u) << finished.out;
+        EXPECT_TRUE(address[0].ends_with(std::string(" text \"") + c.shown + "\"")) << address[0];
+        EXPECT_TRUE(hasLine(finished.out, std::string("url ") + c.shown)) << finished.out;
+    }
+}
+
 }  // namespace

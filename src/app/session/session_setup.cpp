@@ -15,6 +15,7 @@ Environment Environment::current() {
     environment.home = std::getenv("HOME");
     environment.language = engine::languageFromEnvironment();
     environment.colourPreference = engine::colourPreferenceFromGtkTheme(std::getenv("GTK_THEME"));
+    environment.downloadAddress = std::getenv("LEXIFUSE_DOWNLOAD_URL");
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     environment.realNow = std::chrono::duration<double>(now).count();
     environment.clockSeed = static_cast<std::uint64_t>(
@@ -47,6 +48,9 @@ SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& env
     options.firstVideoReady = videos;
     options.secondVideoLoads = videos;
     options.signedIn = !line.signedOut;
+    if (environment.downloadAddress && engine::isOpenableUrl(environment.downloadAddress)) {
+        options.sceneOptions.downloadUrl = environment.downloadAddress;
+    }
 
     const std::filesystem::path dir = dataDirectoryFor(line, environment);
     // A damaged file is named after the game's clock, so that runs with --now name it alike.

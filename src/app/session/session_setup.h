@@ -25,6 +25,9 @@ struct Environment {
     std::uint64_t clockSeed = 1;        // a seed that differs from run to run
     // The desktop's colour scheme, from GTK_THEME (a cheap read; no settings daemon is asked).
     engine::ColourPreference colourPreference = engine::ColourPreference::None;
+    // $LEXIFUSE_DOWNLOAD_URL: the download page of this run in place of the build's (the QR
+    // code and the share link), null when unset.
+    const char* downloadAddress = nullptr;
 
     static Environment current();
 };
@@ -57,7 +60,8 @@ using StoreOpener = std::function<std::unique_ptr<engine::SettingsStore>(
 // unless told otherwise (--data-dir, else the default folder), with `relay` as its log; `relay`
 // must outlive the session. The headless
 // stand-ins get a virtual clock that starts at --now (else the real time). The trace is not
-// kept in memory.
+// kept in memory. The environment's download address, when it can be opened, replaces the
+// build's.
 SessionOptions sessionOptionsFor(const CommandLine& line, const Environment& environment,
                                  StoreLogRelay& relay,
                                  StoreOpener openStore = engine::SettingsStore::openDirectory);
