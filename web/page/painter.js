@@ -68,7 +68,7 @@ function paint(reader, count, scale, region) {
   eachCommand(reader, count, (command, touches) => {
     if (region !== undefined && !(touches & (1 << region))) return;
     if (command === Command.Image) drawImage(reader, scale);
-    else if (command === Command.Text) drawText(reader);
+    else if (command === Command.Text) drawText(reader, scale);
   });
 }
 

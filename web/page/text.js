@@ -58,9 +58,18 @@ export function lineLeft(text, lineWidth) {
   return text.cx - lineWidth / 2;
 }
 
-export function drawText(reader) {
+// Text lands on the pixels the desktop draws it on: the desktop lays a text out once, with
+// each line's baseline and each span's start on a whole pixel of its block, and places the
+// block on a whole pixel; `scale` is device pixels per canvas unit.
+export function drawText(reader, scale = 1) {
   const text = readText(reader, true);
-  let top = text.cy - text.lines.reduce((sum, line) => sum + line.height, 0) / 2;
+  const whole = (units) => Math.round(units * scale) / scale;
+  const blockWidth = text.lines.reduce((widest, line) => Math.max(widest, line.width), 0);
+  const blockHeight = text.lines.reduce((sum, line) => sum + line.height, 0);
+  const blockLeft = lineLeft(text, blockWidth);
+  const blockTop = text.cy - blockHeight / 2;
+  const [left0, top0] = [whole(blockLeft), whole(blockTop)];
+  let top = 0;
   context.textAlign = 'left';
   context.textBaseline = 'alphabetic';
   for (const line of text.lines) {
@@ -71,15 +80,15 @@ export function drawText(reader) {
       ascent = Math.max(ascent, m.ascent);
       descent = Math.max(descent, m.descent);
     }
-    const baseline = top + (line.height - (ascent + descent)) / 2 + ascent;
-    const left = lineLeft(text, line.width);
+    const baseline = top0 + whole(top + (line.height - (ascent + descent)) / 2 + ascent);
+    const left = lineLeft(text, line.width) - blockLeft;
     for (const span of line.spans) {
       const run = text.runs[span.run];
       if (run.a <= 0 || run.size <= 0) continue;
       context.globalAlpha = Math.min(1, Math.max(0, text.alpha * run.a));
       context.fillStyle = colour(run.r, run.g, run.b);
       context.font = run.font;
-      context.fillText(span.text, left + span.x, baseline);
+      context.fillText(span.text, left0 + whole(left + span.x), baseline);
     }
     top += line.height;
   }
