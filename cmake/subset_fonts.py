@@ -34,6 +34,48 @@ HORIZONTAL_FEATURES = [
 ]
 
 
+# Characters from here on are CJK (radicals, punctuation, kana, ideographs, Hangul, full-width
+# forms): the browsers set them at their full widths, kerning none of their pairs.
+CJK_START = 0x2E80
+
+
+def drop_cjk_kerning(font):
+    """Keeps the pair kerning of the other glyphs only, so that SDL_ttf (whose HarfBuzz applies
+    every pair of the "kern" feature) spaces kana, punctuation and ideographs as the browsers do."""
+    if "GPOS" not in font:
+        return
+    cmap = font.getBestCmap()
+    cjk = {glyph for code, glyph in cmap.items() if code >= CJK_START}
+    cjk -= {glyph for code, glyph in cmap.items() if code < CJK_START}
+    for lookup in font["GPOS"].table.LookupList.Lookup:
+        for table in lookup.SubTable:
+            if lookup.LookupType == 9:
+                table = table.ExtSubTable
+            if getattr(table, "LookupType", lookup.LookupType) != 2:
+                continue
+            firsts = table.Coverage.glyphs
+            if table.Format == 1:
+                kept = [(g, pairs) for g, pairs in zip(firsts, table.PairSet) if g not in cjk]
+                table.Coverage.glyphs = [g for g, _ in kept]
+                table.PairSet = [pairs for _, pairs in kept]
+                table.PairSetCount = len(kept)
+                for pairs in table.PairSet:
+                    pairs.PairValueRecord = [r for r in pairs.PairValueRecord if r.SecondGlyph not in cjk]
+                    pairs.PairValueCount = len(pairs.PairValueRecord)
+            elif table.Format == 2:
+                # A second glyph out of every class falls into class 0, which moves nothing.
+                for record in table.Class1Record:
+                    first = record.Class2Record[0]
+                    for name in ("Value1", "Value2"):
+                        value = getattr(first, name, None)
+                        if value is not None and any(getattr(value, f, 0) for f in value.__dict__):
+                            sys.exit("subset_fonts: a kerning class 0 that moves glyphs")
+                table.Coverage.glyphs = [g for g in firsts if g not in cjk]
+                table.ClassDef2.classDefs = {
+                    g: c for g, c in table.ClassDef2.classDefs.items() if g not in cjk
+                }
+
+
 def face_index(path, family):
     for index, font in enumerate(TTCollection(path, lazy=True).fonts):
         if font["name"].getDebugName(1) == family:
@@ -67,6 +109,7 @@ def cut(source, family, characters, out_base, woff2):
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=characters)
     subsetter.subset(font)
+    drop_cjk_kerning(font)
     options.flavor = None
     subset.save_font(font, out_base + ".otf", options)
     if woff2:

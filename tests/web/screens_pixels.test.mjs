@@ -1,6 +1,7 @@
 // Every screen as the player sees it in the browser against the desktop program's screenshot of
 // the same state: the same stored values, the same taps, the same seed, videos and wall clock,
-// in every language and both themes. The pictures must match but for anti-aliasing (see
+// the same download page (the page's own address, in its QR code), in every language and both
+// themes. The pictures must match but for anti-aliasing (see
 // pictureDifference in support.mjs); a mismatch leaves both pictures and their difference in a
 // folder that the failure names. The comparison itself is tested first, on a desktop picture
 // with a text moved and with a colour changed.
@@ -69,11 +70,6 @@ const lastStep = playing({
 });
 for (let cell = 0; cell < 24; ++cell) lastStep[cell] = ((Math.floor(cell / 5) * 2 + (cell % 5)) % 7) + 1;
 
-// The QR code's modules (its paper, 640 units square, around its centre): the desktop draws
-// libqrencode's symbol, the page the program's own encoder's, and the two choose the data's
-// mask by different rules (both scan; share_panel.test.mjs compares what every mask keeps).
-const qrModules = { path: 'QR/Card/Code', width: 640, height: 640 };
-
 // Each screen: the stored values, the videos, the taps that lead there (each once an element
 // shows: its own, or the one named `after`) and an element that shows once it is there.
 const SCREENS = [
@@ -113,13 +109,12 @@ const SCREENS = [
     shows: 'Buttons/ClearA/Disabled/Offer',
     countdown: clearACountdown,
   },
-  { name: 'the share panel', values: playing(), taps: ['Share'], shows: 'QR/Card/Code', ignore: [qrModules] },
+  { name: 'the share panel', values: playing(), taps: ['Share'], shows: 'QR/Card/Code' },
   {
     name: 'the leaderboard',
     values: playing(),
     taps: ['Share', 'QR/Card/Rank'],
     shows: 'Leaderboard/Card/Hint',
-    ignore: [qrModules],
   },
   { name: 'settings', values: playing(), taps: ['Buttons/Settings'], shows: 'SettingsPanel/Close' },
   {
@@ -135,31 +130,6 @@ const SCREENS = [
     shows: 'GameOver/Backdrop/Card/Records',
   },
 ];
-// Screens whose pictures still differ, by language (light and dark alike), reported as to do
-// until the two builds draw them alike. Seen so far: a long line of text ends up to 3 pixels
-// further right on the desktop (its glyph advances add up longer than the canvas's), and CJK
-// text stands a pixel higher or lower.
-const ALL = [...LANGUAGES];
-const CJK = LANGUAGES.filter((lang) => lang !== 'English');
-const STILL_DIFFERENT = {
-  'lesson 1': CJK,
-  'lesson 2': ['English', 'ChineseTraditional', 'Japanese'],
-  'lesson 3': ['Japanese'],
-  'lesson 4': ['Japanese'],
-  'the finish': ['English'],
-  'play with previews': CJK,
-  'both items cooling down': CJK,
-  'a video offer': CJK,
-  'the share panel': ALL,
-  'the leaderboard': ['ChineseTraditional', 'Japanese'],
-  settings: ALL,
-  'how to play': ALL,
-  'game over with records': ALL,
-};
-const stillDifferent = (screen, lang) =>
-  (STILL_DIFFERENT[screen.name] ?? []).includes(lang) &&
-  'the two builds still draw this screen differently (see STILL_DIFFERENT)';
-
 const tapOf = (step) => (typeof step === 'string' ? { tap: step, after: step } : step);
 
 // The desktop's script for a screen: a few frames, then each tap with time for what it starts,
@@ -213,6 +183,8 @@ const desktopShot = (screen, lang, theme, shown) =>
       ads: adsOf(screen),
       seed: 1,
       now: NOW,
+      // The page's QR code leads to the page itself: the desktop's to the same address.
+      downloadUrl: new URL(server.url('')).origin + '/',
     }),
   );
 
@@ -240,13 +212,11 @@ after(async () => {
 });
 
 // Checks `drawn` against `wanted`; on a mismatch writes both pictures and their difference to a
-// folder named in the failure (`keep`: not for a screen still to do, whose pictures would pile
-// up run after run).
-function assertSamePicture(wanted, drawn, { name, ignore, keep }) {
-  const difference = pictureDifference(wanted, drawn, { ignore });
+// folder named in the failure.
+function assertSamePicture(wanted, drawn, { name }) {
+  const difference = pictureDifference(wanted, drawn);
   if (difference.matches) return;
   const said = `${name}: the browser's canvas differs from the desktop's: ${difference.reason}`;
-  if (!keep) assert.fail(said);
   ++failures;
   const kept = join(folder, 'failed', name.replace(/[^A-Za-z0-9-]+/g, '-'));
   mkdirSync(kept, { recursive: true });
@@ -292,21 +262,8 @@ async function browserPicture(phone, screen, lang, theme) {
     ({ width, height, png } = await canvasPng(phone.page));
   } while (shown !== (await second()));
   assert.deepEqual([width, height], [1080, 1920]);
-  const ignore = [];
-  for (const area of screen.ignore ?? []) {
-    const { x, y } = await element(phone.page, area.path);
-    ignore.push(boxAround(x, y, area.width, area.height));
-  }
-  return { picture: decodePng(png), ignore, shown: screen.countdown && countdownSeconds(shown) };
+  return { picture: decodePng(png), shown: screen.countdown && countdownSeconds(shown) };
 }
-
-// The pixels [left, top, right, bottom) of a box of canvas units around a centre (y up).
-const boxAround = (x, y, width, height) => [
-  Math.round(540 + x - width / 2),
-  Math.round(960 - y - height / 2),
-  Math.round(540 + x + width / 2),
-  Math.round(960 - y + height / 2),
-];
 
 describe('the comparison of two pictures', () => {
   // A desktop picture with text, and a box on it holding a line of text and the card behind.
@@ -367,17 +324,14 @@ describe('every screen draws in the browser as on the desktop', { concurrency: P
       const { phone, context } = await screenPage();
       try {
         for (const [index, screen] of SCREENS.entries()) {
-          const todo = stillDifferent(screen, lang);
-          await t.test(screen.name, { todo }, async () => {
-            const { picture, ignore, shown } = await browserPicture(phone, screen, lang, theme);
+          await t.test(screen.name, async () => {
+            const { picture, shown } = await browserPicture(phone, screen, lang, theme);
             const shot = screen.countdown
               ? desktopShot(screen, lang, theme, shown)
               : desktopShots.get(`${lang}-${theme}-${index}`);
             const wanted = decodePng((await shot).png);
             assertSamePicture(wanted, picture, {
               name: `${lang}-${theme}-${screen.name}`,
-              ignore,
-              keep: !todo,
             });
           });
         }

@@ -648,7 +648,9 @@ export function desktopPath() {
 // The desktop's canvas after `script` (script lines) on a store holding `values`, run headless
 // in `folder` (made if missing) with --lang, --ads, --seed and --now as given. Returns the PNG
 // bytes and what the script's dumps printed.
-export async function desktopScreenshot(folder, { values, script, lang, ads, seed, now }) {
+// `downloadUrl`: the download page of the run (the QR code and its address line), such as the
+// page's own address, which the page's QR code leads to.
+export async function desktopScreenshot(folder, { values, script, lang, ads, seed, now, downloadUrl }) {
   mkdirSync(join(folder, 'data'), { recursive: true });
   await run('python3', ['-c', SETTINGS_SCRIPT, join(folder, 'data', 'settings.db'), JSON.stringify(values)]);
   writeFileSync(join(folder, 'script.txt'), script.join('\n') + '\n');
@@ -657,13 +659,14 @@ export async function desktopScreenshot(folder, { values, script, lang, ads, see
   if (seed !== undefined) args.push('--seed', String(seed));
   if (now !== undefined) args.push('--now', String(now));
   args.push('--script', join(folder, 'script.txt'), '--screenshot', png);
-  const out = await run(desktopProgram, args);
+  const env = downloadUrl ? { ...process.env, LEXIFUSE_DOWNLOAD_URL: downloadUrl } : process.env;
+  const out = await run(desktopProgram, args, env);
   return { png: readFileSync(png), dump: out };
 }
 
 // Runs `program` with `args` without blocking the test's other work; returns its output.
-async function run(program, args) {
-  const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+async function run(program, args, env = process.env) {
+  const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'], env });
   let out = '';
   let errors = '';
   child.stdout.on('data', (chunk) => (out += chunk));
