@@ -188,8 +188,8 @@ TEST(Fonts, SizesShareOneFacePerWeightAndKeepTheirMetrics) {
     const TextBlock again = renderTextBlock(shared, runs, style);
     ASSERT_NE(first.surface, nullptr);
     ASSERT_NE(again.surface, nullptr);
-    // Glyphs sit at fractional positions: the breaker's pieces, each measured in whole pixels,
-    // may add up a pixel or two away from the runs measured whole (the wrong size is far off).
+    // The layout measures to a fraction of a pixel, the faces at the runs' sizes in whole
+    // pixels: a pixel or two apart at most (a run at the wrong size is far off).
     EXPECT_NEAR(first.layoutWidth, static_cast<float>(runWidths), 2.0f);
     EXPECT_FLOAT_EQ(first.layoutHeight, kLineSpacing * 52);
     EXPECT_EQ(again.layoutWidth, first.layoutWidth);
@@ -197,6 +197,57 @@ TEST(Fonts, SizesShareOneFacePerWeightAndKeepTheirMetrics) {
     EXPECT_EQ(again.surfaceX, first.surfaceX);
     EXPECT_EQ(again.surfaceY, first.surfaceY);
     EXPECT_EQ(pixelsOf(again), pixelsOf(first));
+}
+
+// Lines are laid out with the widths and extents the browser's canvas gives the same fonts
+// (measured in chromium: measureText and fontBoundingBoxAscent/Descent), so both place a line
+// alike: a text is as wide as its pieces measured apart (no whole-pixel rounding adds up over a
+// line), kana stand at full width, and a line's ascent and descent are rounded to the pixel.
+TEST(Fonts, WidthsAndExtentsAreTheCanvassOwn) {
+    FontLibrary fonts;
+    const auto width = [&fonts](engine::Language language, int pixels, std::string_view text) {
+        return fonts.textWidth(language, false, pixels, text);
+    };
+    struct Piece {
+        engine::Language language;
+        int pixels;
+        const char* text;
+        float canvasWidth;
+    };
+    for (const Piece& piece :
+         {Piece{engine::Language::English, 38, "and upgrade them to \"B\".", 447.071f},
+          Piece{engine::Language::English, 48, "Click on the 1 empty grid to", 609.889f},
+          Piece{engine::Language::Japanese, 36, "アイテムは2つ：1つはすべての「A」を消し、もう1",
+                837.828f}}) {
+        SCOPED_TRACE(piece.text);
+        EXPECT_NEAR(width(piece.language, piece.pixels, piece.text), piece.canvasWidth, 0.1f);
+        // Its words and spaces measured one by one add up to the same width.
+        float pieces = 0;
+        const std::string_view text = piece.text;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t space = text.find(' ', start);
+            const std::size_t end = space == start ? start + 1 : std::min(space, text.size());
+            pieces += width(piece.language, piece.pixels, text.substr(start, end - start));
+            start = end;
+        }
+        EXPECT_NEAR(pieces, piece.canvasWidth, 0.1f);
+    }
+    EXPECT_FLOAT_EQ(width(engine::Language::Japanese, 36, "アイテム"), 4 * 36.0f);
+    EXPECT_EQ(fonts.textWidth(engine::Language::English, false, 0, "zero size"), 0);
+
+    struct Extent {
+        int pixels, ascent, descent;
+    };
+    for (const Extent e : {Extent{36, 42, 10}, Extent{38, 44, 11}, Extent{40, 46, 12},
+                           Extent{48, 56, 14}, Extent{52, 60, 15}, Extent{60, 70, 17}}) {
+        SCOPED_TRACE(e.pixels);
+        for (const engine::Language language :
+             {engine::Language::English, engine::Language::Japanese}) {
+            const FontExtent extent = fonts.extent(language, false, e.pixels);
+            EXPECT_EQ(extent.ascent, e.ascent);
+            EXPECT_EQ(extent.descent, e.descent);
+        }
+    }
 }
 
 // A machine with no fonts at all: fontconfig pointed at an empty font folder. The game draws
