@@ -142,7 +142,9 @@ TTF_Font* FontLibrary::measuringFace(engine::Language language, bool bold) {
     if (const std::filesystem::path* source = file(language, bold)) {
         opened.reset(TTF_OpenFont(source->c_str(), kMeasuringPixels));
         if (opened) {
-            TTF_SetFontHinting(opened.get(), kHinting);
+            // Unhinted: light hinting leaves the advances alone, and unhinted glyphs load
+            // faster (hinted, a screenshot run took about 30 ms longer).
+            TTF_SetFontHinting(opened.get(), TTF_HINTING_NONE);
         } else {
             report("cannot open font " + source->string() + ": " + TTF_GetError());
         }
