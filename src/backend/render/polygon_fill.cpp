@@ -112,6 +112,31 @@ struct SolidSpan {
     }
 };
 
+// Blends recorded pixels (each with its own alpha in the alpha byte) over `pixels`, exactly as
+// the filler paints a partly clear pixel; four at a time where it can.
+void blendPixels(std::uint32_t* pixels, const std::uint32_t* source, int count, int alphaShift) {
+    const std::uint32_t opaque = 255u << alphaShift;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Pixels4 from, target;
+        std::memcpy(&from, source + i, sizeof from);
+        std::memcpy(&target, pixels + i, sizeof target);
+        const Pixels4 alpha = (from >> alphaShift) & 255u;
+        // Each pixel's alpha in both 16-bit lanes of its word, and what is kept of the target.
+        const Lanes8 alphas = std::bit_cast<Lanes8>(alpha | (alpha << 16));
+        const Lanes8 keep = 255 - alphas;
+        const Pixels4 colour = from | opaque;
+        const Lanes8 even = divide255(std::bit_cast<Lanes8>(colour & 0x00FF00FFu) * alphas +
+                                      std::bit_cast<Lanes8>(target & 0x00FF00FFu) * keep);
+        const Lanes8 odd = divide255(std::bit_cast<Lanes8>((colour >> 8) & 0x00FF00FFu) * alphas +
+                                     std::bit_cast<Lanes8>((target >> 8) & 0x00FF00FFu) * keep);
+        const Pixels4 out = std::bit_cast<Pixels4>(even) | (std::bit_cast<Pixels4>(odd) << 8);
+        std::memcpy(pixels + i, &out, sizeof out);
+    }
+    for (; i < count; ++i)
+        pixels[i] = Blend(source[i] | opaque, (source[i] >> alphaShift) & 255u).over(pixels[i]);
+}
+
 // A colour that changes linearly over the polygon: value = base + dx * x + dy * y per channel.
 struct ColorPlane {
     float base[4] = {};
@@ -300,10 +325,7 @@ void RecordedShape::blend(SDL_Surface& surface, const SDL_Rect& clip) const {
             std::memcpy(line + left, source, static_cast<std::size_t>(end - left) * 4);
             continue;
         }
-        // As the filler paints a partly clear pixel.
-        for (int x = left; x < end; ++x, ++source) {
-            line[x] = Blend(*source | opaque, (*source >> alphaShift_) & 255u).over(line[x]);
-        }
+        blendPixels(line + left, source, end - left, alphaShift_);
     }
     if (locked) SDL_UnlockSurface(&surface);
 }

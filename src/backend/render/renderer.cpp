@@ -476,9 +476,16 @@ const CachedTexture* CanvasRenderer::textTexture(const engine::DrawText& text,
 
     // Runs keep their own alpha; the text's alpha (and its canvas groups') is applied when
     // the texture is drawn.
-    const std::vector<engine::TextRun> runs = engine::parseMarkup(
-        text.text, Color{inkBytes.r / 255.0f, inkBytes.g / 255.0f, inkBytes.b / 255.0f, 1},
-        text.fontSize);
+    const Color inkColor{inkBytes.r / 255.0f, inkBytes.g / 255.0f, inkBytes.b / 255.0f, 1};
+    if (text.text.find('<') == std::string::npos) {
+        // Without a tag the mark-up is one run in the defaults, kept in reused storage.
+        runs_.resize(1);
+        runs_[0].text.assign(text.text);
+        runs_[0].color = inkColor;
+        runs_[0].size = text.fontSize;
+    } else {
+        runs_ = engine::parseMarkup(text.text, inkColor, text.fontSize);
+    }
     TextBlockStyle style;
     style.language = language_;
     style.pixelsPerUnit = static_cast<float>(scaleQ) / kScaleSteps;
@@ -486,7 +493,7 @@ const CachedTexture* CanvasRenderer::textTexture(const engine::DrawText& text,
     style.align = text.align;
     style.bold = text.bold;
     style.balance = text.balance;
-    TextBlock block = renderTextBlock(fonts_, runs, style);
+    TextBlock block = renderTextBlock(fonts_, runs_, style, layoutScratch_);
     CachedTexture entry;
     if (block.surface) {
         entry.texture = makeTexture(block.surface.get());
