@@ -19,6 +19,14 @@ namespace backend {
 // back from memory; this fill leaves them in the cache.
 void fillSurfaceRect(SDL_Surface& surface, const SDL_Rect& rect, Uint32 pixel);
 
+// Blends `source` (ARGB8888, straight alpha) onto `target` (ARGB8888 or XRGB8888) with its top
+// left corner at (x, y), inside `clip`, its colour times `modulation`'s and its alpha times
+// `modulation.a`: the very pixels SDL 2's software blit (SDL_BLENDMODE_BLEND) writes, which
+// blends a modulated and an unmodulated source with different roundings. False when the formats
+// leave it to SDL.
+bool blitModulated(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& source, int x,
+                   int y, SDL_Color modulation);
+
 // Where the channels sit in a 32-bit pixel of a surface.
 struct PixelLayout;
 

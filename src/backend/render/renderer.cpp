@@ -370,6 +370,8 @@ const CachedTexture* CanvasRenderer::glyphTexture(const std::string& text, int p
             entry.height = surface->h;
             entry.anchorX = inkCentre(font, text, surface->w);
             entry.anchorY = static_cast<float>(TTF_FontAscent(font)) - capHeight / 2;
+            // A software canvas blends upright letters from the pixels itself (see drawGlyph).
+            if (softwareSurface_) entry.pixels = std::move(surface);
         }
     }
     return glyphs_.insert(key, std::move(entry));
@@ -401,6 +403,14 @@ void CanvasRenderer::drawGlyph(const SpritePart& part, Vec2 centre, Vec2 half, S
         const SDL_Rect destination{static_cast<int>(std::lround(at.x - glyph->anchorX)),
                                    static_cast<int>(std::lround(at.y - glyph->anchorY)),
                                    glyph->width, glyph->height};
+        // The same pixels as SDL's software copy, several times faster.
+        if (softwareSurface_ && glyph->pixels) {
+            SDL_RenderFlush(target_);
+            if (blitModulated(*softwareSurface_, clip_, *glyph->pixels, destination.x,
+                              destination.y, color)) {
+                return;
+            }
+        }
         SDL_RenderCopy(target_, glyph->texture.get(), nullptr, &destination);
     }
 }

@@ -13,6 +13,7 @@ namespace backend {
 
 struct CachedTexture {
     TexturePtr texture;  // null: the text draws nothing (remembered so it is not laid out again)
+    SurfacePtr pixels;   // the texture's pixels, where a software canvas blends them itself
     int width = 0;
     int height = 0;
     float anchorX = 0;  // a point of the texture, in its pixels, that the caller places
