@@ -91,6 +91,17 @@ void layOutOneWord(const TextRun& run, float width, std::vector<TextLine>& lines
     line.tallestRun = 0;
 }
 
+void layOutLines(const std::vector<TextRun>& runs, const TextBlockStyle& style,
+                 const MeasureText& measure, std::vector<TextLine>& lines) {
+    const float wordWidth = isOneWord(runs) ? measure(0, runs[0].text) : -1;
+    if (wordWidth >= 0 && (style.wrapWidth <= 0 || wordWidth <= style.wrapWidth)) {
+        layOutOneWord(runs[0], wordWidth, lines);
+    } else {
+        lines = style.balance ? breakBalancedLines(runs, style.wrapWidth, measure)
+                              : breakLines(runs, style.wrapWidth, measure);
+    }
+}
+
 }  // namespace
 
 TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
@@ -118,14 +129,7 @@ TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
         return static_cast<float>(width);
     };
     std::vector<TextLine>& lines = scratch.lines;
-    const float wordWidth = isOneWord(runs) ? measure(0, runs[0].text) : -1;
-    if (wordWidth >= 0 && (style.wrapWidth <= 0 || wordWidth <= style.wrapWidth)) {
-        layOutOneWord(runs[0], wordWidth, lines);
-    } else {
-        lines = style.balance ? breakBalancedLines(runs, style.wrapWidth, measure)
-                              : breakLines(runs, style.wrapWidth, measure);
-    }
-
+    layOutLines(runs, style, measure, lines);
     TextBlock block;
     for (const TextLine& line : lines)
         block.layoutWidth = std::max(block.layoutWidth, line.width);
@@ -173,7 +177,6 @@ TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
     for (const PlacedGlyphs& glyphs : placed) {
         compositeOver(*surface, *glyphs.surface, glyphs.x - minX, glyphs.y - minY, glyphs.opacity);
     }
-    placed.clear();
     block.surface = std::move(surface);
     block.surfaceX = static_cast<float>(minX);
     block.surfaceY = static_cast<float>(minY);
