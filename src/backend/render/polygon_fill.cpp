@@ -399,9 +399,12 @@ void RecordedShape::append(const SDL_Rect& bounds, const std::vector<std::uint32
     });
 }
 
-void RecordedShape::finish() {
-    runs_.shrink_to_fit();
-    pixels_.shrink_to_fit();
+void RecordedShape::copyFrom(const RecordedShape& other) {
+    // Assigning into an empty vector allocates exactly its size, where append() grew by halves.
+    runs_.assign(other.runs_.begin(), other.runs_.end());
+    pixels_.assign(other.pixels_.begin(), other.pixels_.end());
+    area_ = other.area_;
+    alphaShift_ = other.alphaShift_;
 }
 
 void RecordedShape::blend(SDL_Surface& surface, const SDL_Rect& clip) const {

@@ -39,8 +39,9 @@ public:
     // Adds `pixels` (bounds.w x bounds.h, rows packed) as record() wrote them; boxes come
     // row band after row band, top to bottom.
     void append(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels);
-    // Gives back the memory the appends took beyond what the runs need.
-    void finish();
+    // Becomes a copy of `other` in storage of just the size it needs (its own, where it has
+    // room enough).
+    void copyFrom(const RecordedShape& other);
     // Paints onto `surface` (in the format it was recorded for) inside `clip`, exactly as
     // PolygonFiller::fill() paints the mesh there.
     void blend(SDL_Surface& surface, const SDL_Rect& clip) const;

@@ -112,17 +112,18 @@ const ShapeCache::Entry* ShapeCache::record(std::uint64_t hash, const ShapeKey& 
     pixels_ -= entry.shape.area();
     entry.key = key;
     entry.format = surface.format->format;
-    entry.shape.clear(*surface.format);
-    // Recorded in bands of rows, so that a large panel never needs its whole box at once.
+    // Recorded in bands of rows, so that a large panel never needs its whole box at once, into
+    // storage kept from record to record; the entry then takes a copy of just the size it needs.
+    building_.clear(*surface.format);
     constexpr int kBandPixels = 16 << 10;
     const int bandRows = std::max(1, kBandPixels / bounds.w);
     for (int top = bounds.y; top < bounds.y + bounds.h; top += bandRows) {
         const SDL_Rect band{bounds.x, top, bounds.w, std::min(bandRows, bounds.y + bounds.h - top)};
         scratch_.assign(static_cast<std::size_t>(band.w) * static_cast<std::size_t>(band.h), 0);
         filler.record(*surface.format, mesh, band, scratch_.data());
-        entry.shape.append(band, scratch_);
+        building_.append(band, scratch_);
     }
-    entry.shape.finish();
+    entry.shape.copyFrom(building_);
     entry.lastUse = ++clock_;
     pixels_ += area;
     ++counts_.recorded;

@@ -92,6 +92,7 @@ private:
     bool enabled_ = true;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::vector<std::uint32_t> scratch_;  // a band of a shape's box while it is recorded
+    RecordedShape building_;              // the shape being recorded
     std::array<std::uint64_t, kRecentShapes> recent_{};
     std::size_t nextRecent_ = 0;
     Counts counts_;
