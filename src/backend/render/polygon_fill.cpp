@@ -288,6 +288,34 @@ std::uint32_t blendPlain(std::uint32_t source, std::uint32_t target) {
     return out;
 }
 
+// blendPlain() for four pixels at once.
+void blendPlainFour(std::uint32_t* target, const std::uint32_t* source) {
+    Pixels4 from, to;
+    std::memcpy(&from, source, sizeof from);
+    std::memcpy(&to, target, sizeof to);
+    const Pixels4 alpha = from >> 24;
+    const Lanes8 alphas = std::bit_cast<Lanes8>(alpha | (alpha << 16));
+    const Lanes8 keep = 255 - alphas;
+    const Pixels4 colour = from | 0xFF000000u;
+    const Lanes8 even = ((std::bit_cast<Lanes8>(colour & 0x00FF00FFu) * alphas) >> 8) +
+                        ((std::bit_cast<Lanes8>(to & 0x00FF00FFu) * keep) >> 8);
+    const Lanes8 odd = ((std::bit_cast<Lanes8>((colour >> 8) & 0x00FF00FFu) * alphas) >> 8) +
+                       ((std::bit_cast<Lanes8>((to >> 8) & 0x00FF00FFu) * keep) >> 8);
+    const Pixels4 blended = std::bit_cast<Pixels4>(even) | (std::bit_cast<Pixels4>(odd) << 8);
+    const Pixels4 clear = std::bit_cast<Pixels4>(alpha == 0);
+    const Pixels4 opaque = std::bit_cast<Pixels4>(alpha == 255);
+    const Pixels4 out = (blended & ~(clear | opaque)) | (to & clear) | (from & opaque);
+    std::memcpy(target, &out, sizeof out);
+}
+
+void blendPlainRow(std::uint32_t* target, const std::uint32_t* source, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        blendPlainFour(target + i, source + i);
+    for (; i < count; ++i)
+        target[i] = blendPlain(source[i], target[i]);
+}
+
 }  // namespace
 
 bool blitModulated(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& source, int x,
@@ -323,11 +351,13 @@ bool blitModulated(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface&
                            x;
         auto* to = reinterpret_cast<std::uint32_t*>(
             static_cast<Uint8*>(target.pixels) + static_cast<std::ptrdiff_t>(row) * target.pitch);
+        if (plain) {
+            blendPlainRow(to + area.x, from + area.x, area.w);
+            continue;
+        }
         for (int column = area.x; column < area.x + area.w; ++column) {
             const std::uint32_t pixel = from[column];
-            if (plain) {
-                to[column] = blendPlain(pixel, to[column]);
-            } else if ((pixel >> 24) == 0) {
+            if ((pixel >> 24) == 0) {
                 // The target stays, but for the padding byte of XRGB8888, written as 0.
                 if (!keepsAlpha) to[column] &= 0x00FFFFFFu;
             } else if ((pixel | 0xFF000000u) == 0xFFFFFFFFu) {

@@ -163,8 +163,9 @@ TEST(ModulatedBlit, WritesTheSamePixelsAsSdlsSoftwareCopy) {
         {"coloured, no alpha byte", SDL_PIXELFORMAT_XRGB8888, {200, 100, 50, 128}},
     };
     BlitFixture fixture;
-    // Partly outside the target and cut by the clip on two sides.
-    const SDL_Rect clip{4, 10, 50, 40};
+    // Partly outside the target and cut by the clip on two sides: 25 pixels of each row, blended
+    // four at a time and one alone.
+    const SDL_Rect clip{4, 10, 51, 40};
     for (const Case& c : cases) {
         SurfacePtr expected = BlitFixture::target(c.format);
         SurfacePtr actual = BlitFixture::target(c.format);
