@@ -133,7 +133,8 @@ BENCHMARK(WindowFrameWithAMergeInFlight)->Unit(benchmark::kMicrosecond);
 // are painted. Target: no allocation once the window's caches are full and the scene has kept
 // the images and popups of a few earlier merges (a warm-up of 300 merges, as for the scene's
 // own landing frame; each one shows a new score, so the text cache is full and replaces its
-// oldest text from then on).
+// oldest text from then on). A preview that lands a letter on a cell where the window never
+// drew that letter before still records its tile (three allocations a shape).
 void WindowLandingFrameAllocatesNothing(benchmark::State& state) {
     WindowedGame windowed;
     if (!windowed) {
@@ -150,9 +151,11 @@ void WindowLandingFrameAllocatesNothing(benchmark::State& state) {
     };
     for (int i = 0; i < 300; ++i)
         landingFrame();
-    long allocations = 0, landings = 0;
+    long allocations = 0, landings = 0, allocating = 0;
     for (auto _ : state) {
-        allocations += landingFrame();
+        const long made = landingFrame();
+        allocations += made;
+        allocating += made != 0 ? 1 : 0;
         ++landings;
         if (inFlight()) {
             state.SkipWithError("the merge did not land in the frame its flight time ran out");
@@ -161,7 +164,12 @@ void WindowLandingFrameAllocatesNothing(benchmark::State& state) {
     }
     state.counters["allocations_per_landing_frame"] =
         static_cast<double>(allocations) / static_cast<double>(landings);
-    if (allocations != 0) state.SkipWithError("a landing frame allocates");
+    if (allocations != 0) {
+        const std::string error = std::to_string(allocating) + " of " + std::to_string(landings) +
+                                  " landing frames allocate (" + std::to_string(allocations) +
+                                  " allocations)";
+        state.SkipWithError(error.c_str());
+    }
 }
 BENCHMARK(WindowLandingFrameAllocatesNothing)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
