@@ -1,6 +1,7 @@
 #include "backend/render/polygon_fill.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -112,6 +113,31 @@ struct SolidSpan {
     }
 };
 
+// Blends recorded pixels (each with its own alpha in the alpha byte) over `pixels`, exactly as
+// the filler paints a partly clear pixel; four at a time where it can.
+void blendPixels(std::uint32_t* pixels, const std::uint32_t* source, int count, int alphaShift) {
+    const std::uint32_t opaque = 255u << alphaShift;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        Pixels4 from, target;
+        std::memcpy(&from, source + i, sizeof from);
+        std::memcpy(&target, pixels + i, sizeof target);
+        const Pixels4 alpha = (from >> alphaShift) & 255u;
+        // Each pixel's alpha in both 16-bit lanes of its word, and what is kept of the target.
+        const Lanes8 alphas = std::bit_cast<Lanes8>(alpha | (alpha << 16));
+        const Lanes8 keep = 255 - alphas;
+        const Pixels4 colour = from | opaque;
+        const Lanes8 even = divide255(std::bit_cast<Lanes8>(colour & 0x00FF00FFu) * alphas +
+                                      std::bit_cast<Lanes8>(target & 0x00FF00FFu) * keep);
+        const Lanes8 odd = divide255(std::bit_cast<Lanes8>((colour >> 8) & 0x00FF00FFu) * alphas +
+                                     std::bit_cast<Lanes8>((target >> 8) & 0x00FF00FFu) * keep);
+        const Pixels4 out = std::bit_cast<Pixels4>(even) | (std::bit_cast<Pixels4>(odd) << 8);
+        std::memcpy(pixels + i, &out, sizeof out);
+    }
+    for (; i < count; ++i)
+        pixels[i] = Blend(source[i] | opaque, (source[i] >> alphaShift) & 255u).over(pixels[i]);
+}
+
 // A colour that changes linearly over the polygon: value = base + dx * x + dy * y per channel.
 struct ColorPlane {
     float base[4] = {};
@@ -209,6 +235,142 @@ void fillSurfaceRect(SDL_Surface& surface, const SDL_Rect& rect, Uint32 pixel) {
     if (locked) SDL_UnlockSurface(&surface);
 }
 
+namespace {
+
+// One pixel as SDL's generated blitters blend a modulated ARGB8888 source: the colour and alpha
+// are scaled by the modulation and the colour by the alpha (each truncated), then blended with
+// truncating divisions.
+struct ModulatedPixel {
+    std::uint32_t red, green, blue, alpha;
+    bool keepsAlpha;  // the target has an alpha byte; without one it is written as 0
+
+    std::uint32_t over(std::uint32_t target) const {
+        if (alpha == 255) return (keepsAlpha ? 0xFF000000u : 0) | (red << 16) | (green << 8) | blue;
+        const std::uint32_t keep = 255 - alpha;
+        const std::uint32_t r = red + keep * ((target >> 16) & 255u) / 255;
+        const std::uint32_t g = green + keep * ((target >> 8) & 255u) / 255;
+        const std::uint32_t b = blue + keep * (target & 255u) / 255;
+        const std::uint32_t a = keepsAlpha ? alpha + keep * (target >> 24) / 255 : 0;
+        return (a << 24) | (r << 16) | (g << 8) | b;
+    }
+};
+
+ModulatedPixel modulate(std::uint32_t source, SDL_Color modulation, bool keepsAlpha) {
+    std::uint32_t red = (source >> 16) & 255u, green = (source >> 8) & 255u, blue = source & 255u;
+    std::uint32_t alpha = source >> 24;
+    if (modulation.r != 255 || modulation.g != 255 || modulation.b != 255) {
+        red = red * modulation.r / 255;
+        green = green * modulation.g / 255;
+        blue = blue * modulation.b / 255;
+    }
+    if (modulation.a != 255) alpha = alpha * modulation.a / 255;
+    if (alpha < 255) {
+        red = red * alpha / 255;
+        green = green * alpha / 255;
+        blue = blue * alpha / 255;
+    }
+    return {red, green, blue, alpha, keepsAlpha};
+}
+
+// One pixel as SDL's blitter for an unmodulated ARGB8888 source blends it: clear pixels leave
+// the target, opaque ones replace it, the others add source x alpha and target x (255 - alpha),
+// each divided by 256 (the source's alpha byte counting as 255).
+std::uint32_t blendPlain(std::uint32_t source, std::uint32_t target) {
+    const std::uint32_t alpha = source >> 24;
+    if (alpha == 0) return target;
+    if (alpha == 255) return source;
+    const std::uint32_t keep = 255 - alpha;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t from = shift == 24 ? 255 : (source >> shift) & 255u;
+        out |= (((from * alpha) >> 8) + ((((target >> shift) & 255u) * keep) >> 8)) << shift;
+    }
+    return out;
+}
+
+// blendPlain() for four pixels at once.
+void blendPlainFour(std::uint32_t* target, const std::uint32_t* source) {
+    Pixels4 from, to;
+    std::memcpy(&from, source, sizeof from);
+    std::memcpy(&to, target, sizeof to);
+    const Pixels4 alpha = from >> 24;
+    const Lanes8 alphas = std::bit_cast<Lanes8>(alpha | (alpha << 16));
+    const Lanes8 keep = 255 - alphas;
+    const Pixels4 colour = from | 0xFF000000u;
+    const Lanes8 even = ((std::bit_cast<Lanes8>(colour & 0x00FF00FFu) * alphas) >> 8) +
+                        ((std::bit_cast<Lanes8>(to & 0x00FF00FFu) * keep) >> 8);
+    const Lanes8 odd = ((std::bit_cast<Lanes8>((colour >> 8) & 0x00FF00FFu) * alphas) >> 8) +
+                       ((std::bit_cast<Lanes8>((to >> 8) & 0x00FF00FFu) * keep) >> 8);
+    const Pixels4 blended = std::bit_cast<Pixels4>(even) | (std::bit_cast<Pixels4>(odd) << 8);
+    const Pixels4 clear = std::bit_cast<Pixels4>(alpha == 0);
+    const Pixels4 opaque = std::bit_cast<Pixels4>(alpha == 255);
+    const Pixels4 out = (blended & ~(clear | opaque)) | (to & clear) | (from & opaque);
+    std::memcpy(target, &out, sizeof out);
+}
+
+void blendPlainRow(std::uint32_t* target, const std::uint32_t* source, int count) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        blendPlainFour(target + i, source + i);
+    for (; i < count; ++i)
+        target[i] = blendPlain(source[i], target[i]);
+}
+
+}  // namespace
+
+bool blitModulated(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& source, int x,
+                   int y, SDL_Color modulation) {
+    const Uint32 format = target.format->format;
+    if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_XRGB8888) ||
+        source.format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    const bool plain =
+        modulation.r == 255 && modulation.g == 255 && modulation.b == 255 && modulation.a == 255;
+    const SDL_Rect bounds{0, 0, target.w, target.h};
+    const SDL_Rect placed{x, y, source.w, source.h};
+    SDL_Rect inClip, area;
+    if (!SDL_IntersectRect(&clip, &bounds, &inClip) ||
+        !SDL_IntersectRect(&placed, &inClip, &area)) {
+        return true;
+    }
+    const bool keepsAlpha = format == SDL_PIXELFORMAT_ARGB8888;
+    // Rendered letters are white with their coverage in the alpha byte: what a white pixel of
+    // each alpha becomes is worked out once.
+    std::array<ModulatedPixel, 256> white{};
+    if (!plain) {
+        for (std::uint32_t alpha = 0; alpha < 256; ++alpha)
+            white[alpha] = modulate((alpha << 24) | 0xFFFFFFu, modulation, keepsAlpha);
+    }
+    const bool locked = SDL_MUSTLOCK(&target);
+    if (locked && SDL_LockSurface(&target) != 0) return false;
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(
+                               static_cast<const Uint8*>(source.pixels) +
+                               static_cast<std::ptrdiff_t>(row - y) * source.pitch) -
+                           x;
+        auto* to = reinterpret_cast<std::uint32_t*>(
+            static_cast<Uint8*>(target.pixels) + static_cast<std::ptrdiff_t>(row) * target.pitch);
+        if (plain) {
+            blendPlainRow(to + area.x, from + area.x, area.w);
+            continue;
+        }
+        for (int column = area.x; column < area.x + area.w; ++column) {
+            const std::uint32_t pixel = from[column];
+            if ((pixel >> 24) == 0) {
+                // The target stays, but for the padding byte of XRGB8888, written as 0.
+                if (!keepsAlpha) to[column] &= 0x00FFFFFFu;
+            } else if ((pixel | 0xFF000000u) == 0xFFFFFFFFu) {
+                to[column] = white[pixel >> 24].over(to[column]);
+            } else {
+                to[column] = modulate(pixel, modulation, keepsAlpha).over(to[column]);
+            }
+        }
+    }
+    if (locked) SDL_UnlockSurface(&target);
+    return true;
+}
+
 // Long runs of one value are kept as that value; the pixels between them as they are.
 template <typename Emit>
 void RecordedShape::scanRuns(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels,
@@ -267,9 +429,12 @@ void RecordedShape::append(const SDL_Rect& bounds, const std::vector<std::uint32
     });
 }
 
-void RecordedShape::finish() {
-    runs_.shrink_to_fit();
-    pixels_.shrink_to_fit();
+void RecordedShape::copyFrom(const RecordedShape& other) {
+    // Assigning into an empty vector allocates exactly its size, where append() grew by halves.
+    runs_.assign(other.runs_.begin(), other.runs_.end());
+    pixels_.assign(other.pixels_.begin(), other.pixels_.end());
+    area_ = other.area_;
+    alphaShift_ = other.alphaShift_;
 }
 
 void RecordedShape::blend(SDL_Surface& surface, const SDL_Rect& clip) const {
@@ -300,10 +465,7 @@ void RecordedShape::blend(SDL_Surface& surface, const SDL_Rect& clip) const {
             std::memcpy(line + left, source, static_cast<std::size_t>(end - left) * 4);
             continue;
         }
-        // As the filler paints a partly clear pixel.
-        for (int x = left; x < end; ++x, ++source) {
-            line[x] = Blend(*source | opaque, (*source >> alphaShift_) & 255u).over(line[x]);
-        }
+        blendPixels(line + left, source, end - left, alphaShift_);
     }
     if (locked) SDL_UnlockSurface(&surface);
 }

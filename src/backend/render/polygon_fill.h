@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 #include "backend/render/mesh.h"
@@ -19,6 +21,14 @@ namespace backend {
 // back from memory; this fill leaves them in the cache.
 void fillSurfaceRect(SDL_Surface& surface, const SDL_Rect& rect, Uint32 pixel);
 
+// Blends `source` (ARGB8888, straight alpha) onto `target` (ARGB8888 or XRGB8888) with its top
+// left corner at (x, y), inside `clip`, its colour times `modulation`'s and its alpha times
+// `modulation.a`: the very pixels SDL 2's software blit (SDL_BLENDMODE_BLEND) writes, which
+// blends a modulated and an unmodulated source with different roundings. False when the formats
+// leave it to SDL.
+bool blitModulated(SDL_Surface& target, const SDL_Rect& clip, const SDL_Surface& source, int x,
+                   int y, SDL_Color modulation);
+
 // Where the channels sit in a 32-bit pixel of a surface.
 struct PixelLayout;
 
@@ -26,13 +36,20 @@ struct PixelLayout;
 // runs along the rows (clear pixels left out, long runs of one value kept as that value).
 class RecordedShape {
 public:
+    // The memory the runs and pixels come from (a cache's pool, so that records made and dropped
+    // frame after frame reuse their storage).
+    using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+    RecordedShape() = default;
+    explicit RecordedShape(allocator_type memory) : runs_(memory), pixels_(memory) {}
+
     // Starts again, empty, for pixels in `format`.
     void clear(const SDL_PixelFormat& format);
     // Adds `pixels` (bounds.w x bounds.h, rows packed) as record() wrote them; boxes come
     // row band after row band, top to bottom.
     void append(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels);
-    // Gives back the memory the appends took beyond what the runs need.
-    void finish();
+    // Becomes a copy of `other` in storage of just the size it needs (its own, where it has
+    // room enough).
+    void copyFrom(const RecordedShape& other);
     // Paints onto `surface` (in the format it was recorded for) inside `clip`, exactly as
     // PolygonFiller::fill() paints the mesh there.
     void blend(SDL_Surface& surface, const SDL_Rect& clip) const;
@@ -51,8 +68,8 @@ private:
     static void scanRuns(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels,
                          int alphaShift, Emit emit);
 
-    std::vector<Run> runs_;
-    std::vector<std::uint32_t> pixels_;
+    std::pmr::vector<Run> runs_;
+    std::pmr::vector<std::uint32_t> pixels_;
     std::size_t area_ = 0;
     int alphaShift_ = 24;
 };

@@ -370,6 +370,8 @@ const CachedTexture* CanvasRenderer::glyphTexture(const std::string& text, int p
             entry.height = surface->h;
             entry.anchorX = inkCentre(font, text, surface->w);
             entry.anchorY = static_cast<float>(TTF_FontAscent(font)) - capHeight / 2;
+            // A software canvas blends upright letters from the pixels itself (see drawGlyph).
+            if (softwareSurface_) entry.pixels = std::move(surface);
         }
     }
     return glyphs_.insert(key, std::move(entry));
@@ -401,6 +403,14 @@ void CanvasRenderer::drawGlyph(const SpritePart& part, Vec2 centre, Vec2 half, S
         const SDL_Rect destination{static_cast<int>(std::lround(at.x - glyph->anchorX)),
                                    static_cast<int>(std::lround(at.y - glyph->anchorY)),
                                    glyph->width, glyph->height};
+        // The same pixels as SDL's software copy, several times faster.
+        if (softwareSurface_ && glyph->pixels) {
+            SDL_RenderFlush(target_);
+            if (blitModulated(*softwareSurface_, clip_, *glyph->pixels, destination.x,
+                              destination.y, color)) {
+                return;
+            }
+        }
         SDL_RenderCopy(target_, glyph->texture.get(), nullptr, &destination);
     }
 }
@@ -476,9 +486,16 @@ const CachedTexture* CanvasRenderer::textTexture(const engine::DrawText& text,
 
     // Runs keep their own alpha; the text's alpha (and its canvas groups') is applied when
     // the texture is drawn.
-    const std::vector<engine::TextRun> runs = engine::parseMarkup(
-        text.text, Color{inkBytes.r / 255.0f, inkBytes.g / 255.0f, inkBytes.b / 255.0f, 1},
-        text.fontSize);
+    const Color inkColor{inkBytes.r / 255.0f, inkBytes.g / 255.0f, inkBytes.b / 255.0f, 1};
+    if (text.text.find('<') == std::string::npos) {
+        // Without a tag the mark-up is one run in the defaults, kept in reused storage.
+        runs_.resize(1);
+        runs_[0].text.assign(text.text);
+        runs_[0].color = inkColor;
+        runs_[0].size = text.fontSize;
+    } else {
+        runs_ = engine::parseMarkup(text.text, inkColor, text.fontSize);
+    }
     TextBlockStyle style;
     style.language = language_;
     style.pixelsPerUnit = static_cast<float>(scaleQ) / kScaleSteps;
@@ -486,7 +503,7 @@ const CachedTexture* CanvasRenderer::textTexture(const engine::DrawText& text,
     style.align = text.align;
     style.bold = text.bold;
     style.balance = text.balance;
-    TextBlock block = renderTextBlock(fonts_, runs, style);
+    TextBlock block = renderTextBlock(fonts_, runs_, style, layoutScratch_);
     CachedTexture entry;
     if (block.surface) {
         entry.texture = makeTexture(block.surface.get());

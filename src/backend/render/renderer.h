@@ -20,6 +20,7 @@
 #include "backend/render/mesh.h"
 #include "backend/render/polygon_fill.h"
 #include "backend/render/shape_cache.h"
+#include "backend/render/text_layout.h"
 #include "backend/render/texture_cache.h"
 #include "engine/render/draw_list.h"
 
@@ -149,6 +150,8 @@ private:
     std::vector<SDL_Rect> rects_;
     TextureCache<TextKey, TextKeyHash> texts_;
     TextureCache<GlyphKey, GlyphKeyHash> glyphs_;
+    std::vector<engine::TextRun> runs_;  // the runs of the text being laid out
+    TextLayoutScratch layoutScratch_;
     TextKey textLookup_{};  // the keys of the last lookups, filled in place
     GlyphKey glyphLookup_{};
     std::size_t texturesMade_ = 0;

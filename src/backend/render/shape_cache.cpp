@@ -40,7 +40,12 @@ SDL_Rect meshBounds(const Mesh& mesh, const SDL_Rect& limit) {
 }  // namespace
 
 ShapeCache::ShapeCache(std::size_t maxEntries, std::size_t maxPixels, std::size_t maxEntryPixels)
-    : maxEntries_(maxEntries), maxPixels_(maxPixels), maxEntryPixels_(maxEntryPixels) {
+    : maxEntries_(maxEntries),
+      maxPixels_(maxPixels),
+      maxEntryPixels_(maxEntryPixels),
+      // Pooled up to the runs and pixels of a large shape (larger blocks are rare panels), in
+      // chunks of at most 16 blocks, so that the pool holds little more than the records.
+      memory_(std::pmr::pool_options{16, 256u << 10}) {
     // One more than the bound: a record is made before trim() drops the oldest.
     entries_.reserve(maxEntries_ + 1);
 }
@@ -112,17 +117,18 @@ const ShapeCache::Entry* ShapeCache::record(std::uint64_t hash, const ShapeKey& 
     pixels_ -= entry.shape.area();
     entry.key = key;
     entry.format = surface.format->format;
-    entry.shape.clear(*surface.format);
-    // Recorded in bands of rows, so that a large panel never needs its whole box at once.
+    // Recorded in bands of rows, so that a large panel never needs its whole box at once, into
+    // storage kept from record to record; the entry then takes a copy of just the size it needs.
+    building_.clear(*surface.format);
     constexpr int kBandPixels = 16 << 10;
     const int bandRows = std::max(1, kBandPixels / bounds.w);
     for (int top = bounds.y; top < bounds.y + bounds.h; top += bandRows) {
         const SDL_Rect band{bounds.x, top, bounds.w, std::min(bandRows, bounds.y + bounds.h - top)};
         scratch_.assign(static_cast<std::size_t>(band.w) * static_cast<std::size_t>(band.h), 0);
         filler.record(*surface.format, mesh, band, scratch_.data());
-        entry.shape.append(band, scratch_);
+        building_.append(band, scratch_);
     }
-    entry.shape.finish();
+    entry.shape.copyFrom(building_);
     entry.lastUse = ++clock_;
     pixels_ += area;
     ++counts_.recorded;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
 
 private:
     struct Entry {
+        using allocator_type = RecordedShape::allocator_type;
+        explicit Entry(allocator_type memory) : shape(memory) {}
         ShapeKey key;
         Uint32 format = 0;
         RecordedShape shape;
@@ -90,8 +93,11 @@ private:
     std::size_t pixels_ = 0;
     std::uint64_t clock_ = 0;
     bool enabled_ = true;
-    std::unordered_map<std::uint64_t, Entry> entries_;
+    // The records' runs, pixels and map nodes: what a dropped record gave back serves the next.
+    std::pmr::unsynchronized_pool_resource memory_;
+    std::pmr::unordered_map<std::uint64_t, Entry> entries_{&memory_};
     std::vector<std::uint32_t> scratch_;  // a band of a shape's box while it is recorded
+    RecordedShape building_;              // the shape being recorded
     std::array<std::uint64_t, kRecentShapes> recent_{};
     std::size_t nextRecent_ = 0;
     Counts counts_;

@@ -48,11 +48,7 @@ void compositeOver(SDL_Surface& target, const SDL_Surface& source, int x, int y,
     }
 }
 
-struct PlacedGlyphs {
-    SurfacePtr surface;
-    int x = 0, y = 0;
-    float opacity = 1;
-};
+using PlacedGlyphs = TextLayoutScratch::PlacedGlyphs;
 
 SurfacePtr renderSpan(TTF_Font* font, const LineSpan& span, const TextRun& run) {
     if (span.text.empty()) return nullptr;
@@ -74,11 +70,50 @@ float alignOffset(engine::TextAlign align, float lineWidth, float blockWidth) {
     return 0;
 }
 
+// One word of printable ASCII in one run: unless it is wider than the wrapping width, the line
+// breakers make it one line of one span as wide as the whole word, which is laid out here
+// without their allocations.
+bool isOneWord(const std::vector<TextRun>& runs) {
+    if (runs.size() != 1 || runs[0].text.empty()) return false;
+    return std::all_of(runs[0].text.begin(), runs[0].text.end(),
+                       [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+void layOutOneWord(const TextRun& run, float width, std::vector<TextLine>& lines) {
+    lines.resize(1);
+    TextLine& line = lines[0];
+    line.spans.resize(1);
+    line.spans[0].run = 0;
+    line.spans[0].text.assign(run.text);
+    line.spans[0].x = 0;
+    line.spans[0].width = width;
+    line.width = width;
+    line.tallestRun = 0;
+}
+
+void layOutLines(const std::vector<TextRun>& runs, const TextBlockStyle& style,
+                 const MeasureText& measure, std::vector<TextLine>& lines) {
+    const float wordWidth = isOneWord(runs) ? measure(0, runs[0].text) : -1;
+    if (wordWidth >= 0 && (style.wrapWidth <= 0 || wordWidth <= style.wrapWidth)) {
+        layOutOneWord(runs[0], wordWidth, lines);
+    } else {
+        lines = style.balance ? breakBalancedLines(runs, style.wrapWidth, measure)
+                              : breakLines(runs, style.wrapWidth, measure);
+    }
+}
+
 }  // namespace
 
 TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
                           const TextBlockStyle& style) {
-    std::vector<int> runPixels;
+    TextLayoutScratch scratch;
+    return renderTextBlock(fonts, runs, style, scratch);
+}
+
+TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
+                          const TextBlockStyle& style, TextLayoutScratch& scratch) {
+    std::vector<int>& runPixels = scratch.runPixels;
+    runPixels.clear();
     for (const TextRun& run : runs)
         runPixels.push_back(fontPixels(run, style.pixelsPerUnit));
     // The library shares one face between sizes: every use asks for it at the run's size.
@@ -90,14 +125,13 @@ TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
     const MeasureText measure = [&](std::size_t run, std::string_view text) -> float {
         return fonts.textWidth(style.language, style.bold, runPixels[run], text);
     };
-    const std::vector<TextLine> lines = style.balance
-                                            ? breakBalancedLines(runs, style.wrapWidth, measure)
-                                            : breakLines(runs, style.wrapWidth, measure);
-
+    std::vector<TextLine>& lines = scratch.lines;
+    layOutLines(runs, style, measure, lines);
     TextBlock block;
     for (const TextLine& line : lines)
         block.layoutWidth = std::max(block.layoutWidth, line.width);
-    std::vector<PlacedGlyphs> placed;
+    std::vector<PlacedGlyphs>& placed = scratch.placed;
+    placed.clear();
     float top = 0;
     for (const TextLine& line : lines) {
         const float height = kLineSpacing * static_cast<float>(runPixels[line.tallestRun]);

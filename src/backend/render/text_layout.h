@@ -34,9 +34,25 @@ struct TextBlock {
 // Font sizes are clamped to this many pixels, so a stray <size> cannot exhaust memory.
 inline constexpr int kMaxFontPixels = 1024;
 
+// The working storage of renderTextBlock, kept by a caller that lays out text after text so
+// that a short text (one run, one word, no wrapping: a score, a time) is laid out without
+// allocating.
+struct TextLayoutScratch {
+    struct PlacedGlyphs {
+        SurfacePtr surface;
+        int x = 0, y = 0;
+        float opacity = 1;
+    };
+    std::vector<int> runPixels;
+    std::vector<TextLine> lines;
+    std::vector<PlacedGlyphs> placed;
+};
+
 // Draws the runs into a new surface; the surface is null when nothing is visible (no font,
 // empty text, zero sizes).
 TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<engine::TextRun>& runs,
                           const TextBlockStyle& style);
+TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<engine::TextRun>& runs,
+                          const TextBlockStyle& style, TextLayoutScratch& scratch);
 
 }  // namespace backend

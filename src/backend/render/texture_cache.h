@@ -13,6 +13,7 @@ namespace backend {
 
 struct CachedTexture {
     TexturePtr texture;  // null: the text draws nothing (remembered so it is not laid out again)
+    SurfacePtr pixels;   // the texture's pixels, where a software canvas blends them itself
     int width = 0;
     int height = 0;
     float anchorX = 0;  // a point of the texture, in its pixels, that the caller places
@@ -25,7 +26,10 @@ template <typename Key, typename Hash>
 class TextureCache {
 public:
     TextureCache(std::size_t maxEntries, std::size_t maxPixels)
-        : maxEntries_(maxEntries), maxPixels_(maxPixels) {}
+        : maxEntries_(maxEntries), maxPixels_(maxPixels) {
+        // One more than the bound: an entry is inserted before trim() drops the oldest.
+        entries_.reserve(maxEntries_ + 1);
+    }
 
     // The entry for `key`, marked as used now; null when absent.
     const CachedTexture* find(const Key& key) {
@@ -41,8 +45,15 @@ public:
             entries_.erase(old);
         }
         pixels_ += pixelCount(texture);
-        auto position = entries_.emplace(key, Entry{std::move(texture), ++clock_}).first;
-        return &position->second.texture;
+        if (spare_.empty()) {
+            auto position = entries_.emplace(key, Entry{std::move(texture), ++clock_}).first;
+            return &position->second.texture;
+        }
+        // The node of an entry trim() dropped takes the new one, so a full cache that replaces
+        // its oldest text allocates nothing.
+        spare_.key() = key;
+        spare_.mapped() = Entry{std::move(texture), ++clock_};
+        return &entries_.insert(std::move(spare_)).position->second.texture;
     }
 
     // Drops the least recently used entries until the cache is within its bounds. Pointers from
@@ -54,13 +65,15 @@ public:
                 if (it->second.lastUse < oldest->second.lastUse) oldest = it;
             }
             pixels_ -= pixelCount(oldest->second.texture);
-            entries_.erase(oldest);
+            spare_ = entries_.extract(oldest);
+            spare_.mapped().texture = CachedTexture{};
         }
     }
 
     std::size_t size() const { return entries_.size(); }
     void clear() {
         entries_.clear();
+        spare_ = {};
         pixels_ = 0;
     }
 
@@ -78,6 +91,7 @@ private:
     std::size_t pixels_ = 0;
     std::uint64_t clock_ = 0;
     std::unordered_map<Key, Entry, Hash> entries_;
+    typename std::unordered_map<Key, Entry, Hash>::node_type spare_;  // a dropped entry's node
 };
 
 }  // namespace backend

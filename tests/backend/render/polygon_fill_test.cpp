@@ -107,5 +107,84 @@ TEST(PolygonFiller, ColoursRunAcrossAPolygonFromCornerToCorner) {
     EXPECT_NEAR(grey(99), 255 - 255 * 0.5 / 20, 2);
 }
 
+// A letter as the fonts render it (white, its coverage in the alpha byte: clear, opaque and
+// every level between), with a few coloured pixels, over a target of random pixels.
+struct BlitFixture {
+    static constexpr int kSize = 48;
+    SurfacePtr letter{
+        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888)};
+
+    BlitFixture() {
+        std::uint32_t seed = 12345;
+        auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+        auto* pixels = static_cast<Uint32*>(letter->pixels);
+        for (int i = 0; i < kSize * kSize; ++i) {
+            const Uint32 alpha = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : next() >> 24;
+            pixels[i] = i % 11 == 0 ? next() : (alpha << 24) | 0xFFFFFFu;
+        }
+    }
+
+    static SurfacePtr target(Uint32 format) {
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, format));
+        std::uint32_t seed = 777;
+        auto* pixels = static_cast<Uint32*>(surface->pixels);
+        for (int i = 0; i < 64 * 64; ++i)
+            pixels[i] = seed = seed * 1664525u + 1013904223u;
+        return surface;
+    }
+};
+
+// The letter copied the way the window's software renderer copies a text texture.
+void copyWithSdl(SDL_Surface& target, SDL_Surface& letter, int x, int y, const SDL_Rect& clip,
+                 SDL_Color modulation) {
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(&target));
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer.get(), &letter));
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture.get(), modulation.r, modulation.g, modulation.b);
+    SDL_SetTextureAlphaMod(texture.get(), modulation.a);
+    SDL_RenderSetClipRect(renderer.get(), &clip);
+    const SDL_Rect destination{x, y, letter.w, letter.h};
+    SDL_RenderCopy(renderer.get(), texture.get(), nullptr, &destination);
+    SDL_RenderFlush(renderer.get());
+}
+
+TEST(ModulatedBlit, WritesTheSamePixelsAsSdlsSoftwareCopy) {
+    struct Case {
+        const char* name;
+        Uint32 format;
+        SDL_Color modulation;
+    };
+    const Case cases[] = {
+        {"plain", SDL_PIXELFORMAT_ARGB8888, {255, 255, 255, 255}},
+        {"coloured", SDL_PIXELFORMAT_ARGB8888, {200, 100, 50, 255}},
+        {"faded", SDL_PIXELFORMAT_ARGB8888, {255, 255, 255, 90}},
+        {"coloured and faded", SDL_PIXELFORMAT_ARGB8888, {17, 230, 128, 140}},
+        {"plain, no alpha byte", SDL_PIXELFORMAT_XRGB8888, {255, 255, 255, 255}},
+        {"coloured, no alpha byte", SDL_PIXELFORMAT_XRGB8888, {200, 100, 50, 128}},
+    };
+    BlitFixture fixture;
+    // Partly outside the target and cut by the clip on two sides: 25 pixels of each row, blended
+    // four at a time and one alone.
+    const SDL_Rect clip{4, 10, 51, 40};
+    for (const Case& c : cases) {
+        SurfacePtr expected = BlitFixture::target(c.format);
+        SurfacePtr actual = BlitFixture::target(c.format);
+        copyWithSdl(*expected, *fixture.letter, 30, -6, clip, c.modulation);
+        ASSERT_TRUE(blitModulated(*actual, clip, *fixture.letter, 30, -6, c.modulation)) << c.name;
+        int differing = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x)
+                differing += pixel(*actual, x, y) != pixel(*expected, x, y);
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+    }
+}
+
+TEST(ModulatedBlit, LeavesOtherFormatsToSdl) {
+    BlitFixture fixture;
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888));
+    EXPECT_FALSE(blitModulated(*target, {0, 0, 8, 8}, *fixture.letter, 0, 0, {255, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace backend

@@ -157,10 +157,13 @@ TEST(ShapeCache, APartialRedrawFromRecordsMatchesAFullDraw) {
 }
 
 TEST(ShapeCache, AChangedColourSizeOrPlaceMissesTheCache) {
-    const auto tileAt = [](Color color, Vec2 centre, Vec2 size) {
+    const auto tileAt = [](Color color, Vec2 centre, Vec2 size, float turn = 0, float alpha = 1) {
         DrawList list;
         list.background = Color::hex(0xFAF3E8);
-        list.commands.push_back(imageAt(spriteOf({roundedRect(color)}), centre, size));
+        engine::DrawImage tile = imageAt(spriteOf({roundedRect(color)}), centre, size);
+        tile.rotationDeg = turn;
+        tile.tint.a = alpha;
+        list.commands.push_back(std::move(tile));
         return list;
     };
     const DrawList base = tileAt(Color::hex(0xF2B179), {0, 0}, {200, 200});
@@ -172,6 +175,8 @@ TEST(ShapeCache, AChangedColourSizeOrPlaceMissesTheCache) {
         {"theme-like shade", tileAt(Color::hex(0xF2B17A), {0, 0}, {200, 200})},
         {"size", tileAt(Color::hex(0xF2B179), {0, 0}, {210, 200})},
         {"place", tileAt(Color::hex(0xF2B179), {0.25f, 0}, {200, 200})},
+        {"rotation", tileAt(Color::hex(0xF2B179), {0, 0}, {200, 200}, 1.5f)},
+        {"fade", tileAt(Color::hex(0xF2B179), {0, 0}, {200, 200}, 0, 0.9f)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
