@@ -148,6 +148,109 @@ void keepAsShown(const engine::DrawText& shown, engine::DrawText& next) {
     next.color = shown.color;
 }
 
+// Whether two commands are drawn by the same thing: images of one sprite, or two texts. The
+// comparison pairs such commands and draws again where a pair looks different.
+bool drawnBySameThing(const engine::DrawCommand& a, const engine::DrawCommand& b) {
+    if (a.index() != b.index()) return false;
+    const auto* image = std::get_if<engine::DrawImage>(&a);
+    return !image || image->sprite == std::get<engine::DrawImage>(b).sprite;
+}
+
+// Adds where `command` paints; false when that is not known (a text without `textBounds`).
+bool addPainted(const engine::DrawCommand& command, const Viewport& viewport,
+                const TextBounds& textBounds, std::vector<PixelBox>& changed) {
+    if (const auto* image = std::get_if<engine::DrawImage>(&command)) {
+        addChange(changed, paintedBounds(*image, viewport));
+        return true;
+    }
+    if (!textBounds) return false;
+    addChange(changed, textBounds(std::get<engine::DrawText>(command)));
+    return true;
+}
+
+// Adds the old and the new place of a pair drawn by the same thing, unless it looks the same
+// (then `after` takes back the values on screen); false when that is not known.
+bool comparePair(const engine::DrawCommand& before, engine::DrawCommand& after,
+                 const Viewport& viewport, const TextBounds& textBounds,
+                 std::vector<PixelBox>& changed) {
+    if (const auto* oldImage = std::get_if<engine::DrawImage>(&before)) {
+        auto& newImage = std::get<engine::DrawImage>(after);
+        if (looksTheSame(*oldImage, newImage, viewport.scale())) {
+            keepAsShown(*oldImage, newImage);
+            return true;
+        }
+        PixelBox box = paintedBounds(*oldImage, viewport);
+        box.unite(paintedBounds(newImage, viewport));
+        addChange(changed, box);
+        return true;
+    }
+    const auto& oldText = std::get<engine::DrawText>(before);
+    auto& newText = std::get<engine::DrawText>(after);
+    if (looksTheSame(oldText, newText, viewport.scale())) {
+        keepAsShown(oldText, newText);
+        return true;
+    }
+    if (!textBounds) return false;
+    PixelBox box = textBounds(oldText);
+    box.unite(textBounds(newText));
+    addChange(changed, box);
+    return true;
+}
+
+constexpr std::size_t kNotAhead = 0;
+
+// How many commands of `list` from `from` on come before one drawn by the same thing as
+// `wanted`, looking at most `within` ahead; kNotAhead when none is.
+std::size_t stepsAhead(const std::vector<engine::DrawCommand>& list, std::size_t from,
+                       std::size_t within, const engine::DrawCommand& wanted) {
+    for (std::size_t steps = 1; steps <= within; ++steps) {
+        if (drawnBySameThing(list[from + steps], wanted)) return steps;
+    }
+    return kNotAhead;
+}
+
+// Walks both lists in order, pairing commands drawn by the same thing; where the lists differ
+// in length the extra commands (a flying letter that came or went) are looked for ahead, and
+// a command with no partner counts where it paints. Any pairing in order is right: a pixel
+// outside every changed box is covered by the same commands, looking the same, in the same
+// order, before and after. False when some change's extent is not known.
+bool findChanges(const engine::DrawList& before, engine::DrawList& after, const Viewport& viewport,
+                 const TextBounds& textBounds, std::vector<PixelBox>& changed) {
+    const std::vector<engine::DrawCommand>& old = before.commands;
+    std::vector<engine::DrawCommand>& next = after.commands;
+    std::size_t i = 0, j = 0;
+    auto unpaired = [&](const engine::DrawCommand& command) {
+        return addPainted(command, viewport, textBounds, changed);
+    };
+    while (i < old.size() && j < next.size()) {
+        if (drawnBySameThing(old[i], next[j])) {
+            if (!comparePair(old[i], next[j], viewport, textBounds, changed)) return false;
+            ++i, ++j;
+            continue;
+        }
+        const std::size_t oldLeft = old.size() - i, nextLeft = next.size() - j;
+        if (const std::size_t added =
+                nextLeft > oldLeft ? stepsAhead(next, j, nextLeft - oldLeft, old[i]) : kNotAhead) {
+            for (const std::size_t end = j + added; j < end; ++j)
+                if (!unpaired(next[j])) return false;
+            continue;
+        }
+        if (const std::size_t removed =
+                oldLeft > nextLeft ? stepsAhead(old, i, oldLeft - nextLeft, next[j]) : kNotAhead) {
+            for (const std::size_t end = i + removed; i < end; ++i)
+                if (!unpaired(old[i])) return false;
+            continue;
+        }
+        if (!unpaired(old[i++]) || !unpaired(next[j++]))
+            return false;  // one put in the other's place
+    }
+    for (; i < old.size(); ++i)
+        if (!unpaired(old[i])) return false;
+    for (; j < next.size(); ++j)
+        if (!unpaired(next[j])) return false;
+    return true;
+}
+
 }  // namespace
 
 void PixelBox::unite(const PixelBox& other) {
@@ -213,36 +316,9 @@ void redrawBetween(const engine::DrawList& before, engine::DrawList& after,
     out.regions.clear();
     out.boxes.clear();
     out.everything = true;
-    if (!(before.background == after.background) ||
-        before.commands.size() != after.commands.size()) {
-        return;
-    }
+    if (!(before.background == after.background)) return;
     std::vector<PixelBox>& changed = out.boxes;
-    for (std::size_t i = 0; i < after.commands.size(); ++i) {
-        const auto* oldImage = std::get_if<engine::DrawImage>(&before.commands[i]);
-        auto* newImage = std::get_if<engine::DrawImage>(&after.commands[i]);
-        PixelBox box;
-        if (oldImage && newImage) {
-            if (looksTheSame(*oldImage, *newImage, viewport.scale())) {
-                keepAsShown(*oldImage, *newImage);
-                continue;
-            }
-            box = paintedBounds(*oldImage, viewport);
-            box.unite(paintedBounds(*newImage, viewport));
-        } else {
-            const auto* oldText = std::get_if<engine::DrawText>(&before.commands[i]);
-            auto* newText = std::get_if<engine::DrawText>(&after.commands[i]);
-            if (!oldText || !newText) return;
-            if (looksTheSame(*oldText, *newText, viewport.scale())) {
-                keepAsShown(*oldText, *newText);
-                continue;
-            }
-            if (!textBounds) return;
-            box = textBounds(*oldText);
-            box.unite(textBounds(*newText));
-        }
-        addChange(changed, box);
-    }
+    if (!findChanges(before, after, viewport, textBounds, changed)) return;
     out.everything = false;
     if (changed.size() > Redraw::kMaxRegions) {
         PixelBox all;

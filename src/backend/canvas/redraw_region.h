@@ -3,9 +3,9 @@
 // the browser page repaints just that part of its canvas.
 //
 // The region between two draw lists is made of the old and new bounds of every command that
-// differs visibly. A different background or a different sequence of commands means everything,
-// and so does a changed text when the drawn extent of texts is not known. To paint a region it
-// is enough to draw the background and every command that can touch the region, in their
+// differs visibly, and of every command that came or went. A different background means
+// everything, and so does a changed text when the drawn extent of texts is not known. To paint a
+// region it is enough to draw the background and every command that can touch the region, in their
 // order: the pixels inside come out as a full redraw would make them.
 #pragma once
 

@@ -157,7 +157,8 @@ float FontLibrary::textWidth(engine::Language language, bool bold, int pixelSize
     if (text.empty() || pixelSize <= 0) return 0;
     TTF_Font* face = measuringFace(language, bold);
     int width = 0, height = 0;
-    if (!face || TTF_SizeUTF8(face, std::string(text).c_str(), &width, &height) != 0) return 0;
+    measuredText_.assign(text);  // SDL_ttf reads a C string; the buffer is kept from call to call
+    if (!face || TTF_SizeUTF8(face, measuredText_.c_str(), &width, &height) != 0) return 0;
     return static_cast<float>(width) * static_cast<float>(pixelSize) / kMeasuringPixels;
 }
 

@@ -102,6 +102,7 @@ private:
     std::map<FaceKey, float> capHeights_;
     std::map<FaceKey, OpenFont> fonts_;
     std::map<FaceKey, FontPtr> measuringFaces_;  // null where the font did not open
+    std::string measuredText_;
 };
 
 // missingGlyphs through a library of its own, for tests that check game texts.

@@ -122,8 +122,12 @@ TextBlock renderTextBlock(FontLibrary& fonts, const std::vector<TextRun>& runs,
                                   : nullptr;
     };
     // Widths to a fraction of a pixel, as the page measures: pieces of a line add up alike.
-    const MeasureText measure = [&](std::size_t run, std::string_view text) -> float {
+    // The measure captures one reference, so std::function keeps it without allocating.
+    const auto measureRun = [&](std::size_t run, std::string_view text) -> float {
         return fonts.textWidth(style.language, style.bold, runPixels[run], text);
+    };
+    const MeasureText measure = [&measureRun](std::size_t run, std::string_view text) {
+        return measureRun(run, text);
     };
     std::vector<TextLine>& lines = scratch.lines;
     layOutLines(runs, style, measure, lines);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -224,12 +225,21 @@ TEST(RedrawBetween, TextsNeedTheirDrawnBoundsAndOtherChangesRedrawEverything) {
     EXPECT_EQ(redraw.regions[0], (PixelRect{300, 800, 100, 30}));
     EXPECT_EQ(asked, (std::vector<std::string>{"Score 12", "Score 14"}));
 
+    // A text that went or changed places counts where it was (and is); without its bounds,
+    // everything.
     engine::DrawList shorter = sampleList();
     shorter.commands.pop_back();
-    EXPECT_TRUE(redrawBetween(before, shorter, kHalfScale, bounds).everything);
+    const Redraw gone = redrawBetween(before, shorter, kHalfScale, bounds);
+    ASSERT_FALSE(gone.everything);
+    EXPECT_EQ(gone.regions, (std::vector<PixelRect>{{300, 800, 100, 30}}));
+    EXPECT_TRUE(redrawBetween(before, shorter, kHalfScale).everything);
     engine::DrawList swapped = sampleList();
     std::swap(swapped.commands[2], swapped.commands[3]);
-    EXPECT_TRUE(redrawBetween(before, swapped, kHalfScale, bounds).everything);
+    const Redraw reordered = redrawBetween(before, swapped, kHalfScale, bounds);
+    ASSERT_FALSE(reordered.everything);
+    const PixelBox letter = paintedBounds(imageAt(before, 2), kHalfScale);
+    EXPECT_TRUE(std::any_of(reordered.regions.begin(), reordered.regions.end(),
+                            [&](const PixelRect& region) { return inside(region, letter); }));
     engine::DrawList darker = sampleList();
     darker.background.r = 0;
     EXPECT_TRUE(redrawBetween(before, darker, kHalfScale, bounds).everything);
@@ -297,6 +307,70 @@ TEST(PartialRedraw, LeavesTheSamePixelsAsAFullRedraw) {
         if (actual.pixels[i] != expected.pixels[i]) ++differing;
     }
     EXPECT_EQ(differing, 0) << "bytes that differ from the full redraw";
+}
+
+// Commands that come and go (a flying letter, a popup) change the list's length: the redraw
+// covers them and the pixels still come out as a full redraw's.
+TEST(PartialRedraw, CommandsThatComeAndGoLeaveTheSamePixelsAsAFullRedraw) {
+    static const engine::SpritePtr flyer = letterSprite("C");
+    struct Case {
+        const char* name;
+        std::function<void(engine::DrawList&)> change;
+    };
+    const Case cases[] = {
+        {"one added in the middle",
+         [](engine::DrawList& list) {
+             list.commands.insert(list.commands.begin() + 2, image(flyer, {0, 0}, {200, 200}));
+         }},
+        {"two added at the end, one tile moved",
+         [](engine::DrawList& list) {
+             imageAt(list, 0).centre = {-280, 620};
+             list.commands.emplace_back(image(flyer, {100, 100}, {200, 200}));
+             list.commands.emplace_back(image(tileSprite(), {-100, -100}, {120, 120}));
+         }},
+        {"the first one gone",
+         [](engine::DrawList& list) { list.commands.erase(list.commands.begin()); }},
+        {"a text gone and an image in its place",
+         [](engine::DrawList& list) {
+             list.commands.back() = image(flyer, {200, -600}, {200, 200});
+         }},
+        {"a text added before the others",
+         [](engine::DrawList& list) {
+             list.commands.insert(list.commands.begin(), text("+100", {0, 300}));
+         }},
+    };
+    std::string error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto full = SoftwareCanvas::create(540, 960, engine::Language::English, &error);
+        auto partial = SoftwareCanvas::create(540, 960, engine::Language::English, &error);
+        ASSERT_TRUE(full && partial) << error;
+        const engine::DrawList before = sampleList();
+        engine::DrawList after = sampleList();
+        c.change(after);
+        full->draw(after);
+        const RgbaImage expected = full->pixels();
+
+        partial->draw(before);
+        CanvasRenderer& renderer = partial->renderer();
+        const TextBounds bounds = [&renderer](const engine::DrawText& drawn) {
+            const PixelRect rect = renderer.textBounds(drawn);
+            return PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                            static_cast<float>(rect.x + rect.w),
+                            static_cast<float>(rect.y + rect.h)};
+        };
+        const Redraw redraw = redrawBetween(before, after, renderer.viewport(), bounds);
+        ASSERT_FALSE(redraw.everything);
+        int covered = 0;
+        engine::DrawList part;
+        for (const PixelRect& region : redraw.regions) {
+            commandsTouching(after, region, renderer.viewport(), part, bounds);
+            partial->drawRegion(part, region);
+            covered += region.w * region.h;
+        }
+        EXPECT_LT(covered, 540 * 960 / 2) << "only around what came, went or moved";
+        EXPECT_TRUE(partial->pixels().pixels == expected.pixels) << "differs from the full redraw";
+    }
 }
 
 }  // namespace
