@@ -1,0 +1,106 @@
+// The page's start-up against the least a canvas page can do, in the test browser (headless
+// chromium, phone screen) with the project's own server, at full speed and with the CPU four
+// times slower:
+//   empty canvas   bench/web/empty_canvas: one canvas fitted and filled in an animation frame
+//   cold           the game's first drawn frame on a fresh profile (nothing cached)
+//   warm           the game's first drawn frame served by the service worker (a later visit)
+// Each page is the first its browser loads; the figures are medians, and the ratio is
+// the game's cold first frame over the empty canvas page's.
+// Run after tools/web build:  node bench/web/start_up.mjs [ROUNDS]
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { phonePage, startBrowser, startServer } from '../../tests/web/support.mjs';
+import { serveSite } from '../../web/serve.mjs';
+
+const ROUNDS = Number(process.argv[2]) || 5;
+const RATES = [1, 4];
+
+const emptyServer = await serveSite(join(dirname(fileURLToPath(import.meta.url)), 'empty_canvas'), 0);
+const emptyUrl = `http://127.0.0.1:${emptyServer.address().port}/`;
+const server = await startServer();
+
+const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+// Polls the page (no script of the harness runs in it while it starts) until `probe` gives a
+// number: the first frame's time from the navigation's start.
+async function polled(page, probe) {
+  for (let waited = 0; waited < 600; ++waited) {
+    const value = await page.evaluate(probe).catch(() => null);
+    if (typeof value === 'number' && value > 0) return value;
+    await pause(50);
+  }
+  throw new Error('no first frame in 30 s');
+}
+
+const gameFrame = () =>
+  window.lexifuse ? window.lexifuse.ready.then(() => window.lexifuse.stats().firstFrameMs) : null;
+const emptyFrame = () => window.firstFrameMs ?? null;
+
+async function load(context, url, probe, rate) {
+  const phone = await phonePage(context);
+  await phone.cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  await phone.page.goto(url, { waitUntil: 'commit' });
+  const firstFrame = await polled(phone.page, probe);
+  return { phone, firstFrame };
+}
+
+// On a fresh browser, so that each page is its browser's first (the same process start-up
+// for both).
+async function inFreshBrowser(visit) {
+  const chromium = await startBrowser();
+  try {
+    return await visit(chromium.context);
+  } finally {
+    await chromium.close();
+    chromium.removeProfile();
+  }
+}
+
+// One round: the empty canvas page, then on another browser the game cold and again from the
+// service worker's cache.
+async function round(rate) {
+  const empty = await inFreshBrowser(async (context) => {
+    const { phone, firstFrame } = await load(context, emptyUrl, emptyFrame, rate);
+    await phone.page.close();
+    return firstFrame;
+  });
+  return inFreshBrowser(async (context) => {
+    const cold = await load(context, server.url('?lang=English'), gameFrame, rate);
+    await cold.phone.page.evaluate(() => navigator.serviceWorker.ready);
+    // The worker takes over once installed; its cache is filled by then.
+    await polled(cold.phone.page, () => (navigator.serviceWorker.controller ? 1 : null));
+    await cold.phone.page.close();
+    const warm = await load(context, server.url('?lang=English'), gameFrame, rate);
+    const byWorker = await warm.phone.page.evaluate(() => window.lexifuse.stats().servedByWorker);
+    await warm.phone.page.close();
+    return { empty, cold: cold.firstFrame, warm: warm.firstFrame, byWorker };
+  });
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${value.toFixed(0)} ms`;
+
+try {
+  for (const rate of RATES) {
+    const rows = [];
+    for (let i = 0; i < ROUNDS; ++i) {
+      const row = await round(rate);
+      rows.push(row);
+      console.log(
+        `  ${rate}x CPU, round ${i}: empty canvas ${ms(row.empty)}, cold ${ms(row.cold)}, ` +
+          `warm ${ms(row.warm)}${row.byWorker ? '' : ' (not served by the worker)'}`,
+      );
+    }
+    const empty = median(rows.map((row) => row.empty));
+    const cold = median(rows.map((row) => row.cold));
+    const warm = median(rows.map((row) => row.warm));
+    console.log(
+      `${rate}x CPU (median of ${ROUNDS}): empty canvas ${ms(empty)}, game cold ${ms(cold)} ` +
+        `(${(cold / empty).toFixed(1)}x the empty canvas), warm from the worker's cache ${ms(warm)}`,
+    );
+  }
+} finally {
+  await server.stop();
+  emptyServer.closeAllConnections();
+  emptyServer.close();
+}
