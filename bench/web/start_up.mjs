@@ -4,6 +4,8 @@
 //   empty canvas   bench/web/empty_canvas: one canvas fitted and filled in an animation frame
 //   cold           the game's first drawn frame on a fresh profile (nothing cached)
 //   warm           the game's first drawn frame served by the service worker (a later visit)
+// The game's loads also print their phases: the page's script running, the module compiled
+// and started, the store read, the game built, the first frame drawn.
 // Each page is the first its browser loads; the figures are medians, and the ratio is
 // the game's cold first frame over the empty canvas page's.
 // Run after tools/web build:  node bench/web/start_up.mjs [ROUNDS]
@@ -41,7 +43,8 @@ async function load(context, url, probe, rate) {
   await phone.cdp.send('Emulation.setCPUThrottlingRate', { rate });
   await phone.page.goto(url, { waitUntil: 'commit' });
   const firstFrame = await polled(phone.page, probe);
-  return { phone, firstFrame };
+  const phases = await phone.page.evaluate(() => window.lexifuse?.stats());
+  return { phone, firstFrame, phases };
 }
 
 // On a fresh browser, so that each page is its browser's first (the same process start-up
@@ -73,9 +76,20 @@ async function round(rate) {
     const warm = await load(context, server.url('?lang=English'), gameFrame, rate);
     const byWorker = await warm.phone.page.evaluate(() => window.lexifuse.stats().servedByWorker);
     await warm.phone.page.close();
-    return { empty, cold: cold.firstFrame, warm: warm.firstFrame, byWorker };
+    return {
+      empty,
+      cold: cold.firstFrame,
+      warm: warm.firstFrame,
+      byWorker,
+      phases: [cold.phases, warm.phases],
+    };
   });
 }
+
+const phasesOf = (stats) =>
+  ['startMs', 'moduleReadyMs', 'storeLoadedMs', 'gameBuiltMs', 'firstFrameMs']
+    .map((name) => (stats[name] ?? NaN).toFixed(0))
+    .join(' / ');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${value.toFixed(0)} ms`;
@@ -88,7 +102,8 @@ try {
       rows.push(row);
       console.log(
         `  ${rate}x CPU, round ${i}: empty canvas ${ms(row.empty)}, cold ${ms(row.cold)}, ` +
-          `warm ${ms(row.warm)}${row.byWorker ? '' : ' (not served by the worker)'}`,
+          `warm ${ms(row.warm)}${row.byWorker ? '' : ' (not served by the worker)'}; phases (script / ` +
+          `module / store / built / frame, ms) cold ${phasesOf(row.phases[0])}, warm ${phasesOf(row.phases[1])}`,
       );
     }
     const empty = median(rows.map((row) => row.empty));

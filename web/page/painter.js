@@ -1,6 +1,6 @@
 // Drawing one frame on the canvas: the whole canvas, or only the regions the frame names (the
 // game decides what changed); image commands here, text commands in text.js.
-import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas, context } from './canvas.js';
+import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas, context, takePixelSize } from './canvas.js';
 import { FrameReader, colour } from './frame.js';
 import { fontOf } from './fonts.js';
 import { stats } from './session.js';
@@ -84,6 +84,7 @@ function readHeader(reader, scale) {
 }
 
 export function draw(numbers, bytes) {
+  if (takePixelSize()) redrawAll = true;
   const reader = new FrameReader(numbers, bytes);
   const scale = canvas.width / CANVAS_WIDTH;
   const { rgb, language, regionCount, regions, count } = readHeader(reader, scale);
