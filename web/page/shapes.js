@@ -21,7 +21,7 @@ const MARGIN = 2;
 // The numbers of a part before those of its kind: Part, centre, size, corner, stroke, colour.
 const PART_NUMBERS = 11;
 
-// key -> null (seen once) or { picture, left, top }; the oldest use first.
+// key -> null (seen once) or { picture, left, top, shape (its numbers) }; the oldest use first.
 const pictures = new Map();
 let fontsOfPictures = -1;
 const inks = new Map();
@@ -30,6 +30,24 @@ stats.picturesDrawn = 0;
 stats.picturesMade = 0;
 
 const phaseOf = (pixel) => Math.round((pixel - Math.floor(pixel)) * PHASE_STEPS) / PHASE_STEPS;
+
+// Two 32-bit hashes (FNV-1a and another multiplier) of the numbers' bits, as text.
+function hashOf(numbers) {
+  const bits = new Uint32Array(numbers.buffer, numbers.byteOffset, numbers.length);
+  let first = 0x811c9dc5,
+    second = 0x9e3779b9;
+  for (let i = 0; i < bits.length; ++i) {
+    first = Math.imul(first ^ bits[i], 0x01000193);
+    second = Math.imul(second ^ bits[i], 0x85ebca6b) ^ (second >>> 13);
+  }
+  return (first >>> 0).toString(36) + '.' + (second >>> 0).toString(36) + '.' + bits.length;
+}
+
+function sameNumbers(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i] && !(a[i] !== a[i] && b[i] !== b[i])) return false;
+  return true;
+}
 
 function remember(key, value) {
   pictures.delete(key);
@@ -115,12 +133,14 @@ export function drawKept(target, reader, image, scale, drawShapes) {
   const y = canvas.height / 2 - image.cy * scale;
   const phaseX = phaseOf(x),
     phaseY = phaseOf(y);
-  const numbers = Array.prototype.join.call(reader.numbers.subarray(reader.at, shapes.end), ',');
-  const key = `${scale} ${phaseX} ${phaseY} ${image.width} ${image.height} ${numbers}`;
+  const shape = reader.numbers.subarray(reader.at, shapes.end);
+  const key = `${scale} ${phaseX} ${phaseY} ${image.width} ${image.height} ${hashOf(shape)}`;
   let found = pictures.get(key);
+  if (found && !sameNumbers(found.shape, shape)) return 0; // another shape of the same hash
   if (found === null) {
     const at = reader.at;
     found = rasterise(shapes.box, scale, phaseX, phaseY, (context) => drawShapes(context, shapes.count));
+    found.shape = shape.slice();
     reader.at = at;
   }
   remember(key, found === undefined ? null : found); // null: seen for the first time
