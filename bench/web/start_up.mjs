@@ -21,28 +21,35 @@ const emptyServer = await serveSite(join(dirname(fileURLToPath(import.meta.url))
 const emptyUrl = `http://127.0.0.1:${emptyServer.address().port}/`;
 const server = await startServer();
 
-const pause = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-
-// Polls the page (no script of the harness runs in it while it starts) until `probe` gives a
-// number: the first frame's time from the navigation's start.
-async function polled(page, probe) {
-  for (let waited = 0; waited < 600; ++waited) {
-    const value = await page.evaluate(probe).catch(() => null);
-    if (typeof value === 'number' && value > 0) return value;
-    await pause(50);
-  }
-  throw new Error('no first frame in 30 s');
+// Waits in the page, over the DevTools protocol (the harness's own page scripts, which it
+// injects at its first evaluation, would take the page's main thread while it starts), until
+// the expression `ready` gives a number: the first frame's time from the navigation's start.
+async function firstFrameOf(cdp, ready) {
+  const { result, exceptionDetails } = await cdp.send('Runtime.evaluate', {
+    expression: `new Promise((resolve) => {
+      const look = () => {
+        const value = ${ready};
+        if (value && typeof value.then === 'function') value.then(resolve);
+        else if (typeof value === 'number' && value > 0) resolve(value);
+        else setTimeout(look, 20);
+      };
+      look();
+    })`,
+    awaitPromise: true,
+    returnByValue: true,
+  });
+  if (exceptionDetails) throw new Error('the page did not say when it drew: ' + exceptionDetails.text);
+  return result.value;
 }
 
-const gameFrame = () =>
-  window.lexifuse ? window.lexifuse.ready.then(() => window.lexifuse.stats().firstFrameMs) : null;
-const emptyFrame = () => window.firstFrameMs ?? null;
+const gameFrame = 'window.lexifuse && window.lexifuse.ready.then(() => window.lexifuse.stats().firstFrameMs)';
+const emptyFrame = 'window.firstFrameMs';
 
 async function load(context, url, probe, rate) {
   const phone = await phonePage(context);
   await phone.cdp.send('Emulation.setCPUThrottlingRate', { rate });
   await phone.page.goto(url, { waitUntil: 'commit' });
-  const firstFrame = await polled(phone.page, probe);
+  const firstFrame = await firstFrameOf(phone.cdp, probe);
   const phases = await phone.page.evaluate(() => window.lexifuse?.stats());
   return { phone, firstFrame, phases };
 }
@@ -71,7 +78,7 @@ async function round(rate) {
     const cold = await load(context, server.url('?lang=English'), gameFrame, rate);
     await cold.phone.page.evaluate(() => navigator.serviceWorker.ready);
     // The worker takes over once installed; its cache is filled by then.
-    await polled(cold.phone.page, () => (navigator.serviceWorker.controller ? 1 : null));
+    await firstFrameOf(cold.phone.cdp, 'navigator.serviceWorker.controller ? 1 : 0');
     await cold.phone.page.close();
     const warm = await load(context, server.url('?lang=English'), gameFrame, rate);
     const byWorker = await warm.phone.page.evaluate(() => window.lexifuse.stats().servedByWorker);
