@@ -14,6 +14,10 @@ import { params, stats } from './session.js';
 // ?pictures=off draws every image directly (to compare the two).
 const keeping = params.get('pictures') !== 'off';
 const MAX_KEPT = 400;
+// The pictures' memory: at most 4 M pixels in all (16 MB), none above 512 x 512 pixels (a
+// panel that large is drawn directly).
+const MAX_KEPT_PIXELS = 4 * 1024 * 1024;
+const MAX_PICTURE_PIXELS = 512 * 512;
 // A device pixel's fraction, as precise as the key keeps it.
 const PHASE_STEPS = 256;
 // Room around an image's parts for anti-aliasing, in device pixels.
@@ -21,8 +25,10 @@ const MARGIN = 2;
 // The numbers of a part before those of its kind: Part, centre, size, corner, stroke, colour.
 const PART_NUMBERS = 11;
 
-// key -> null (seen once) or { picture, left, top, shape (its numbers) }; the oldest use first.
+// key -> null (seen once), false (too large to keep) or { picture, left, top, shape (its
+// numbers) }; the oldest use first.
 const pictures = new Map();
+let keptPixels = 0;
 let fontsOfPictures = -1;
 const inks = new Map();
 // Images drawn from kept pictures, and pictures made (for the benchmarks and tests).
@@ -49,10 +55,26 @@ function sameNumbers(a, b) {
   return true;
 }
 
+const pixelsOf = (value) => (value ? value.picture.width * value.picture.height : 0);
+
+// Keeps `value` under `key` as the newest use; the oldest go while there are too many or
+// their pictures hold too many pixels.
 function remember(key, value) {
+  keptPixels -= pixelsOf(pictures.get(key));
   pictures.delete(key);
   pictures.set(key, value);
-  if (pictures.size > MAX_KEPT) pictures.delete(pictures.keys().next().value);
+  keptPixels += pixelsOf(value);
+  while (pictures.size > MAX_KEPT || keptPixels > MAX_KEPT_PIXELS) {
+    const oldest = pictures.keys().next().value;
+    keptPixels -= pixelsOf(pictures.get(oldest));
+    pictures.delete(oldest);
+  }
+}
+
+function forgetPictures() {
+  pictures.clear();
+  inks.clear();
+  keptPixels = 0;
 }
 
 // Where the leading shape parts (rounded rectangles, ellipses, polygons) of an image end, the
@@ -101,12 +123,14 @@ function newPicture(width, height) {
 }
 
 // A picture of the image's leading shapes, its centre at `phaseX`, `phaseY` within a device
-// pixel; `drawShapes(context)` draws them as the page does, the centre at the origin.
+// pixel (false: too large to keep); `drawShapes(context)` draws them as the page does, the
+// centre at the origin.
 function rasterise(box, scale, phaseX, phaseY, drawShapes) {
   const left = Math.floor(phaseX + box.left * scale) - MARGIN;
   const top = Math.floor(phaseY + box.top * scale) - MARGIN;
   const right = Math.ceil(phaseX + box.right * scale) + MARGIN;
   const bottom = Math.ceil(phaseY + box.bottom * scale) + MARGIN;
+  if ((right - left) * (bottom - top) > MAX_PICTURE_PIXELS) return false;
   const picture = newPicture(right - left, bottom - top);
   const context = picture.getContext('2d');
   context.setTransform(scale, 0, 0, scale, phaseX - left, phaseY - top);
@@ -123,8 +147,7 @@ function rasterise(box, scale, phaseX, phaseY, drawShapes) {
 export function drawKept(target, reader, image, scale, drawShapes) {
   if (!keeping || image.rotation) return 0;
   if (document.fonts.size !== fontsOfPictures) {
-    pictures.clear();
-    inks.clear();
+    forgetPictures();
     fontsOfPictures = document.fonts.size;
   }
   const shapes = leadingShapes(reader.numbers, reader.at, image.parts, image.width, image.height);
@@ -140,10 +163,11 @@ export function drawKept(target, reader, image, scale, drawShapes) {
   if (found === null) {
     const at = reader.at;
     found = rasterise(shapes.box, scale, phaseX, phaseY, (context) => drawShapes(context, shapes.count));
-    found.shape = shape.slice();
+    if (found) found.shape = shape.slice();
     reader.at = at;
   }
-  remember(key, found === undefined ? null : found); // null: seen for the first time
+  // null: seen for the first time; false: drawn directly, always
+  remember(key, found === undefined ? null : found);
   if (!found) return 0;
   target.save();
   target.setTransform(1, 0, 0, 1, 0, 0);
