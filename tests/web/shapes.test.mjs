@@ -1,5 +1,5 @@
 // The page's kept pictures of the images it draws again and again (web/page/shapes.js): a
-// canvas drawn from them has the pixels of one drawn directly (?pictures=off), in both themes
+// canvas drawn from them (?pictures=on) has the pixels of one drawn directly, in both themes
 // and in a CJK language (whose Latin letters are kept and whose other texts drawn directly).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -83,10 +83,10 @@ for (const [lang, theme] of [
   ['Japanese', 1],
 ]) {
   test(`${lang}, theme ${theme}: a canvas drawn from kept pictures has the pixels of one drawn directly`, async () => {
-    const kept = await stillBoard(lang, theme, '');
-    const direct = await stillBoard(lang, theme, '&pictures=off');
+    const kept = await stillBoard(lang, theme, '&pictures=on');
+    const direct = await stillBoard(lang, theme, '');
     assert.ok(kept.fromPictures >= 30, `${kept.fromPictures} images drawn from kept pictures`);
-    assert.equal(direct.fromPictures, 0, 'with ?pictures=off every image is drawn directly');
+    assert.equal(direct.fromPictures, 0, 'without ?pictures=on every image is drawn directly');
     // Edges may round otherwise by a few levels; a shape moved or missing differs far more.
     const { differing, largest, pixels } = apart(kept.picture, direct.picture);
     assert.ok(largest <= 16, `a pixel differs by ${largest} between the kept pictures and a direct drawing`);

@@ -11,8 +11,10 @@ import { canvas } from './canvas.js';
 import { Part } from './frame_format.js';
 import { params, stats } from './session.js';
 
-// ?pictures=off draws every image directly (to compare the two).
-const keeping = params.get('pictures') !== 'off';
+// Only with ?pictures=on: in chromium's canvas without a GPU (the test browser) the pictures
+// did not make a merge's frames cheaper (bench/web/merge_frame.mjs), and making them on an
+// image's second use made the slowest frames slower; a phone's GPU canvas may differ.
+const keeping = params.get('pictures') === 'on';
 const MAX_KEPT = 400;
 // The pictures' memory: at most 4 M pixels in all (16 MB), none above 512 x 512 pixels (a
 // panel that large is drawn directly).
