@@ -77,27 +77,28 @@ stats.startMs = performance.now();
 const moduleReady = loadModule();
 moduleReady.catch((error) => showMessage('Lexifuse cannot start: ' + error));
 
-// This tab may keep the store: the store is read and the game starts.
+// This tab may keep the store: the store is read while the module compiles, and the game
+// starts once both (and the language's fonts) are here.
 function start() {
   fitCanvas();
   listen();
   listenToSemantics();
   exposeContract();
-  moduleReady.then(() => {
-    loadStore(() => {
-      stats.storeLoadedMs = performance.now();
-      fontsReady.then(() => {
-        try {
-          module.callMain(gameArguments());
-        } catch (error) {
-          if (error !== 'unwind') throw error;
-        }
-        // The game starts paused when the page is hidden or the phone held sideways.
-        setHidden(document.visibilityState === 'hidden');
-        gameStarted();
-      });
-    });
+  const storeLoaded = new Promise((resolve) => loadStore(resolve)).then(() => {
+    stats.storeLoadedMs = performance.now();
   });
+  Promise.all([moduleReady, storeLoaded])
+    .then(() => fontsReady)
+    .then(() => {
+      try {
+        module.callMain(gameArguments());
+      } catch (error) {
+        if (error !== 'unwind') throw error;
+      }
+      // The game starts paused when the page is hidden or the phone held sideways.
+      setHidden(document.visibilityState === 'hidden');
+      gameStarted();
+    });
 }
 
 // The offline copy once the first frame is drawn: by then the page has fetched what the

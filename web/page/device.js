@@ -1,12 +1,13 @@
 // The device around the game: the canvas fitted to the viewport, the colour scheme and reduced
 // motion from the page's media queries, full screen, Web Audio, the share sheet (or the
 // clipboard) and the vibration motor.
-import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas } from './canvas.js';
+import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas, setPixelSize } from './canvas.js';
 import { requestRedraw } from './painter.js';
 import { game, module } from './session.js';
 import { clearCanvas } from './theme.js';
 
-// The 1080 x 1920 canvas letterboxed in the viewport, crisp at the device pixel ratio.
+// The 1080 x 1920 canvas letterboxed in the viewport, crisp at the device pixel ratio (from the
+// first frame on: see canvas.js).
 export function fitCanvas() {
   const width = window.innerWidth;
   const height = window.innerHeight;
@@ -16,13 +17,8 @@ export function fitCanvas() {
   const ratio = window.devicePixelRatio || 1;
   canvas.style.width = cssWidth + 'px';
   canvas.style.height = cssHeight + 'px';
-  const pixelWidth = Math.round(cssWidth * ratio);
-  const pixelHeight = Math.round(cssHeight * ratio);
-  if (canvas.width !== pixelWidth || canvas.height !== pixelHeight) {
-    canvas.width = pixelWidth;
-    canvas.height = pixelHeight;
-    clearCanvas(); // a resized canvas is black until the next frame
-  }
+  // A resized canvas is black until the next frame.
+  if (setPixelSize(Math.round(cssWidth * ratio), Math.round(cssHeight * ratio))) clearCanvas();
   requestRedraw();
 }
 

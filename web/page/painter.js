@@ -1,9 +1,10 @@
 // Drawing one frame on the canvas: the whole canvas, or only the regions the frame names (the
 // game decides what changed); image commands here, text commands in text.js.
-import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas, context } from './canvas.js';
+import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas, context, takePixelSize } from './canvas.js';
 import { FrameReader, colour } from './frame.js';
 import { fontOf } from './fonts.js';
 import { stats } from './session.js';
+import { drawKept, inkOf } from './shapes.js';
 import { drawText, readText, setFontLanguage } from './text.js';
 import { showBackground } from './theme.js';
 import { Command, Part, kEverything } from './frame_format.js';
@@ -84,6 +85,7 @@ function readHeader(reader, scale) {
 }
 
 export function draw(numbers, bytes) {
+  if (takePixelSize()) redrawAll = true;
   const reader = new FrameReader(numbers, bytes);
   const scale = canvas.width / CANVAS_WIDTH;
   const { rgb, language, regionCount, regions, count } = readHeader(reader, scale);
@@ -130,6 +132,8 @@ export function shownTexts() {
   return texts;
 }
 
+// An image command: its leading shapes from a kept picture where it can be (shapes.js), the
+// rest drawn here.
 function drawImage(reader, scale) {
   const cx = reader.next(),
     cy = reader.next();
@@ -137,14 +141,19 @@ function drawImage(reader, scale) {
     height = reader.next();
   const rotation = reader.next();
   const parts = reader.next();
+  const drawParts = (target, count) => {
+    for (let p = 0; p < count; ++p) drawPart(target, reader, width, height, scale);
+  };
+  const fromPicture = drawKept(context, reader, { cx, cy, width, height, rotation, parts }, scale, drawParts);
   context.save();
   context.translate(cx, -cy);
   if (rotation) context.rotate((-rotation * Math.PI) / 180);
-  for (let p = 0; p < parts; ++p) drawPart(reader, width, height, scale);
+  drawParts(context, parts - fromPicture);
   context.restore();
 }
 
-function drawPart(reader, width, height, scale) {
+// One part of an image on `context` (the page's, or a picture's in shapes.js).
+function drawPart(context, reader, width, height, scale) {
   const kind = reader.next();
   const x = reader.next() * width,
     y = -reader.next() * height;
@@ -172,13 +181,13 @@ function drawPart(reader, width, height, scale) {
         h - line,
         Math.max(0, corner * minSide - inset),
       );
-      finish(line);
+      finish(context, line);
       break;
     }
     case Part.Ellipse:
       context.beginPath();
       context.ellipse(x, y, Math.max(0, w / 2 - line / 2), Math.max(0, h / 2 - line / 2), 0, 0, 2 * Math.PI);
-      finish(line);
+      finish(context, line);
       break;
     case Part.Polygon: {
       // Its points are in the unit box.
@@ -204,20 +213,20 @@ function drawPart(reader, width, height, scale) {
       context.textAlign = 'left';
       context.textBaseline = 'alphabetic';
       // Both bounds are distances from the pen: the ink runs from pen - left to pen + right.
-      const ink = context.measureText(text);
-      const left = x - (ink.actualBoundingBoxLeft + ink.actualBoundingBoxRight) / 2;
-      context.fillText(text, left + ink.actualBoundingBoxLeft, y + h / 2);
+      const ink = inkOf(context, text);
+      const left = x - (ink.left + ink.right) / 2;
+      context.fillText(text, left + ink.left, y + h / 2);
       break;
     }
     case Part.Cells: // QR codes: whole device pixels per cell, so a reader can scan them
-      drawCells(reader, x, y, w, h, scale);
+      drawCells(context, reader, x, y, w, h, scale);
       break;
     default:
       break;
   }
 }
 
-function finish(line) {
+function finish(context, line) {
   if (line > 0) {
     context.lineWidth = line;
     context.stroke();
@@ -226,7 +235,7 @@ function finish(line) {
   }
 }
 
-function drawCells(reader, x, y, w, h, scale) {
+function drawCells(context, reader, x, y, w, h, scale) {
   const wide = reader.next(),
     high = reader.next();
   const spans = reader.next();

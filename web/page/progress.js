@@ -21,22 +21,17 @@ export function hideProgress() {
   if (bar) bar.hidden = true;
 }
 
-// The body of `response`, counted into the bar as it is read.
-function counted(body) {
+// Counts a copy of the module's body into the bar as it arrives. The compiler reads the
+// fetched response itself: one that a script made would lose the browser's cache of the
+// compiled module, which a later visit starts from.
+async function count(body) {
   const reader = body.getReader();
-  return new ReadableStream({
-    async pull(controller) {
-      const { done, value } = await reader.read();
-      if (done) {
-        controller.close();
-        return;
-      }
-      progress.received += value.byteLength;
-      show();
-      controller.enqueue(value);
-    },
-    cancel: (reason) => reader.cancel(reason),
-  });
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) return;
+    progress.received += value.byteLength;
+    show();
+  }
 }
 
 // Module.instantiateWasm: fetches and compiles the module at `url`, counting its bytes.
@@ -46,10 +41,8 @@ export function instantiateWithProgress(url) {
       .then((response) => {
         if (!response.ok) throw new Error('the module answered ' + response.status);
         if (!progress.total) progress.total = Number(response.headers.get('Content-Length')) || 0;
-        const streamed = response.body
-          ? new Response(counted(response.body), { headers: { 'Content-Type': 'application/wasm' } })
-          : response;
-        return WebAssembly.instantiateStreaming(streamed, imports);
+        if (response.body) count(response.clone().body).catch(() => {});
+        return WebAssembly.instantiateStreaming(response, imports);
       })
       .then(
         (result) => receiveInstance(result.instance, result.module),
