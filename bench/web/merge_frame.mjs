@@ -8,7 +8,7 @@
 //            per frame run
 // Each round is a fresh page on an empty store; the figures are over every round's frames.
 // Run after tools/web build:  node bench/web/merge_frame.mjs [ROUNDS] [QUERY]   (QUERY added to
-// the page's address, e.g. '&pictures=on' to draw shapes from kept pictures)
+// the page's address, e.g. '&lang=Japanese')
 import {
   element,
   freshPhone,

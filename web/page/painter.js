@@ -4,7 +4,6 @@ import { CANVAS_HEIGHT, CANVAS_WIDTH, canvas, context, takePixelSize } from './c
 import { FrameReader, colour } from './frame.js';
 import { fontOf } from './fonts.js';
 import { stats } from './session.js';
-import { drawKept, inkOf } from './shapes.js';
 import { drawText, readText, setFontLanguage } from './text.js';
 import { showBackground } from './theme.js';
 import { Command, Part, kEverything } from './frame_format.js';
@@ -132,8 +131,22 @@ export function shownTexts() {
   return texts;
 }
 
-// An image command: its leading shapes from a kept picture where it can be (shapes.js), the
-// rest drawn here.
+// A glyph's ink, measured once per font and text (bounds are distances from the pen); a face
+// the page adds (once loaded) makes new keys.
+const MAX_INKS = 400;
+const inks = new Map();
+function inkOf(text) {
+  const key = document.fonts.size + ' ' + context.font + ' ' + text;
+  let ink = inks.get(key);
+  if (!ink) {
+    const measured = context.measureText(text);
+    ink = { left: measured.actualBoundingBoxLeft, right: measured.actualBoundingBoxRight };
+    if (inks.size >= MAX_INKS) inks.clear();
+    inks.set(key, ink);
+  }
+  return ink;
+}
+
 function drawImage(reader, scale) {
   const cx = reader.next(),
     cy = reader.next();
@@ -141,19 +154,14 @@ function drawImage(reader, scale) {
     height = reader.next();
   const rotation = reader.next();
   const parts = reader.next();
-  const drawParts = (target, count) => {
-    for (let p = 0; p < count; ++p) drawPart(target, reader, width, height, scale);
-  };
-  const fromPicture = drawKept(context, reader, { cx, cy, width, height, rotation, parts }, scale, drawParts);
   context.save();
   context.translate(cx, -cy);
   if (rotation) context.rotate((-rotation * Math.PI) / 180);
-  drawParts(context, parts - fromPicture);
+  for (let p = 0; p < parts; ++p) drawPart(reader, width, height, scale);
   context.restore();
 }
 
-// One part of an image on `context` (the page's, or a picture's in shapes.js).
-function drawPart(context, reader, width, height, scale) {
+function drawPart(reader, width, height, scale) {
   const kind = reader.next();
   const x = reader.next() * width,
     y = -reader.next() * height;
@@ -181,13 +189,13 @@ function drawPart(context, reader, width, height, scale) {
         h - line,
         Math.max(0, corner * minSide - inset),
       );
-      finish(context, line);
+      finish(line);
       break;
     }
     case Part.Ellipse:
       context.beginPath();
       context.ellipse(x, y, Math.max(0, w / 2 - line / 2), Math.max(0, h / 2 - line / 2), 0, 0, 2 * Math.PI);
-      finish(context, line);
+      finish(line);
       break;
     case Part.Polygon: {
       // Its points are in the unit box.
@@ -213,20 +221,20 @@ function drawPart(context, reader, width, height, scale) {
       context.textAlign = 'left';
       context.textBaseline = 'alphabetic';
       // Both bounds are distances from the pen: the ink runs from pen - left to pen + right.
-      const ink = inkOf(context, text);
+      const ink = inkOf(text);
       const left = x - (ink.left + ink.right) / 2;
       context.fillText(text, left + ink.left, y + h / 2);
       break;
     }
     case Part.Cells: // QR codes: whole device pixels per cell, so a reader can scan them
-      drawCells(context, reader, x, y, w, h, scale);
+      drawCells(reader, x, y, w, h, scale);
       break;
     default:
       break;
   }
 }
 
-function finish(context, line) {
+function finish(line) {
   if (line > 0) {
     context.lineWidth = line;
     context.stroke();
@@ -235,7 +243,7 @@ function finish(context, line) {
   }
 }
 
-function drawCells(context, reader, x, y, w, h, scale) {
+function drawCells(reader, x, y, w, h, scale) {
   const wide = reader.next(),
     high = reader.next();
   const spans = reader.next();
