@@ -63,7 +63,7 @@ TEST_F(SoundsTest, EveryCueHasAClipNamedAfterItsFieldOfAPlayableLength) {
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->name, field.name);
         EXPECT_EQ(clip->sampleRate, 44100);
-        const double seconds = double(clip->samples.size()) / clip->sampleRate;
+        const double seconds = double(clip->samples().size()) / clip->sampleRate;
         EXPECT_GE(seconds, 0.05);
         EXPECT_LE(seconds, field.maxSeconds);
     }
@@ -81,10 +81,10 @@ TEST_F(SoundsTest, AllSoundsListsTheFieldsInOrder) {
 TEST_F(SoundsTest, PeaksStayNearHalfScale) {
     for (const auto& clip : scene::allSounds(sounds())) {
         SCOPED_TRACE(clip->name);
-        const float peak = peakOf(clip->samples);
+        const float peak = peakOf(clip->samples());
         EXPECT_GE(peak, 0.3f);
         EXPECT_LE(peak, 0.5f + 1e-4f);
-        EXPECT_TRUE(std::all_of(clip->samples.begin(), clip->samples.end(),
+        EXPECT_TRUE(std::all_of(clip->samples().begin(), clip->samples().end(),
                                 [](float s) { return std::isfinite(s); }));
     }
 }
@@ -93,7 +93,7 @@ TEST_F(SoundsTest, PeaksStayNearHalfScale) {
 TEST_F(SoundsTest, ClipsFadeInAndOutFromSilence) {
     for (const auto& clip : scene::allSounds(sounds())) {
         SCOPED_TRACE(clip->name);
-        const auto& samples = clip->samples;
+        const auto& samples = clip->samples();
         const std::size_t edge = clip->sampleRate / 2000;  // half a millisecond
         ASSERT_GT(samples.size(), 4 * edge);
         EXPECT_LT(std::abs(samples.front()), 1e-4f);
@@ -107,7 +107,7 @@ TEST_F(SoundsTest, NoTwoCuesSoundAlike) {
     const auto all = scene::allSounds(sounds());
     for (std::size_t i = 0; i < all.size(); ++i) {
         for (std::size_t j = i + 1; j < all.size(); ++j) {
-            EXPECT_LT(std::abs(similarity(all[i]->samples, all[j]->samples)), 0.5)
+            EXPECT_LT(std::abs(similarity(all[i]->samples(), all[j]->samples())), 0.5)
                 << all[i]->name << " vs " << all[j]->name;
         }
     }
@@ -119,8 +119,26 @@ TEST_F(SoundsTest, SynthesisIsRepeatable) {
     const auto first = scene::allSounds(sounds());
     const auto second = scene::allSounds(again);
     for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_EQ(first[i]->samples, second[i]->samples) << first[i]->name;
+        EXPECT_EQ(first[i]->samples(), second[i]->samples()) << first[i]->name;
     }
+}
+
+// A clip costs nothing until it is first played: asking for one clip's samples makes that clip
+// alone, once; later asks get the same samples.
+TEST(SoundSynthesis, EachClipIsMadeWhenItsSamplesAreFirstAskedFor) {
+    const SoundSet sounds = scene::synthesizeSounds();
+    for (const auto& clip : scene::allSounds(sounds))
+        EXPECT_FALSE(clip->synthesised()) << clip->name;
+    const std::vector<float>& merge = sounds.merge->samples();
+    EXPECT_TRUE(sounds.merge->synthesised());
+    EXPECT_FALSE(merge.empty());
+    for (const auto& clip : scene::allSounds(sounds)) {
+        if (clip != sounds.merge) {
+            EXPECT_FALSE(clip->synthesised()) << clip->name;
+        }
+    }
+    EXPECT_EQ(&sounds.merge->samples(), &merge);
+    EXPECT_EQ(sounds.merge->samples().data(), merge.data()) << "made again";
 }
 
 TEST_F(SoundsTest, OtherSampleRatesKeepDurationsAndLevels) {
@@ -131,8 +149,8 @@ TEST_F(SoundsTest, OtherSampleRatesKeepDurationsAndLevels) {
         SCOPED_TRACE(full[i]->name);
         EXPECT_EQ(low[i]->name, full[i]->name);
         EXPECT_EQ(low[i]->sampleRate, 22050);
-        EXPECT_NEAR(double(low[i]->samples.size()), full[i]->samples.size() / 2.0, 3.0);
-        const float peak = peakOf(low[i]->samples);
+        EXPECT_NEAR(double(low[i]->samples().size()), full[i]->samples().size() / 2.0, 3.0);
+        const float peak = peakOf(low[i]->samples());
         EXPECT_GE(peak, 0.3f);
         EXPECT_LE(peak, 0.5f + 1e-4f);
     }

@@ -45,11 +45,11 @@ void mixVoices(std::span<Voice> voices, float* out, int frames) {
 }
 
 int VoicePool::start(const engine::AudioClipPtr& clip, int outputRate) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0 || outputRate <= 0) return -1;
+    if (!clip || clip->samples().empty() || clip->sampleRate <= 0 || outputRate <= 0) return -1;
     const int slot = chooseSlot();
     owners_[slot] = clip;
-    voices_[slot] = Voice{.samples = clip->samples.data(),
-                          .length = static_cast<int>(clip->samples.size()),
+    voices_[slot] = Voice{.samples = clip->samples().data(),
+                          .length = static_cast<int>(clip->samples().size()),
                           .position = 0.0,
                           .step = static_cast<double>(clip->sampleRate) / outputRate};
     startedAt_[slot] = ++started_;
@@ -155,7 +155,7 @@ void AudioMixer::closeDevice() {
 }
 
 void AudioMixer::play(const engine::AudioClipPtr& clip) {
-    if (!available_ || !clip || clip->samples.empty()) return;  // nothing to open a device for
+    if (!available_ || !clip || clip->samples().empty()) return;  // nothing to open a device for
     if (device_ == 0 && !openDevice()) return;
     SDL_LockAudioDevice(device_);
     const int slot = voices_.start(clip, deviceRate_);

@@ -20,11 +20,7 @@ using backend::VoicePool;
 
 engine::AudioClipPtr makeClip(std::vector<float> samples, int rate = 44100,
                               std::string name = "test") {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = std::move(name);
-    clip->sampleRate = rate;
-    clip->samples = std::move(samples);
-    return clip;
+    return std::make_shared<const engine::AudioClip>(std::move(name), rate, std::move(samples));
 }
 
 Voice voiceOf(const std::vector<float>& samples, double step = 1.0) {
