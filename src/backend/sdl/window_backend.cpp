@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/scene.h"
 #include "engine/render/draw_builder.h"
@@ -451,6 +452,7 @@ void Window::redraw() {
     if (!present(composing_, redraw_)) return;  // tried again next frame
     // The list on screen is kept; the old one's storage is reused for the next frame.
     std::swap(composing_, shown_);
+    if (afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
 }
 
 TextBounds Window::textBounds() {

@@ -77,6 +77,9 @@ public:
     // The look of the keyboard's focus ring for a box of the given size (the scene's), drawn on
     // the overlay's button while the keyboard is in use; none without it.
     void setFocusRing(FocusRingLook ring) { focusRing_ = std::move(ring); }
+    // Called once, right after the first frame is on screen: for what the first frame does not
+    // need (the sound device, for one).
+    void setAfterFirstFrame(std::function<void()> then) { afterFirstFrame_ = std::move(then); }
     // Full screen on the desktop (on) or back to the window; false when SDL refuses.
     bool setFullScreen(bool on);
     // What F11 does (the game's full-screen switch, so that its setting follows the key);
@@ -176,6 +179,7 @@ private:
     bool surfaceStale_ = true;
     long framesRun_ = 0;
     long framesPresented_ = 0;
+    std::function<void()> afterFirstFrame_;
 };
 
 }  // namespace backend
