@@ -36,6 +36,9 @@ bool isInvisibleDriver(const char* driver) {
     return name == "offscreen" || name == "dummy" || name == "evdev";
 }
 
+// How often the window pumps SDL's events while animating when the display has sent nothing.
+constexpr double kPumpSeconds = 0.25;
+
 double secondsNow() {
     static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
@@ -105,6 +108,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     }
     SDL_SetWindowMinimumSize(window->window_.get(), kMinimumWidth, kMinimumHeight);
     window->windowId_ = SDL_GetWindowID(window->window_.get());
+    window->displayWait_ = std::make_unique<DisplayWait>(window->window_.get());
     if (!window->createRenderer(options.renderer, error)) return nullptr;
     window->setFullScreenKey({});  // F11 switches the window until the game gives its switch
     return window;
@@ -249,7 +253,14 @@ bool Window::waitForEvents(double seconds) {
         std::isinf(seconds) ? -1
                             : static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 3.6e6));
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return false;
+    // What came during the frame first, then a sleep on the display until input comes. SDL's
+    // pump reads the connection until it would block: it runs when the display has something,
+    // and a few times a second for what SDL notices in it alone (a signal's quit event).
+    const bool pumpDue = displayWait_->pending() || secondsNow() - lastPump_ >= kPumpSeconds;
+    if (!pumpDue || !pollEvent(event)) {
+        if (!displayWait_->sleep(milliseconds)) return false;
+        if (!pollEvent(event)) return false;  // nothing for the game (the loop waits on)
+    }
     bool woken = false;
     do {
         const bool motion = event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERMOTION;
@@ -261,6 +272,11 @@ bool Window::waitForEvents(double seconds) {
         handle(event);
     } while (!quit_ && SDL_PollEvent(&event));
     return woken || quit_;
+}
+
+bool Window::pollEvent(SDL_Event& event) {
+    lastPump_ = secondsNow();
+    return SDL_PollEvent(&event) != 0;
 }
 
 bool Window::waitWhilePaused() {

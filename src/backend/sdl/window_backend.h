@@ -28,6 +28,7 @@
 #include "backend/render/sdl_handles.h"
 #include "backend/running_game.h"
 #include "backend/screen_overlay.h"
+#include "backend/sdl/display_wait.h"
 #include "backend/sdl/kept_picture.h"
 #include "backend/sdl/window_input.h"
 #include "engine/render/draw_list.h"
@@ -120,6 +121,8 @@ private:
     // Sleeps until input that matters comes or `seconds` pass (infinity: until input); true when
     // input came. Input during a rest runs the frames the rest owes first.
     bool waitForEvents(double seconds);
+    // SDL_PollEvent, noting when SDL last pumped.
+    bool pollEvent(SDL_Event& event);
     // Runs `count` frames of one period for a rest, not drawn.
     void runOwedFrames(long count);
     // Sleeps until events come, handles them and tells the game of a pause change; true when
@@ -169,6 +172,8 @@ private:
     WindowActivity activity_;
     bool quit_ = false;
     FramePacer pacer_;
+    std::unique_ptr<DisplayWait> displayWait_;  // how the window sleeps between frames
+    double lastPump_ = 0;                       // SDL's last event pump, in secondsNow()
 
     engine::DrawList composing_;
     engine::DrawList shown_;
