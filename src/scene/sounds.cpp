@@ -103,6 +103,27 @@ private:
     float band_ = 0.0f;
 };
 
+// An angle as its cosine and sine, turned by another.
+struct Phasor {
+    double cosine = 1.0;
+    double sine = 0.0;
+
+    // The phasor of `angle`: by the series for the small steps of audible tones (below 1 rad:
+    // under 7 kHz at 44.1 kHz; error under 1e-7), by the library above.
+    static Phasor turn(float angle) {
+        const double a = angle;
+        if (std::abs(a) > 1.0) return {std::cos(a), std::sin(a)};
+        const double a2 = a * a;
+        return {1.0 - a2 / 2.0 * (1.0 - a2 / 12.0 * (1.0 - a2 / 30.0 * (1.0 - a2 / 56.0))),
+                a * (1.0 - a2 / 6.0 * (1.0 - a2 / 20.0 * (1.0 - a2 / 42.0 * (1.0 - a2 / 72.0))))};
+    }
+    void advance(const Phasor& by) {
+        const double turnedCosine = cosine * by.cosine - sine * by.sine;
+        sine = sine * by.cosine + cosine * by.sine;
+        cosine = turnedCosine;
+    }
+};
+
 // Accumulates tones and swooshes into one mono buffer, then scales it to a peak level.
 class ClipBuilder {
 public:
@@ -127,18 +148,26 @@ public:
 
         float freq = tone.freq;
         float level = tone.gain;
-        float phase = 0.0f;
+        // The phase as a point on the unit circle, turned by each sample's phase step: no sine
+        // or cosine of the phase per sample. In double, so that it stays on the circle.
+        Phasor phase;
+        Phasor step = Phasor::turn(kTwoPi * freq / rate_);
+        const bool steady = tone.vibratoDepth <= 0.0f;
+        const bool glides = glideStep != 1.0f;
         for (int n = 0; n < count; ++n) {
             const float envelope =
                 level * rampUp(n, attackCount) * rampUp(count - 1 - n, releaseCount);
             out[n] += envelope * harmonicSum(phase, harmonics);
-            float vibrato = 1.0f;
-            if (tone.vibratoDepth > 0.0f) {
-                vibrato += tone.vibratoDepth * std::sin(vibratoStep * static_cast<float>(n));
+            if (!steady) {
+                const float vibrato =
+                    1.0f + tone.vibratoDepth * std::sin(vibratoStep * static_cast<float>(n));
+                step = Phasor::turn(kTwoPi * freq * vibrato / rate_);
             }
-            phase += kTwoPi * freq * vibrato / rate_;
-            if (phase >= kTwoPi) phase -= kTwoPi;
-            if (n < glideCount) freq *= glideStep;
+            phase.advance(step);
+            if (glides && n < glideCount) {
+                freq *= glideStep;
+                if (steady) step = Phasor::turn(kTwoPi * freq / rate_);
+            }
             level *= decayStep;
         }
         return *this;
@@ -209,10 +238,11 @@ private:
         return tone.harmonics.first(std::min(tone.harmonics.size(), limit));
     }
 
-    // sin(k * phase) for k = 1, 2, ... by the Chebyshev recurrence: one sin and cos per sample.
-    static float harmonicSum(float phase, std::span<const float> harmonics) {
-        const float sine = std::sin(phase);
-        const float twoCos = 2.0f * std::cos(phase);
+    // sin(k * phase) for k = 1, 2, ... by the Chebyshev recurrence from the phase's sine and
+    // cosine.
+    static float harmonicSum(const Phasor& phase, std::span<const float> harmonics) {
+        const auto sine = static_cast<float>(phase.sine);
+        const auto twoCos = static_cast<float>(2.0 * phase.cosine);
         float previous = 0.0f;
         float current = sine;
         float sum = 0.0f;
