@@ -81,6 +81,26 @@ public:
         return utime + stime;
     }
 
+    // Context switches of all its threads so far (each is a sleep that ended, or a preemption):
+    // its wake-ups. -1 when it has ended.
+    long contextSwitches() const {
+        std::error_code error;
+        long sum = 0;
+        bool any = false;
+        for (const auto& task :
+             fs::directory_iterator("/proc/" + std::to_string(pid()) + "/task", error)) {
+            std::ifstream in(task.path() / "status");
+            for (std::string line; std::getline(in, line);) {
+                if (line.starts_with("voluntary_ctxt_switches:") ||
+                    line.starts_with("nonvoluntary_ctxt_switches:")) {
+                    sum += std::stol(line.substr(line.find(':') + 1));
+                    any = true;
+                }
+            }
+        }
+        return any ? sum : -1;
+    }
+
     // VmHWM in kB, or -1.
     long peakMemoryKb() const {
         std::ifstream in("/proc/" + std::to_string(pid()) + "/status");
@@ -327,16 +347,6 @@ struct CallCounts {
             sum += count.calls;
         return sum;
     }
-    // The calls that block until a time or an event: each return from one is a wake-up.
-    long wakeUps() const {
-        long sum = 0;
-        for (const char* name : {"poll", "ppoll", "select", "pselect6", "epoll_wait", "epoll_pwait",
-                                 "nanosleep", "clock_nanosleep", "futex"}) {
-            const auto found = bySystemCall.find(name);
-            if (found != bySystemCall.end()) sum += found->second.calls;
-        }
-        return sum;
-    }
     long errorsOf(const char* name) const {
         const auto found = bySystemCall.find(name);
         return found == bySystemCall.end() ? 0 : found->second.errors;
@@ -380,6 +390,7 @@ CallCounts systemCallsDuring(pid_t pid, double seconds, const fs::path& report) 
 // CPU (percent of a core) and system calls of a process over 10 s.
 struct Stretch {
     double cpuPercent = -1;
+    long wakeUps = -1;
     CallCounts calls;
 };
 
@@ -390,6 +401,7 @@ constexpr double kStretchSeconds = 10;
 Stretch measureStretch(const Game& process, const fs::path& report, bool traced = true) {
     Stretch stretch;
     const long before = process.cpuTicks();
+    const long switchesBefore = process.contextSwitches();
     const auto from = Clock::now();
     if (traced) {
         stretch.calls = systemCallsDuring(process.pid(), kStretchSeconds, report);
@@ -397,7 +409,9 @@ Stretch measureStretch(const Game& process, const fs::path& report, bool traced 
         std::this_thread::sleep_for(std::chrono::duration<double>(kStretchSeconds));
     }
     const long after = process.cpuTicks();
+    const long switchesAfter = process.contextSwitches();
     const double wall = std::chrono::duration<double>(Clock::now() - from).count();
+    if (switchesBefore >= 0 && switchesAfter >= 0) stretch.wakeUps = switchesAfter - switchesBefore;
     if (before >= 0 && after >= 0) {
         stretch.cpuPercent = 100.0 * static_cast<double>(after - before) /
                              static_cast<double>(sysconf(_SC_CLK_TCK)) / wall;
@@ -405,8 +419,9 @@ Stretch measureStretch(const Game& process, const fs::path& report, bool traced 
     return stretch;
 }
 
-// The 10 s after a tap at the window's centre, twice: the CPU without strace (which costs an
-// animating process much more than its own work), then the system calls after another tap.
+// The 10 s after a tap at the window's centre, twice: the CPU and wake-ups without strace (which
+// costs an animating process much more than its own work), then the system calls after another
+// tap.
 std::optional<Stretch> measureAfterTap(DisplayProbe& screen, const Game& process, const char* title,
                                        const fs::path& report) {
     if (!screen.clickCentre(title)) return std::nullopt;
@@ -414,6 +429,7 @@ std::optional<Stretch> measureAfterTap(DisplayProbe& screen, const Game& process
     if (!screen.clickCentre(title)) return std::nullopt;
     Stretch stretch = measureStretch(process, report);
     stretch.cpuPercent = untraced.cpuPercent;
+    stretch.wakeUps = untraced.wakeUps;  // strace stops the process at every call
     return stretch;
 }
 
@@ -508,15 +524,15 @@ std::vector<Row> tableRows(const Contender& floor) {
          }},
         {"rest: wake-ups / s", "%.1f",
          [perSecond](const Contender&, const Figures& run) -> std::optional<double> {
-             if (!run.rest.calls.measured) return std::nullopt;
-             return perSecond(run.rest.calls.wakeUps());
+             if (run.rest.wakeUps < 0) return std::nullopt;
+             return perSecond(run.rest.wakeUps);
          }},
         {"cooldown shown: CPU (%)", "%.2f",
          [](const Contender&, const Figures& run) { return given(run.rest.cpuPercent); }, true},
         {"cooldown shown: wake-ups / s", "%.1f",
          [perSecond](const Contender&, const Figures& run) -> std::optional<double> {
-             if (!run.rest.calls.measured) return std::nullopt;
-             return perSecond(run.rest.calls.wakeUps());
+             if (run.rest.wakeUps < 0) return std::nullopt;
+             return perSecond(run.rest.wakeUps);
          },
          true},
         {"10 s after a tap: CPU (%)", "%.2f",
@@ -526,8 +542,8 @@ std::vector<Row> tableRows(const Contender& floor) {
          }},
         {"10 s after a tap: wake-ups / s", "%.1f",
          [perSecond](const Contender&, const Figures& run) -> std::optional<double> {
-             if (!run.afterTap || !run.afterTap->calls.measured) return std::nullopt;
-             return perSecond(run.afterTap->calls.wakeUps());
+             if (!run.afterTap || run.afterTap->wakeUps < 0) return std::nullopt;
+             return perSecond(run.afterTap->wakeUps);
          }},
         {"10 s after a tap: calls / s", "%.1f",
          [perSecond](const Contender&, const Figures& run) -> std::optional<double> {

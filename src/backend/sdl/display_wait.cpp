@@ -20,10 +20,10 @@ DisplayWait::DisplayWait(SDL_Window* window) {
 bool DisplayWait::pending() const {
     if (fd_ < 0) return true;
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (QLength(static_cast<Display*>(display_)) > 0) return true;
+    return QLength(static_cast<Display*>(display_)) > 0;
+#else
+    return true;
 #endif
-    pollfd connection{.fd = fd_, .events = POLLIN, .revents = 0};
-    return poll(&connection, 1, 0) != 0;
 }
 
 bool DisplayWait::sleep(int milliseconds) const {

@@ -3,7 +3,7 @@
 // SDL_WaitEventTimeout pumps the X connection on entry and again around its wait, and every
 // pump reads the socket until it would block: a dozen failed reads a frame while animating.
 // Between frames the window instead sleeps in poll() on the display connection itself, and
-// pumps only when the display has something.
+// pumps only when the display has sent something.
 #pragma once
 
 #include <SDL.h>
@@ -21,8 +21,9 @@ public:
     // event already read from the connection is left waiting in SDL or Xlib.
     bool sleep(int milliseconds) const;
 
-    // Whether the display may have something SDL's pump would take in: data on the connection,
-    // or events Xlib already read (while presenting a frame). Always true without a connection.
+    // Whether Xlib holds events it already read (while presenting a frame), which sleep() would
+    // not see on the connection: SDL's pump must take them in first. Always true without a
+    // connection of its own.
     bool pending() const;
 
     // Whether it waits on the connection itself (false: in SDL_WaitEventTimeout).

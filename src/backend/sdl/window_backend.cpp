@@ -253,9 +253,10 @@ bool Window::waitForEvents(double seconds) {
         std::isinf(seconds) ? -1
                             : static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 3.6e6));
     SDL_Event event;
-    // What came during the frame first, then a sleep on the display until input comes. SDL's
-    // pump reads the connection until it would block: it runs when the display has something,
-    // and a few times a second for what SDL notices in it alone (a signal's quit event).
+    // What came during the frame first, then a sleep on the display until input comes (at once
+    // when data is waiting on the connection). SDL's pump reads the connection until it would
+    // block: it runs when the display has sent something, and a few times a second for what
+    // SDL notices in it alone (a signal's quit event).
     const bool pumpDue = displayWait_->pending() || secondsNow() - lastPump_ >= kPumpSeconds;
     if (!pumpDue || !pollEvent(event)) {
         if (!displayWait_->sleep(milliseconds)) return false;
