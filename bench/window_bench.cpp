@@ -419,17 +419,17 @@ Stretch measureStretch(const Game& process, const fs::path& report, bool traced 
     return stretch;
 }
 
-// The 10 s after a tap at the window's centre, twice: the CPU and wake-ups without strace (which
-// costs an animating process much more than its own work), then the system calls after another
-// tap.
-std::optional<Stretch> measureAfterTap(DisplayProbe& screen, const Game& process, const char* title,
-                                       const fs::path& report) {
-    if (!screen.clickCentre(title)) return std::nullopt;
+// Two stretches of 10 s: the CPU and wake-ups without strace (which stops the process at every
+// call: it costs an animating process more than its own work and counts as context switches),
+// then the system calls. `before` (a tap, when given) starts each of them.
+Stretch measureTwice(const Game& process, const fs::path& report,
+                     const std::function<bool()>& before = {}) {
+    if (before && !before()) return {};
     const Stretch untraced = measureStretch(process, report, false);
-    if (!screen.clickCentre(title)) return std::nullopt;
+    if (before && !before()) return {};
     Stretch stretch = measureStretch(process, report);
     stretch.cpuPercent = untraced.cpuPercent;
-    stretch.wakeUps = untraced.wakeUps;  // strace stops the process at every call
+    stretch.wakeUps = untraced.wakeUps;
     return stretch;
 }
 
@@ -442,8 +442,8 @@ struct Figures {
 };
 
 // Starts `program`, waits for its window `title` to show a lit centre (the first drawn frame),
-// lets it settle, then measures 10 s at rest; with `tap`, then the 10 s after a tap at the
-// window's centre (the looping animations run again for 8 s of them).
+// lets it settle, then measures rest (see measureTwice); with `tap`, then the 10 s after a tap
+// at the window's centre.
 Figures measureProgram(DisplayProbe& screen, const std::string& program,
                        const std::vector<std::string>& arguments, const char* title,
                        const fs::path& report, bool tap = false) {
@@ -456,8 +456,12 @@ Figures measureProgram(DisplayProbe& screen, const std::string& program,
     figures.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     // Past the start-up and the entrance animations; the looping ones rest after 8 s.
     std::this_thread::sleep_for(std::chrono::seconds(10));
-    figures.rest = measureStretch(process, report);
-    if (tap) figures.afterTap = measureAfterTap(screen, process, title, report);
+    figures.rest = measureTwice(process, report);
+    if (tap) {
+        // The looping animations run again for 8 s after each tap.
+        figures.afterTap =
+            measureTwice(process, report, [&screen, title] { return screen.clickCentre(title); });
+    }
     figures.peakMb = static_cast<double>(process.peakMemoryKb()) / 1024.0;
     return figures;
 }
@@ -679,7 +683,7 @@ BENCHMARK(WindowAtRest)
     ->UseManualTime()
     ->Iterations(1);
 
-// Five rounds (SIDE_BY_SIDE_ROUNDS), each about 110 s (170 s with a build to compare with).
+// Five rounds (SIDE_BY_SIDE_ROUNDS), each about 160 s (240 s with a build to compare with).
 BENCHMARK(SideBySideWithPeer)
     ->UseManualTime()
     ->Iterations(sideBySideRounds())
