@@ -6,7 +6,8 @@
 //     with the software renderer: under 60 MB).
 // Each runs with the default renderer choice, the software one and the accelerated one
 // (LEXIFUSE_RENDERER); the rest also with the sound muted. And side by side with the desktop's
-// own puzzle (SideBySideWithPeer, see there). Needs DISPLAY; skipped without it.
+// own puzzle and an empty SDL window (SideBySideWithPeer, see there). Needs DISPLAY; skipped
+// without it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <benchmark/benchmark.h>
