@@ -91,9 +91,9 @@ public:
     // (SIGINT, SIGTERM). Each frame: the input that came, a pause or resume at once, the
     // overlay's time and the game's frame with the real frame time (not while paused), then a
     // redraw if the picture changed. The frame pacer (backend/core/frame_pacer.h) says when:
-    // between frames the window sleeps in SDL_WaitEventTimeout until the next frame is due,
-    // the game's next change comes or input comes, and runs the frames a rest owes before the
-    // input or the change. While the game is paused it steps nothing and sleeps until an event
+    // between frames the window sleeps on its display (display_wait.h) until the next frame is
+    // due, the game's next change comes or input comes, and runs the frames a rest owes before
+    // the input or the change. While the game is paused it steps nothing and sleeps until an event
     // comes.
     void run(RunningGame& game);
 
