@@ -669,6 +669,45 @@ void SideBySideWithPeer(benchmark::State& state) {
         medianOf(programs.front().runs, [](const Figures& run) { return given(run.peakMb); });
 }
 
+// Only the first drawn frame, for every program of the side-by-side table, alternating over
+// many short runs (each ended at its first frame): a ratio to the empty window that a few slow
+// starts on a busy machine do not move. Prints its medians as a table of its own.
+void FirstFrameSideBySide(benchmark::State& state) {
+    support::TempDir folder{"lexifuse_window."};
+    const fs::path still = folder.path() / "still";
+    DisplayProbe screen;
+    if (!screen.open() || !prepareStore(still, false)) {
+        state.SkipWithError("no X display or no store (run bench/window_bench.sh)");
+        return;
+    }
+    std::vector<Contender> programs = contenders(still);
+    std::erase_if(programs, [](const Contender& contender) {
+        return access(contender.program.c_str(), X_OK) != 0;
+    });
+    std::vector<std::vector<double>> milliseconds(programs.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            const auto start = Clock::now();
+            Game process(programs[i].program, programs[i].arguments);
+            while (!screen.windowDrawn(programs[i].title.c_str()) &&
+                   Clock::now() - start < std::chrono::seconds(20))
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            milliseconds[i].push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        state.SetIterationTime(1);
+    }
+    const double floor = median(milliseconds.back());
+    std::printf("\nFirst drawn frame (medians of %d alternating starts)\n",
+                static_cast<int>(state.iterations()));
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        std::printf("%-18s %8.1f ms %6.2fx the empty window's\n", programs[i].heading.c_str(),
+                    median(milliseconds[i]), median(milliseconds[i]) / floor);
+        state.counters[programs[i].heading + "_ms"] = median(milliseconds[i]);
+    }
+    std::fflush(stdout);
+}
+
 BENCHMARK(WindowStartToFirstFrame)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
@@ -689,6 +728,9 @@ BENCHMARK(SideBySideWithPeer)
     ->UseManualTime()
     ->Iterations(sideBySideRounds())
     ->Unit(benchmark::kSecond);
+
+// 31 starts of each (SideBySideWithPeer's programs), about 20 s with gnome-2048.
+BENCHMARK(FirstFrameSideBySide)->UseManualTime()->Iterations(31)->Unit(benchmark::kSecond);
 
 }  // namespace
 
