@@ -82,24 +82,23 @@ public:
         return utime + stime;
     }
 
-    // Context switches of all its threads so far (each is a sleep that ended, or a preemption):
-    // its wake-ups. -1 when it has ended.
-    long contextSwitches() const {
+    // Context switches of each of its threads so far (each is a sleep that ended, or a
+    // preemption: its wake-ups), by thread id; empty when it has ended.
+    std::map<std::string, long> contextSwitches() const {
+        std::map<std::string, long> byThread;
         std::error_code error;
-        long sum = 0;
-        bool any = false;
         for (const auto& task :
              fs::directory_iterator("/proc/" + std::to_string(pid()) + "/task", error)) {
             std::ifstream in(task.path() / "status");
             for (std::string line; std::getline(in, line);) {
                 if (line.starts_with("voluntary_ctxt_switches:") ||
                     line.starts_with("nonvoluntary_ctxt_switches:")) {
-                    sum += std::stol(line.substr(line.find(':') + 1));
-                    any = true;
+                    byThread[task.path().filename().string()] +=
+                        std::stol(line.substr(line.find(':') + 1));
                 }
             }
         }
-        return any ? sum : -1;
+        return byThread;
     }
 
     // VmHWM in kB, or -1.
@@ -402,7 +401,7 @@ constexpr double kStretchSeconds = 10;
 Stretch measureStretch(const Game& process, const fs::path& report, bool traced = true) {
     Stretch stretch;
     const long before = process.cpuTicks();
-    const long switchesBefore = process.contextSwitches();
+    const std::map<std::string, long> switchesBefore = process.contextSwitches();
     const auto from = Clock::now();
     if (traced) {
         stretch.calls = systemCallsDuring(process.pid(), kStretchSeconds, report);
@@ -410,9 +409,17 @@ Stretch measureStretch(const Game& process, const fs::path& report, bool traced 
         std::this_thread::sleep_for(std::chrono::duration<double>(kStretchSeconds));
     }
     const long after = process.cpuTicks();
-    const long switchesAfter = process.contextSwitches();
+    const std::map<std::string, long> switchesAfter = process.contextSwitches();
     const double wall = std::chrono::duration<double>(Clock::now() - from).count();
-    if (switchesBefore >= 0 && switchesAfter >= 0) stretch.wakeUps = switchesAfter - switchesBefore;
+    if (!switchesBefore.empty() && !switchesAfter.empty()) {
+        // Threads that ended in between take their counts with them: only the threads there at
+        // the end are counted (from zero for those that began in between).
+        stretch.wakeUps = 0;
+        for (const auto& [thread, switches] : switchesAfter) {
+            const auto earlier = switchesBefore.find(thread);
+            stretch.wakeUps += switches - (earlier == switchesBefore.end() ? 0 : earlier->second);
+        }
+    }
     if (before >= 0 && after >= 0) {
         stretch.cpuPercent = 100.0 * static_cast<double>(after - before) /
                              static_cast<double>(sysconf(_SC_CLK_TCK)) / wall;
