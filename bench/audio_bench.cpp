@@ -1,4 +1,4 @@
-// Start-up cost of synthesising the cue clips, and the audio thread's cost of mixing one buffer.
+// The cost of synthesising the cue clips, and the audio thread's cost of mixing one buffer.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -8,14 +8,25 @@
 
 namespace {
 
-// Runs once at start-up; should stay well under 50 ms for all twelve clips.
+// Every clip synthesised, as a session that plays every cue makes them (each when it first
+// plays); should stay well under 50 ms for all twelve.
 void BM_SynthesizeAllSounds(benchmark::State& state) {
     for (auto _ : state) {
-        scene::SoundSet sounds = scene::synthesizeSounds();
-        benchmark::DoNotOptimize(sounds);
+        const scene::SoundSet sounds = scene::synthesizeSounds();
+        for (const auto& clip : scene::allSounds(sounds))
+            benchmark::DoNotOptimize(clip->samples().data());
     }
 }
 BENCHMARK(BM_SynthesizeAllSounds)->Unit(benchmark::kMillisecond);
+
+// The one clip every start plays, synthesised when the sound starts after the first frame.
+void BM_SynthesizeTheRestartCue(benchmark::State& state) {
+    for (auto _ : state) {
+        const scene::SoundSet sounds = scene::synthesizeSounds();
+        benchmark::DoNotOptimize(sounds.restart->samples().data());
+    }
+}
+BENCHMARK(BM_SynthesizeTheRestartCue)->Unit(benchmark::kMicrosecond);
 
 // One 512-frame device buffer with every voice slot busy; a buffer lasts 11.6 ms at 44.1 kHz.
 void BM_MixFullPool(benchmark::State& state) {

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "board_fixture.h"
+#include "engine/core/log.h"
+#include "engine/store/settings_store.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -87,6 +89,28 @@ void SessionStartToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(SessionStartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The desktop store of a game in progress opened from its folder, as every start opens it
+// (the lock, the checks that the file can be trusted, the journal, the statements), and closed.
+void StoreOpenAtStart(benchmark::State& state) {
+    support::TempDir folder{"lexifuse_store."};
+    const fs::path data = folder.path() / "data";
+    engine::Log log;
+    {
+        auto store = engine::SettingsStore::openDirectory(data, log, bench_support::kNow);
+        for (int key = 0; key < 40; ++key)
+            store->setInt("key" + std::to_string(key), key);
+        store->commit();
+    }
+    for (auto _ : state) {
+        auto store = engine::SettingsStore::openDirectory(data, log, bench_support::kNow);
+        benchmark::DoNotOptimize(store.get());
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(StoreOpenAtStart)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

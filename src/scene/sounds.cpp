@@ -103,6 +103,27 @@ private:
     float band_ = 0.0f;
 };
 
+// An angle as its cosine and sine, turned by another.
+struct Phasor {
+    double cosine = 1.0;
+    double sine = 0.0;
+
+    // The phasor of `angle`: by the series for the small steps of audible tones (below 1 rad:
+    // under 7 kHz at 44.1 kHz; error under 1e-7), by the library above.
+    static Phasor turn(float angle) {
+        const double a = angle;
+        if (std::abs(a) > 1.0) return {std::cos(a), std::sin(a)};
+        const double a2 = a * a;
+        return {1.0 - a2 / 2.0 * (1.0 - a2 / 12.0 * (1.0 - a2 / 30.0 * (1.0 - a2 / 56.0))),
+                a * (1.0 - a2 / 6.0 * (1.0 - a2 / 20.0 * (1.0 - a2 / 42.0 * (1.0 - a2 / 72.0))))};
+    }
+    void advance(const Phasor& by) {
+        const double turnedCosine = cosine * by.cosine - sine * by.sine;
+        sine = sine * by.cosine + cosine * by.sine;
+        cosine = turnedCosine;
+    }
+};
+
 // Accumulates tones and swooshes into one mono buffer, then scales it to a peak level.
 class ClipBuilder {
 public:
@@ -127,18 +148,26 @@ public:
 
         float freq = tone.freq;
         float level = tone.gain;
-        float phase = 0.0f;
+        // The phase as a point on the unit circle, turned by each sample's phase step: no sine
+        // or cosine of the phase per sample. In double, so that it stays on the circle.
+        Phasor phase;
+        Phasor step = Phasor::turn(kTwoPi * freq / rate_);
+        const bool steady = tone.vibratoDepth <= 0.0f;
+        const bool glides = glideStep != 1.0f;
         for (int n = 0; n < count; ++n) {
             const float envelope =
                 level * rampUp(n, attackCount) * rampUp(count - 1 - n, releaseCount);
             out[n] += envelope * harmonicSum(phase, harmonics);
-            float vibrato = 1.0f;
-            if (tone.vibratoDepth > 0.0f) {
-                vibrato += tone.vibratoDepth * std::sin(vibratoStep * static_cast<float>(n));
+            if (!steady) {
+                const float vibrato =
+                    1.0f + tone.vibratoDepth * std::sin(vibratoStep * static_cast<float>(n));
+                step = Phasor::turn(kTwoPi * freq * vibrato / rate_);
             }
-            phase += kTwoPi * freq * vibrato / rate_;
-            if (phase >= kTwoPi) phase -= kTwoPi;
-            if (n < glideCount) freq *= glideStep;
+            phase.advance(step);
+            if (glides && n < glideCount) {
+                freq *= glideStep;
+                if (steady) step = Phasor::turn(kTwoPi * freq / rate_);
+            }
             level *= decayStep;
         }
         return *this;
@@ -174,8 +203,9 @@ public:
         return *this;
     }
 
-    // Scales the clip so its loudest sample is `peak` and makes sure both ends are silent.
-    engine::AudioClipPtr finish(std::string name, float peak) {
+    // Scales the clip so its loudest sample is `peak`, makes sure both ends are silent and
+    // hands over the samples.
+    std::vector<float> finish(float peak) {
         float loudest = 0.0f;
         for (float sample : samples_)
             loudest = std::max(loudest, std::abs(sample));
@@ -186,12 +216,9 @@ public:
         for (int n = 0; n < count; ++n) {
             samples_[n] *= scale * rampUp(n, fadeIn) * rampUp(count - 1 - n, fadeOut);
         }
-        auto clip = std::make_shared<engine::AudioClip>();
-        clip->name = std::move(name);
-        clip->sampleRate = sampleRate_;
-        clip->samples = std::move(samples_);
+        std::vector<float> samples = std::move(samples_);
         samples_.clear();
-        return clip;
+        return samples;
     }
 
 private:
@@ -211,10 +238,11 @@ private:
         return tone.harmonics.first(std::min(tone.harmonics.size(), limit));
     }
 
-    // sin(k * phase) for k = 1, 2, ... by the Chebyshev recurrence: one sin and cos per sample.
-    static float harmonicSum(float phase, std::span<const float> harmonics) {
-        const float sine = std::sin(phase);
-        const float twoCos = 2.0f * std::cos(phase);
+    // sin(k * phase) for k = 1, 2, ... by the Chebyshev recurrence from the phase's sine and
+    // cosine.
+    static float harmonicSum(const Phasor& phase, std::span<const float> harmonics) {
+        const auto sine = static_cast<float>(phase.sine);
+        const auto twoCos = static_cast<float>(2.0 * phase.cosine);
         float previous = 0.0f;
         float current = sine;
         float sum = 0.0f;
@@ -233,7 +261,7 @@ private:
 };
 
 // A tap that starts a merge: a bubbly pop rising a sixth.
-engine::AudioClipPtr makeClick(int rate) {
+std::vector<float> makeClick(int rate) {
     return ClipBuilder(rate)
         .tone({.length = 0.075f,
                .freq = 520.0f,
@@ -241,11 +269,11 @@ engine::AudioClipPtr makeClick(int rate) {
                .glide = 0.04f,
                .attack = 0.002f,
                .decay = 0.025f})
-        .finish("click", 0.45f);
+        .finish(0.45f);
 }
 
 // An ordinary button: a short bright plink on A5 over a soft low body.
-engine::AudioClipPtr makeButton(int rate) {
+std::vector<float> makeButton(int rate) {
     return ClipBuilder(rate)
         .tone({.length = 0.12f,
                .freq = kA5,
@@ -259,11 +287,11 @@ engine::AudioClipPtr makeButton(int rate) {
                .attack = 0.003f,
                .decay = 0.02f,
                .harmonics = kPureHarmonics})
-        .finish("button", 0.4f);
+        .finish(0.4f);
 }
 
 // A game or lesson begins: a quick rising C major arpeggio, C5 E5 G5 C6.
-engine::AudioClipPtr makeRestart(int rate) {
+std::vector<float> makeRestart(int rate) {
     ClipBuilder builder(rate);
     const float notes[] = {kC5, kE5, kG5, kC6};
     for (int i = 0; i < 4; ++i) {
@@ -276,11 +304,11 @@ engine::AudioClipPtr makeRestart(int rate) {
                       .decay = last ? 0.16f : 0.1f,
                       .harmonics = kTriangleHarmonics});
     }
-    return builder.finish("restart", 0.5f);
+    return builder.finish(0.5f);
 }
 
 // A refused tap: two low, soft, slightly sagging "bonk"s, the second lower.
-engine::AudioClipPtr makeNoMerge(int rate) {
+std::vector<float> makeNoMerge(int rate) {
     ClipBuilder builder(rate);
     const float pitches[] = {233.08f, 207.65f};
     for (int i = 0; i < 2; ++i) {
@@ -293,11 +321,11 @@ engine::AudioClipPtr makeNoMerge(int rate) {
                       .decay = 0.045f,
                       .harmonics = kWoodHarmonics});
     }
-    return builder.finish("noMerge", 0.5f);
+    return builder.finish(0.5f);
 }
 
 // Game over: a slow descending A minor arpeggio E5 C5 A4 E4, the last note sagging a little.
-engine::AudioClipPtr makeOver(int rate) {
+std::vector<float> makeOver(int rate) {
     ClipBuilder builder(rate);
     const float notes[] = {kE5, kC5, kA4, kE4};
     for (int i = 0; i < 4; ++i) {
@@ -313,11 +341,11 @@ engine::AudioClipPtr makeOver(int rate) {
                       .vibratoDepth = last ? 0.006f : 0.0f,
                       .harmonics = kTriangleHarmonics});
     }
-    return builder.finish("over", 0.5f);
+    return builder.finish(0.5f);
 }
 
 // A score popup: a bright rising two-note chime, G5 then C6, with a bell shimmer.
-engine::AudioClipPtr makeMerge(int rate) {
+std::vector<float> makeMerge(int rate) {
     ClipBuilder builder(rate);
     const float notes[] = {kG5, kC6};
     for (int i = 0; i < 2; ++i) {
@@ -337,11 +365,11 @@ engine::AudioClipPtr makeMerge(int rate) {
                       .decay = 0.05f,
                       .harmonics = kPureHarmonics});
     }
-    return builder.finish("merge", 0.5f);
+    return builder.finish(0.5f);
 }
 
 // Letters removed: an airy swoosh of rising filtered noise over a faint rising glide.
-engine::AudioClipPtr makeClear(int rate) {
+std::vector<float> makeClear(int rate) {
     return ClipBuilder(rate)
         .swoosh({.length = 0.55f, .centreFrom = 500.0f, .centreTo = 5000.0f, .damping = 0.8f})
         .tone({.start = 0.02f,
@@ -352,11 +380,11 @@ engine::AudioClipPtr makeClear(int rate) {
                .attack = 0.12f,
                .decay = 0.25f,
                .harmonics = kPureHarmonics})
-        .finish("clear", 0.5f);
+        .finish(0.5f);
 }
 
 // The swap item is armed: a warbling upward "wheep" across an octave.
-engine::AudioClipPtr makeSwap(int rate) {
+std::vector<float> makeSwap(int rate) {
     return ClipBuilder(rate)
         .tone({.length = 0.26f,
                .freq = kA4,
@@ -366,11 +394,11 @@ engine::AudioClipPtr makeSwap(int rate) {
                .decay = 0.12f,
                .vibratoRate = 18.0f,
                .vibratoDepth = 0.03f})
-        .finish("swap", 0.45f);
+        .finish(0.45f);
 }
 
 // Two letters change places: two glides crossing each other, one up and one down.
-engine::AudioClipPtr makeMove(int rate) {
+std::vector<float> makeMove(int rate) {
     return ClipBuilder(rate)
         .tone({.length = 0.24f,
                .freq = kC5,
@@ -384,11 +412,11 @@ engine::AudioClipPtr makeMove(int rate) {
                .gain = 0.6f,
                .attack = 0.01f,
                .decay = 0.15f})
-        .finish("move", 0.45f);
+        .finish(0.45f);
 }
 
 // A selection is cancelled: a soft blip falling a fifth.
-engine::AudioClipPtr makeCancle(int rate) {
+std::vector<float> makeCancle(int rate) {
     return ClipBuilder(rate)
         .tone({.length = 0.13f,
                .freq = kG5,
@@ -396,22 +424,22 @@ engine::AudioClipPtr makeCancle(int rate) {
                .glide = 0.09f,
                .attack = 0.003f,
                .decay = 0.05f})
-        .finish("cancle", 0.4f);
+        .finish(0.4f);
 }
 
 // A letter is selected for swapping: a short high tick, rising slightly.
-engine::AudioClipPtr makeSelect(int rate) {
+std::vector<float> makeSelect(int rate) {
     return ClipBuilder(rate)
         .tone({.length = 0.06f,
                .freq = kE6,
                .freqEnd = kE6 * 1.06f,
                .attack = 0.002f,
                .decay = 0.018f})
-        .finish("select", 0.4f);
+        .finish(0.4f);
 }
 
 // An item becomes usable: a sparkly rising C major triad capped by a high C.
-engine::AudioClipPtr makeItemOk(int rate) {
+std::vector<float> makeItemOk(int rate) {
     ClipBuilder builder(rate);
     const float notes[] = {kC6, kE6, kG6};
     for (int i = 0; i < 3; ++i) {
@@ -438,7 +466,7 @@ engine::AudioClipPtr makeItemOk(int rate) {
                   .attack = 0.004f,
                   .decay = 0.18f,
                   .harmonics = kSoftHarmonics});
-    return builder.finish("itemOk", 0.5f);
+    return builder.finish(0.5f);
 }
 
 }  // namespace
@@ -451,18 +479,23 @@ std::array<engine::AudioClipPtr, kSoundCount> allSounds(const SoundSet& sounds) 
 
 SoundSet synthesizeSounds(int sampleRate) {
     const int rate = std::max(sampleRate, 8000);
-    return {.click = makeClick(rate),
-            .button = makeButton(rate),
-            .restart = makeRestart(rate),
-            .noMerge = makeNoMerge(rate),
-            .over = makeOver(rate),
-            .merge = makeMerge(rate),
-            .clear = makeClear(rate),
-            .swap = makeSwap(rate),
-            .move = makeMove(rate),
-            .cancle = makeCancle(rate),
-            .select = makeSelect(rate),
-            .itemOk = makeItemOk(rate)};
+    // Each clip is synthesised when it is first played (or its samples are first asked for).
+    auto clip = [rate](const char* name, std::vector<float> (*recipe)(int)) {
+        return std::make_shared<const engine::AudioClip>(
+            name, rate, engine::AudioClip::Synthesis([rate, recipe] { return recipe(rate); }));
+    };
+    return {.click = clip("click", makeClick),
+            .button = clip("button", makeButton),
+            .restart = clip("restart", makeRestart),
+            .noMerge = clip("noMerge", makeNoMerge),
+            .over = clip("over", makeOver),
+            .merge = clip("merge", makeMerge),
+            .clear = clip("clear", makeClear),
+            .swap = clip("swap", makeSwap),
+            .move = clip("move", makeMove),
+            .cancle = clip("cancle", makeCancle),
+            .select = clip("select", makeSelect),
+            .itemOk = clip("itemOk", makeItemOk)};
 }
 
 }  // namespace scene

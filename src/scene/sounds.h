@@ -1,4 +1,4 @@
-// The game's twelve sound cues, synthesised at start-up so that no audio file is shipped.
+// The game's twelve sound cues, synthesised in the program so that no audio file is shipped.
 #pragma once
 
 #include <array>
@@ -18,8 +18,8 @@ inline constexpr int kSoundCount = 12;
 // The twelve clips in field order, for code that treats them alike.
 std::array<engine::AudioClipPtr, kSoundCount> allSounds(const SoundSet& sounds);
 
-// Builds every clip as mono samples at the given rate. Deterministic: the same rate always
-// gives the same samples.
+// Every clip as mono samples at the given rate, each synthesised when its samples are first
+// asked for (when it first plays). Deterministic: the same rate always gives the same samples.
 SoundSet synthesizeSounds(int sampleRate = 44100);
 
 }  // namespace scene

@@ -108,10 +108,16 @@ TEST(BoardScene, TheSoundHolderHasTwelveNamedClips) {
         {&AudioManager::clear, "clear"},     {&AudioManager::swap, "swap"},
         {&AudioManager::move, "move"},       {&AudioManager::cancle, "cancle"},
         {&AudioManager::select, "select"},   {&AudioManager::itemOk, "itemOk"}};
+    // A headless run plays no sound: the start has made no clip's samples yet.
     for (const auto& [clip, name] : clips) {
         ASSERT_NE(audio->*clip, nullptr) << name;
         EXPECT_EQ((audio->*clip)->name, name);
-        EXPECT_FALSE((audio->*clip)->samples.empty()) << name;
+        EXPECT_FALSE((audio->*clip)->synthesised()) << name << " was made before it played";
+    }
+    // Each clip is made when its samples are asked for (as a sound output does when it plays).
+    for (const auto& [clip, name] : clips) {
+        EXPECT_FALSE((audio->*clip)->samples().empty()) << name;
+        EXPECT_TRUE((audio->*clip)->synthesised()) << name;
     }
 }
 

@@ -6,7 +6,8 @@ namespace app {
 
 DesktopServices::DesktopServices(const CommandLine& line)
     : device_(desktopDeviceFor(line, Environment::current())),
-      mixer_(line.mute),
+      mixer_(line.mute, backend::AudioMixer::kIdleSecondsBeforeClose,
+             backend::AudioMixer::StartAt::Later),
       sponsor_(line.ads == AdsMode::Demo),
       gameService_(!line.signedOut) {
     device_.setColourPreference(Environment::current().colourPreference);

@@ -24,6 +24,7 @@ public:
     SessionServices services();
     backend::SponsorVideos& sponsor() { return sponsor_; }
     const backend::AudioMixer& mixer() const { return mixer_; }
+    backend::AudioMixer& mixer() { return mixer_; }
     // The window gives the device its full-screen switch.
     engine::DesktopDevice& device() { return device_; }
 

@@ -37,9 +37,14 @@ int runWindow(const CommandLine& line) {
     if (!window) return kExitInternalError;
 
     DesktopServices desktop(line);
-    if (!line.mute && !desktop.mixer().hasDevice()) {
-        showMessage("sound is off: " + desktop.mixer().deviceError());
-    }
+    // The sound starts once the first frame is on screen (its first cue a few milliseconds
+    // late): the audio driver and its libraries are not needed to show the board.
+    window->setAfterFirstFrame([&desktop, &line] {
+        desktop.mixer().start();
+        if (!line.mute && !desktop.mixer().hasDevice()) {
+            showMessage("sound is off: " + desktop.mixer().deviceError());
+        }
+    });
     engine::DesktopDevice& device = desktop.device();
     device.setFullScreenSwitch([&window](bool on) { return window->setFullScreen(on); });
     window->setFullScreenKey([&device] { device.setFullScreen(!device.fullScreen()); });

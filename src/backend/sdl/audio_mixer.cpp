@@ -45,11 +45,11 @@ void mixVoices(std::span<Voice> voices, float* out, int frames) {
 }
 
 int VoicePool::start(const engine::AudioClipPtr& clip, int outputRate) {
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0 || outputRate <= 0) return -1;
+    if (!clip || clip->samples().empty() || clip->sampleRate <= 0 || outputRate <= 0) return -1;
     const int slot = chooseSlot();
     owners_[slot] = clip;
-    voices_[slot] = Voice{.samples = clip->samples.data(),
-                          .length = static_cast<int>(clip->samples.size()),
+    voices_[slot] = Voice{.samples = clip->samples().data(),
+                          .length = static_cast<int>(clip->samples().size()),
                           .position = 0.0,
                           .step = static_cast<double>(clip->sampleRate) / outputRate};
     startedAt_[slot] = ++started_;
@@ -95,28 +95,39 @@ void quietAlsa() {
 
 }  // namespace
 
-AudioMixer::AudioSubsystem::AudioSubsystem(bool wanted) {
-    if (!wanted) return;
+bool AudioMixer::AudioSubsystem::start() {
+    if (ready_) return true;
     quietAlsa();
     ready_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return ready_;
 }
 
 AudioMixer::AudioSubsystem::~AudioSubsystem() {
     if (ready_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-AudioMixer::AudioMixer(bool muted, double idleSecondsBeforeClose)
-    : subsystem_(!muted),
+AudioMixer::AudioMixer(bool muted, double idleSecondsBeforeClose, StartAt startAt)
+    : muted_(muted),
       idleBeforeClose_(std::chrono::duration_cast<Clock::duration>(
           std::chrono::duration<double>(std::max(idleSecondsBeforeClose, 0.0)))),
       lastSound_(Clock::now()) {
-    if (muted) return;
-    if (subsystem_.ready()) {
+    if (startAt == StartAt::Now) start();
+}
+
+void AudioMixer::start() {
+    if (started_) return;
+    started_ = true;
+    if (muted_) return;
+    if (subsystem_.start()) {
         available_ = openDevice();
     } else {
         deviceError_ = SDL_GetError();
     }
     if (!available_ && deviceError_.empty()) deviceError_ = "no audio device";
+    std::vector<engine::AudioClipPtr> waiting;
+    waiting.swap(beforeStart_);
+    for (const engine::AudioClipPtr& clip : waiting)
+        play(clip);
 }
 
 AudioMixer::~AudioMixer() {
@@ -155,7 +166,12 @@ void AudioMixer::closeDevice() {
 }
 
 void AudioMixer::play(const engine::AudioClipPtr& clip) {
-    if (!available_ || !clip || clip->samples.empty()) return;  // nothing to open a device for
+    if (!started_ && !muted_ && clip) {
+        // Kept for start(); a burst longer than the voices would not all sound anyway.
+        if (beforeStart_.size() < VoicePool::kCapacity) beforeStart_.push_back(clip);
+        return;
+    }
+    if (!available_ || !clip || clip->samples().empty()) return;  // nothing to open a device for
     if (device_ == 0 && !openDevice()) return;
     SDL_LockAudioDevice(device_);
     const int slot = voices_.start(clip, deviceRate_);

@@ -61,6 +61,11 @@ private:
 // Plays the game's cues on the default audio device. With `muted`, or when no device can be
 // opened (no sound card, no audio driver), it stays silent and every play() is accepted.
 //
+// Made with StartAt::Later, it loads no audio driver until start(): a window starts its sound
+// after its first frame is on screen, since SDL's audio drivers load and connect to the sound
+// server (tens of libraries, a few milliseconds). Clips played before start() sound when it
+// comes.
+//
 // The device is open only while clips sound: an open SDL device wakes its thread every buffer
 // to mix (or, paused, to write silence), which an idle game should not pay for. It is closed
 // once nothing has sounded for `idleSecondsBeforeClose` (see closeIdleDevice()) and opened
@@ -73,13 +78,20 @@ public:
     // last clip's tail before it closes.
     static constexpr double kIdleSecondsBeforeClose = 2.0;
 
-    explicit AudioMixer(bool muted = false,
-                        double idleSecondsBeforeClose = kIdleSecondsBeforeClose);
+    enum class StartAt { Now, Later };
+
+    explicit AudioMixer(bool muted = false, double idleSecondsBeforeClose = kIdleSecondsBeforeClose,
+                        StartAt startAt = StartAt::Now);
     ~AudioMixer() override;
     AudioMixer(const AudioMixer&) = delete;
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     void play(const engine::AudioClipPtr& clip) override;
+
+    // Loads the audio driver and opens the device (once; nothing when muted), then plays the
+    // clips asked for before it.
+    void start();
+    bool started() const { return started_; }
 
     // Called once a frame on the game's thread: closes the device when no voice has played for
     // the idle time. Closing waits for SDL's audio thread to finish (a few buffers' time).
@@ -91,7 +103,7 @@ public:
     // infinity with no device open): a frame loop that sleeps wakes for it then.
     double secondsUntilIdleClose() const;
 
-    // Whether sound goes to a device: one could be opened when the mixer was made.
+    // Whether sound goes to a device: one could be opened when the mixer started.
     bool hasDevice() const { return available_; }
     // Whether the device is open and running (not closed, not paused).
     bool deviceRunning() const;
@@ -103,13 +115,15 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    // Holds SDL's audio subsystem for the mixer's lifetime, when `wanted`.
+    // Holds SDL's audio subsystem from start() to the end of the mixer's lifetime.
     class AudioSubsystem {
     public:
-        explicit AudioSubsystem(bool wanted);
+        AudioSubsystem() = default;
         ~AudioSubsystem();
         AudioSubsystem(const AudioSubsystem&) = delete;
         AudioSubsystem& operator=(const AudioSubsystem&) = delete;
+        // Loads the audio driver; true when it is ready.
+        bool start();
         bool ready() const { return ready_; }
 
     private:
@@ -123,6 +137,9 @@ private:
     static void SDLCALL audioCallback(void* self, Uint8* stream, int bytes);
 
     AudioSubsystem subsystem_;  // declared first: outlives the device
+    bool muted_ = false;
+    bool started_ = false;
+    std::vector<engine::AudioClipPtr> beforeStart_;  // played before start(), sounded by it
     SDL_AudioDeviceID device_ = 0;
     bool available_ = false;
     std::string deviceError_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/scene.h"
 #include "engine/render/draw_builder.h"
@@ -34,6 +35,9 @@ bool isInvisibleDriver(const char* driver) {
     const std::string_view name = driver ? driver : "";
     return name == "offscreen" || name == "dummy" || name == "evdev";
 }
+
+// How often the window pumps SDL's events while animating when the display has sent nothing.
+constexpr double kPumpSeconds = 0.25;
 
 double secondsNow() {
     static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -104,6 +108,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     }
     SDL_SetWindowMinimumSize(window->window_.get(), kMinimumWidth, kMinimumHeight);
     window->windowId_ = SDL_GetWindowID(window->window_.get());
+    window->displayWait_ = std::make_unique<DisplayWait>(window->window_.get());
     if (!window->createRenderer(options.renderer, error)) return nullptr;
     window->setFullScreenKey({});  // F11 switches the window until the game gives its switch
     return window;
@@ -248,7 +253,15 @@ bool Window::waitForEvents(double seconds) {
         std::isinf(seconds) ? -1
                             : static_cast<int>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 3.6e6));
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds) == 0) return false;
+    // What came during the frame first, then a sleep on the display until input comes (at once
+    // when data is waiting on the connection). SDL's pump reads the connection until it would
+    // block: it runs when the display has sent something, and a few times a second for what
+    // SDL notices in it alone (a signal's quit event).
+    const bool pumpDue = displayWait_->pending() || secondsNow() - lastPump_ >= kPumpSeconds;
+    if (!pumpDue || !pollEvent(event)) {
+        if (!displayWait_->sleep(milliseconds)) return false;
+        if (!pollEvent(event)) return false;  // nothing for the game (the loop waits on)
+    }
     bool woken = false;
     do {
         const bool motion = event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERMOTION;
@@ -260,6 +273,11 @@ bool Window::waitForEvents(double seconds) {
         handle(event);
     } while (!quit_ && SDL_PollEvent(&event));
     return woken || quit_;
+}
+
+bool Window::pollEvent(SDL_Event& event) {
+    lastPump_ = secondsNow();
+    return SDL_PollEvent(&event) != 0;
 }
 
 bool Window::waitWhilePaused() {
@@ -451,6 +469,7 @@ void Window::redraw() {
     if (!present(composing_, redraw_)) return;  // tried again next frame
     // The list on screen is kept; the old one's storage is reused for the next frame.
     std::swap(composing_, shown_);
+    if (afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
 }
 
 TextBounds Window::textBounds() {

@@ -28,6 +28,7 @@
 #include "backend/render/sdl_handles.h"
 #include "backend/running_game.h"
 #include "backend/screen_overlay.h"
+#include "backend/sdl/display_wait.h"
 #include "backend/sdl/kept_picture.h"
 #include "backend/sdl/window_input.h"
 #include "engine/render/draw_list.h"
@@ -77,6 +78,9 @@ public:
     // The look of the keyboard's focus ring for a box of the given size (the scene's), drawn on
     // the overlay's button while the keyboard is in use; none without it.
     void setFocusRing(FocusRingLook ring) { focusRing_ = std::move(ring); }
+    // Called once, right after the first frame is on screen: for what the first frame does not
+    // need (the sound device, for one).
+    void setAfterFirstFrame(std::function<void()> then) { afterFirstFrame_ = std::move(then); }
     // Full screen on the desktop (on) or back to the window; false when SDL refuses.
     bool setFullScreen(bool on);
     // What F11 does (the game's full-screen switch, so that its setting follows the key);
@@ -87,9 +91,9 @@ public:
     // (SIGINT, SIGTERM). Each frame: the input that came, a pause or resume at once, the
     // overlay's time and the game's frame with the real frame time (not while paused), then a
     // redraw if the picture changed. The frame pacer (backend/core/frame_pacer.h) says when:
-    // between frames the window sleeps in SDL_WaitEventTimeout until the next frame is due,
-    // the game's next change comes or input comes, and runs the frames a rest owes before the
-    // input or the change. While the game is paused it steps nothing and sleeps until an event
+    // between frames the window sleeps on its display (display_wait.h) until the next frame is
+    // due, the game's next change comes or input comes, and runs the frames a rest owes before
+    // the input or the change. While the game is paused it steps nothing and sleeps until an event
     // comes.
     void run(RunningGame& game);
 
@@ -117,6 +121,8 @@ private:
     // Sleeps until input that matters comes or `seconds` pass (infinity: until input); true when
     // input came. Input during a rest runs the frames the rest owes first.
     bool waitForEvents(double seconds);
+    // SDL_PollEvent, noting when SDL last pumped.
+    bool pollEvent(SDL_Event& event);
     // Runs `count` frames of one period for a rest, not drawn.
     void runOwedFrames(long count);
     // Sleeps until events come, handles them and tells the game of a pause change; true when
@@ -166,6 +172,8 @@ private:
     WindowActivity activity_;
     bool quit_ = false;
     FramePacer pacer_;
+    std::unique_ptr<DisplayWait> displayWait_;  // how the window sleeps between frames
+    double lastPump_ = 0;                       // SDL's last event pump, in secondsNow()
 
     engine::DrawList composing_;
     engine::DrawList shown_;
@@ -176,6 +184,7 @@ private:
     bool surfaceStale_ = true;
     long framesRun_ = 0;
     long framesPresented_ = 0;
+    std::function<void()> afterFirstFrame_;
 };
 
 }  // namespace backend

@@ -13,10 +13,10 @@ EM_JS(void, jsPlayClip, (int id), { Module.page.playClip(id); });
 }  // namespace
 
 void WebAudioSink::play(const engine::AudioClipPtr& clip) {
-    if (muted_ || !clip || clip->samples.empty()) return;
+    if (muted_ || !clip || clip->samples().empty()) return;
     auto found = sent_.find(clip->name);
     if (found == sent_.end() || found->second.first.get() != clip.get()) {
-        const int id = jsAddClip(clip->samples.data(), static_cast<int>(clip->samples.size()),
+        const int id = jsAddClip(clip->samples().data(), static_cast<int>(clip->samples().size()),
                                  clip->sampleRate);
         found = sent_.insert_or_assign(clip->name, std::make_pair(clip, id)).first;
     }

@@ -383,8 +383,9 @@ SettingsDatabase::OpenResult SettingsDatabase::open(const std::filesystem::path&
     if (Check failure = checkTrustworthy(raw, result.values)) return fail(std::move(*failure));
     if (Check failure = prepareForWriting(raw)) return fail(std::move(*failure));
 
+    // The write statements are prepared by the first write: a start reads, and the empty write
+    // transaction above has shown that the file takes writes.
     std::unique_ptr<SettingsDatabase> database(new SettingsDatabase(std::move(connection)));
-    if (auto error = database->prepareStatements()) return fail({Problem::Unusable, *error});
     setCheckpointOnClose(raw, true);
     result.database = std::move(database);
     return result;
@@ -400,6 +401,7 @@ std::optional<std::string> SettingsDatabase::prepareStatements() {
         statement.reset(raw);
         return prepared == SQLITE_OK;
     };
+    // All four or none: a failed preparation is tried again by the next write.
     if (prepare("BEGIN IMMEDIATE;", begin_) &&
         prepare("INSERT INTO settings (key, value) VALUES (?1, ?2) "
                 "ON CONFLICT (key) DO UPDATE SET value = excluded.value;",
@@ -407,7 +409,9 @@ std::optional<std::string> SettingsDatabase::prepareStatements() {
         prepare("COMMIT;", commit_) && prepare("ROLLBACK;", rollback_)) {
         return std::nullopt;
     }
-    return lastError();
+    std::string error = lastError();
+    upsert_.reset();
+    return error;
 }
 
 std::optional<std::string> SettingsDatabase::copyTo(const std::filesystem::path& target) {
@@ -431,6 +435,9 @@ std::optional<std::string> SettingsDatabase::copyTo(const std::filesystem::path&
 }
 
 std::optional<std::string> SettingsDatabase::write(const std::vector<Entry>& entries) {
+    if (!upsert_) {
+        if (auto error = prepareStatements()) return error;
+    }
     std::optional<std::string> error = runInTransaction(entries);
     if (error && sqlite3_get_autocommit(connection_.get()) == 0) {
         sqlite3_step(rollback_.get());

@@ -58,8 +58,8 @@ public:
     // journal beside it). Returns the failure text, or nothing on success.
     std::optional<std::string> copyTo(const std::filesystem::path& target);
 
-    // Stores every entry in one transaction. Returns the failure text, or nothing on success;
-    // a failed batch is rolled back whole.
+    // Stores every entry in one transaction (the first write prepares its statements). Returns
+    // the failure text, or nothing on success; a failed batch is rolled back whole.
     std::optional<std::string> write(const std::vector<Entry>& entries);
 
     // Closing will leave the -wal file as it is (no checkpoint): for a connection that failed,

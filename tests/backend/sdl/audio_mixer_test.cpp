@@ -20,11 +20,7 @@ using backend::VoicePool;
 
 engine::AudioClipPtr makeClip(std::vector<float> samples, int rate = 44100,
                               std::string name = "test") {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = std::move(name);
-    clip->sampleRate = rate;
-    clip->samples = std::move(samples);
-    return clip;
+    return std::make_shared<const engine::AudioClip>(std::move(name), rate, std::move(samples));
 }
 
 Voice voiceOf(const std::vector<float>& samples, double step = 1.0) {
@@ -267,6 +263,47 @@ TEST_F(AudioDriverTest, DummyDevicePlaysVoicesToTheirEnd) {
     EXPECT_GE(mixer.activeVoices(), 1);
 
     EXPECT_TRUE(voicesEnd(mixer));
+}
+
+// A mixer that starts later loads no audio driver until start(); the cues asked for before it
+// are neither made nor lost: they sound when it starts, and a synthesised clip is made then.
+TEST_F(AudioDriverTest, AMixerStartedLaterSoundsTheCuesAskedForBeforeIt) {
+    useDriver("dummy");
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "another test left the audio driver loaded";
+    AudioMixer mixer(false, 60.0, AudioMixer::StartAt::Later);
+    bool made = false;
+    const auto cue = std::make_shared<const engine::AudioClip>(
+        "restart", 44100, engine::AudioClip::Synthesis([&made] {
+            made = true;
+            return std::vector<float>(44100, 0.2f);
+        }));
+    mixer.play(cue);
+    mixer.play(makeClip(std::vector<float>(44100, 0.1f)));
+    EXPECT_FALSE(mixer.started());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the driver loaded before start()";
+    EXPECT_FALSE(made);
+    EXPECT_EQ(mixer.activeVoices(), 0);
+
+    mixer.start();
+    ASSERT_TRUE(mixer.hasDevice()) << mixer.deviceError();
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(mixer.deviceRunning());
+    EXPECT_EQ(mixer.activeVoices(), 2);
+    mixer.start();  // once only: the cues do not sound twice
+    EXPECT_EQ(mixer.activeVoices(), 2);
+}
+
+// Muted, start() loads nothing and the cues asked for before it stay silent.
+TEST_F(AudioDriverTest, AMutedMixerStartedLaterStaysSilent) {
+    useDriver("dummy");
+    AudioMixer mixer(true, 60.0, AudioMixer::StartAt::Later);
+    mixer.play(makeClip(std::vector<float>(441, 0.2f)));
+    mixer.start();
+    EXPECT_TRUE(mixer.started());
+    EXPECT_FALSE(mixer.hasDevice());
+    EXPECT_TRUE(mixer.deviceError().empty());
+    EXPECT_EQ(mixer.activeVoices(), 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace
