@@ -65,6 +65,14 @@ const STUBS = {
       },
     });
   },
+  // Every sound the page starts, by its buffer's length.
+  sounds: () => {
+    const start = AudioBufferSourceNode.prototype.start;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.handedOn.push({ sounded: this.buffer.length });
+      return start.apply(this, args);
+    };
+  },
   noFullscreenApi: () => {
     Object.defineProperty(Document.prototype, 'fullscreenEnabled', {
       configurable: true,
@@ -222,6 +230,20 @@ for (const soundOn of [1, 0]) {
     await ending.page.close();
   });
 }
+
+// Sound starts at the first touch (browsers allow it no sooner): nothing sounds before, and the
+// merge that touch makes is heard.
+test('the first touch starts the sound and its merge is heard', async () => {
+  const phone = await phoneWith(['sounds'], gameInProgress({ soundOn: 1 }));
+  assert.deepEqual(await handedOn(phone.page), [], 'nothing sounds before a touch');
+  await tap(phone, 'Board/Cell4');
+  await until(
+    () => handedOn(phone.page),
+    (seen) => seen.some((entry) => entry.sounded > 0),
+    { what: 'a sound of the merge' },
+  );
+  await phone.page.close();
+});
 
 // The home screens' icons: the manifest names the app and its maskable icon, whose tile keeps
 // inside the circle every mask leaves; iOS takes the linked 180-px icon, which must be opaque.

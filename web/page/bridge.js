@@ -68,6 +68,10 @@ export const fromModule = {
     stats.loopWait = LOOP_WAITS[kind];
     stats.loopWaitMs = milliseconds;
   },
+  // Whether a clip played now is heard: the module makes a clip's samples only then.
+  audioRunning() {
+    return audio !== null && audio.state === 'running';
+  },
   addClip(samplesPointer, count, sampleRate) {
     const start = samplesPointer >> 2;
     clips.push({ samples: module.HEAPF32.slice(start, start + count), sampleRate, buffer: null });

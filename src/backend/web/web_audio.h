@@ -1,6 +1,6 @@
 // Sound in the browser: each clip's samples go to the page once, as a Web Audio buffer, and
 // every play starts a new one-shot over those still sounding. The page starts its audio at the
-// first tap, as browsers require; clips played before that are not heard.
+// first tap, as browsers require; clips played before that are not heard, and not made.
 #pragma once
 
 #include <map>
