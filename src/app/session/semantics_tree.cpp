@@ -214,6 +214,8 @@ public:
     }
 
     std::vector<SemanticsNode> read() {
+        // One walk for the tap tests of every focusable instead of one walk each.
+        if (focus_) taps_.take(scene_);
         engine::FocusScope* scope = focus_ ? focus_->currentScope() : nullptr;
         top_ = scope ? &scope->element() : &scene_.root();
         if (top_ != &scene_.root()) {
@@ -233,7 +235,7 @@ public:
 
 private:
     bool takesFocus(const Element& element) const {
-        return focus_ ? focus_->canFocus(element) : shown(&element);
+        return focus_ ? focus_->canFocus(element, taps_) : shown(&element);
     }
 
     void add(const Element& element, SemanticsRole role, std::string name, std::string parent) {
@@ -403,6 +405,7 @@ private:
     engine::Scene& scene_;
     int lan_;
     engine::KeyboardFocus* focus_ = nullptr;
+    engine::TapPicture taps_;
     const Element* top_ = nullptr;
     std::string container_;
     std::vector<SemanticsNode> nodes_;
