@@ -4,6 +4,7 @@
 // the frame, so that a merge frame at 4x CPU throttle stays under 4 ms in the page.
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
 #include "app/session/screen_reader.h"
 #include "board_fixture.h"
 
@@ -34,6 +35,8 @@ void ScreenReaderWithAMergeInFlight(benchmark::State& state) {
     Grid& tapped = *board::gridOf(*Game::_instance, 12);
     app::ScreenReader reader;
     reader.update(s->scene(), kEnglish);
+    long allocations = 0;
+    long updates = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!inFlight()) {
@@ -42,8 +45,13 @@ void ScreenReaderWithAMergeInFlight(benchmark::State& state) {
         }
         s->frames(1);
         state.ResumeTiming();
+        const long before = allocationCount();
         benchmark::DoNotOptimize(reader.update(s->scene(), kEnglish));
+        allocations += allocationCount() - before;
+        ++updates;
     }
+    state.counters["allocations_per_update"] =
+        static_cast<double>(allocations) / static_cast<double>(updates);
 }
 BENCHMARK(ScreenReaderWithAMergeInFlight)->Unit(benchmark::kMicrosecond);
 
