@@ -151,7 +151,6 @@ std::string dialogName(const Element& panel, int lan) {
 // Several words that read as one: a shown element without a text of its own whose shown
 // children are all texts without children ("SCORE" over "120").
 std::optional<std::string> textGroup(const Element& element) {
-    if (element.getComponent<engine::Text>()) return std::nullopt;
     std::vector<std::string> words;
     for (const auto& child : element.children()) {
         if (!child->activeSelf() || child->isDestroyed()) continue;
@@ -205,15 +204,25 @@ std::string cellContent(const Element& cell, const std::vector<SeenLetter>& lett
     return spoken::letter(seen->level);
 }
 
+// The scene's keyboard navigator (null: none). The scene makes one, on an element of its own
+// at the top; a look there first spares a walk of the whole scene.
+engine::KeyboardFocus* navigator(engine::Scene& scene) {
+    for (const auto& child : scene.root().children()) {
+        if (!child->activeSelf()) continue;
+        if (auto* focus = child->getComponent<engine::KeyboardFocus>()) return focus;
+    }
+    std::vector<engine::KeyboardFocus*> found;
+    scene.root().getComponentsInChildren(found);
+    return found.empty() ? nullptr : found.front();
+}
+
 class Reader {
 public:
-    Reader(engine::Scene& scene, int lan) : scene_(scene), lan_(lan) {
-        std::vector<engine::KeyboardFocus*> found;
-        scene.root().getComponentsInChildren(found);
-        focus_ = found.empty() ? nullptr : found.front();
-    }
+    Reader(engine::Scene& scene, int lan) : scene_(scene), lan_(lan), focus_(navigator(scene)) {}
 
     std::vector<SemanticsNode> read() {
+        // One walk for the tap tests of every focusable instead of one walk each.
+        if (focus_) taps_.take(scene_);
         engine::FocusScope* scope = focus_ ? focus_->currentScope() : nullptr;
         top_ = scope ? &scope->element() : &scene_.root();
         if (top_ != &scene_.root()) {
@@ -233,7 +242,7 @@ public:
 
 private:
     bool takesFocus(const Element& element) const {
-        return focus_ ? focus_->canFocus(element) : shown(&element);
+        return focus_ ? focus_->canFocus(element, taps_) : shown(&element);
     }
 
     void add(const Element& element, SemanticsRole role, std::string name, std::string parent) {
@@ -259,13 +268,14 @@ private:
             visitInnerButtons(element);
             return;
         }
-        const bool seen = onCanvas(element.worldPosition().xy());
-        if (auto group = textGroup(element)) {
-            if (seen) add(element, SemanticsRole::Text, std::move(*group), container_);
+        auto seen = [&element] { return onCanvas(element.worldPosition().xy()); };
+        if (const auto* text = element.getComponent<engine::Text>()) {
+            if (std::string words = spoken::plain(text->text()); !words.empty() && seen())
+                add(element, SemanticsRole::Text, std::move(words), container_);
+        } else if (auto group = textGroup(element)) {
+            if (seen()) add(element, SemanticsRole::Text, std::move(*group), container_);
             return;
         }
-        if (std::string text = ownText(element); !text.empty() && seen)
-            add(element, SemanticsRole::Text, std::move(text), container_);
         for (const auto& child : element.children())
             visit(*child);
     }
@@ -330,6 +340,10 @@ private:
             downs.push_back(-centre.y);
             acrosses.push_back(centre.x);
         }
+        std::vector<float> sortedDowns = downs;
+        std::vector<float> sortedAcrosses = acrosses;
+        std::sort(sortedDowns.begin(), sortedDowns.end());
+        std::sort(sortedAcrosses.begin(), sortedAcrosses.end());
         std::vector<SeenLetter> letters;
         collectLetters(*cells.front()->element->parent(), letters);
         int left = nodes_[cells.front()->node].left;
@@ -338,8 +352,8 @@ private:
         int bottom = top;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             SemanticsNode& node = nodes_[cells[i]->node];
-            node.row = rankAmong(downs, downs[i]);
-            node.column = rankAmong(acrosses, acrosses[i]);
+            node.row = rankAmong(sortedDowns, downs[i]);
+            node.column = rankAmong(sortedAcrosses, acrosses[i]);
             node.name = spoken::filled(TextId::SpokenCell, lan_,
                                        {std::to_string(node.row), std::to_string(node.column),
                                         cellContent(*cells[i]->element, letters, lan_)});
@@ -354,10 +368,9 @@ private:
         grid.height = bottom - top;
     }
 
-    // The rank (from 1) of `value` among the distinct `values`, values closer than the
-    // tolerance counting as one (a row, a column).
-    static int rankAmong(std::vector<float> values, float value) {
-        std::sort(values.begin(), values.end());
+    // The rank (from 1) of `value` among the distinct `values` (sorted), values closer than
+    // the tolerance counting as one (a row, a column).
+    static int rankAmong(const std::vector<float>& values, float value) {
         int rank = 1;
         for (std::size_t i = 1; i < values.size() && values[i] <= value + kTolerance; ++i) {
             if (values[i] - values[i - 1] > kTolerance) ++rank;
@@ -403,6 +416,7 @@ private:
     engine::Scene& scene_;
     int lan_;
     engine::KeyboardFocus* focus_ = nullptr;
+    engine::TapPicture taps_;
     const Element* top_ = nullptr;
     std::string container_;
     std::vector<SemanticsNode> nodes_;

@@ -23,13 +23,38 @@ bool onCanvas(Vec2 point) {
     return std::fabs(point.x) <= kCanvasWidth / 2 && std::fabs(point.y) <= kCanvasHeight / 2;
 }
 
-// Whether a tap at the element's centre reaches it (or one of its children or parents).
-bool tapReaches(Scene& scene, const Element& element) {
+// Whether a tap at the element's centre reaches it (or one of its children or parents), with
+// `receiverAt` answering what a tap at a point reaches.
+template <class ReceiverAt>
+bool tapReaches(const Element& element, ReceiverAt receiverAt) {
     if (!element.activeInHierarchy() || element.isDestroyed()) return false;
     const Vec2 centre = element.worldPosition().xy();
     if (!onCanvas(centre)) return false;
-    const Element* receiver = tapReceiver(scene, centre);
+    const Element* receiver = receiverAt(centre);
     return receiver && (isBelow(receiver, &element) || isBelow(&element, receiver));
+}
+
+bool tapReaches(Scene& scene, const Element& element) {
+    return tapReaches(element, [&scene](Vec2 point) { return tapReceiver(scene, point); });
+}
+
+// The walk of hitTest, in draw order: an element under its children, a hidden element or a
+// group that lets taps through hiding what it holds.
+void collectTapLayers(const Element& element, auto& out) {
+    if (!element.activeSelf() || element.isDestroyed()) return;
+    if (const auto* group = element.getComponent<CanvasGroup>();
+        group && group->enabled() && !group->blocksRaycasts)
+        return;
+    if (takesTaps(element)) out.push_back({&element, hitArea(element)});
+    for (const auto& child : element.children())
+        collectTapLayers(*child, out);
+}
+
+bool receivesPointer(const Element& element) {
+    return std::any_of(
+        element.components().begin(), element.components().end(), [](const auto& component) {
+            return component->enabled() && dynamic_cast<const PointerReceiver*>(component.get());
+        });
 }
 
 FocusScope* scopeOf(const Element& element) {
@@ -63,6 +88,27 @@ bool scopeShown(const FocusScope& scope) {
 }
 
 }  // namespace
+
+void TapPicture::take(Scene& scene) {
+    layers_.clear();
+    collectTapLayers(scene.root(), layers_);
+}
+
+const Element* TapPicture::receiverAt(Vec2 point) const {
+    const auto hit = std::find_if(layers_.rbegin(), layers_.rend(), [point](const Layer& layer) {
+        return layer.area.contains(point);
+    });
+    if (hit == layers_.rend()) return nullptr;
+    for (const Element* e = hit->element; e; e = e->parent()) {
+        if (receivesPointer(*e)) return e;
+    }
+    return nullptr;
+}
+
+bool KeyboardFocus::canFocus(const Element& element, const TapPicture& taps) {
+    if (!isCandidate(&element, topmostScope(), /*tapTest=*/false)) return false;
+    return tapReaches(element, [&taps](Vec2 point) { return taps.receiverAt(point); });
+}
 
 void KeyboardFocus::start() {
     // The scopes, in draw order: the scene's panels are made with it and stay in place.

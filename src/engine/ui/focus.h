@@ -25,10 +25,27 @@
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/keys.h"
+#include "engine/ui/pointer.h"
 
 namespace engine {
 
 class Image;
+
+// Where taps land in the scene as it is now, taken with one walk of it: for many points, what a
+// tap at each would reach (as tapReceiver finds it) without a walk of the scene per point.
+// Valid until the scene changes.
+class TapPicture {
+public:
+    void take(Scene& scene);
+    const Element* receiverAt(Vec2 point) const;
+
+private:
+    struct Layer {
+        const Element* element;
+        HitArea area;
+    };
+    std::vector<Layer> layers_;  // what takes taps, in draw order (the topmost last)
+};
 
 // Marks an element that focus can rest on.
 class Focusable : public Component {
@@ -82,6 +99,8 @@ public:
     // Whether focus could rest on `element` now: a focusable of the current scope that a tap at
     // its centre reaches.
     bool canFocus(const Element& element) { return isCandidate(&element, topmostScope(), true); }
+    // The same answer, with the tap test read from `taps` taken of the scene as it is now.
+    bool canFocus(const Element& element, const TapPicture& taps);
     // Puts focus on `element` when it can rest there (another part of the page moved its own
     // focus there); the ring stays shown or hidden as it was. False when it cannot.
     bool focusOn(Element& element);
