@@ -38,25 +38,6 @@ bool tapReaches(Scene& scene, const Element& element) {
     return tapReaches(element, [&scene](Vec2 point) { return tapReceiver(scene, point); });
 }
 
-// The walk of hitTest, in draw order: an element under its children, a hidden element or a
-// group that lets taps through hiding what it holds.
-void collectTapLayers(const Element& element, auto& out) {
-    if (!element.activeSelf() || element.isDestroyed()) return;
-    if (const auto* group = element.getComponent<CanvasGroup>();
-        group && group->enabled() && !group->blocksRaycasts)
-        return;
-    if (takesTaps(element)) out.push_back({&element, hitArea(element)});
-    for (const auto& child : element.children())
-        collectTapLayers(*child, out);
-}
-
-bool receivesPointer(const Element& element) {
-    return std::any_of(
-        element.components().begin(), element.components().end(), [](const auto& component) {
-            return component->enabled() && dynamic_cast<const PointerReceiver*>(component.get());
-        });
-}
-
 FocusScope* scopeOf(const Element& element) {
     for (const Element* e = element.parent(); e; e = e->parent()) {
         auto* scope = e->getComponent<FocusScope>();
@@ -88,22 +69,6 @@ bool scopeShown(const FocusScope& scope) {
 }
 
 }  // namespace
-
-void TapPicture::take(Scene& scene) {
-    layers_.clear();
-    collectTapLayers(scene.root(), layers_);
-}
-
-const Element* TapPicture::receiverAt(Vec2 point) const {
-    const auto hit = std::find_if(layers_.rbegin(), layers_.rend(), [point](const Layer& layer) {
-        return layer.area.contains(point);
-    });
-    if (hit == layers_.rend()) return nullptr;
-    for (const Element* e = hit->element; e; e = e->parent()) {
-        if (receivesPointer(*e)) return e;
-    }
-    return nullptr;
-}
 
 bool KeyboardFocus::canFocus(const Element& element, const TapPicture& taps) {
     if (!isCandidate(&element, topmostScope(), /*tapTest=*/false)) return false;

@@ -31,22 +31,6 @@ namespace engine {
 
 class Image;
 
-// Where taps land in the scene as it is now, taken with one walk of it: for many points, what a
-// tap at each would reach (as tapReceiver finds it) without a walk of the scene per point.
-// Valid until the scene changes.
-class TapPicture {
-public:
-    void take(Scene& scene);
-    const Element* receiverAt(Vec2 point) const;
-
-private:
-    struct Layer {
-        const Element* element;
-        HitArea area;
-    };
-    std::vector<Layer> layers_;  // what takes taps, in draw order (the topmost last)
-};
-
 // Marks an element that focus can rest on.
 class Focusable : public Component {
 public:

@@ -35,6 +35,15 @@ Element* topmostHit(Element& element, Vec2 point) {
     return nullptr;
 }
 
+// The same walk in draw order, for every point at once: an element under its children, a
+// hidden element or a group that lets taps through hiding what it holds.
+void collectTapLayers(const Element& element, std::vector<TapPicture::Layer>& out) {
+    if (!element.activeSelf() || element.isDestroyed() || passesTaps(element)) return;
+    if (takesTaps(element)) out.push_back({&element, hitArea(element)});
+    for (const auto& child : element.children())
+        collectTapLayers(*child, out);
+}
+
 bool receivesPointer(const Element& element) {
     for (const auto& component : element.components()) {
         if (component->enabled() && dynamic_cast<const PointerReceiver*>(component.get())) {
@@ -88,6 +97,22 @@ HitArea hitArea(const Element& element) {
 
 Element* hitTest(Scene& scene, Vec2 point) {
     return topmostHit(scene.root(), point);
+}
+
+void TapPicture::take(Scene& scene) {
+    layers_.clear();
+    collectTapLayers(scene.root(), layers_);
+}
+
+const Element* TapPicture::receiverAt(Vec2 point) const {
+    const auto hit = std::find_if(layers_.rbegin(), layers_.rend(), [point](const Layer& layer) {
+        return layer.area.contains(point);
+    });
+    if (hit == layers_.rend()) return nullptr;
+    for (const Element* e = hit->element; e; e = e->parent()) {
+        if (receivesPointer(*e)) return e;
+    }
+    return nullptr;
 }
 
 Element* tapReceiver(Scene& scene, Vec2 point) {

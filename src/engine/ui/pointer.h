@@ -69,4 +69,22 @@ HitArea hitArea(const Element& element);
 // Whether a shown graphic on `element` stops taps (it may still be hidden by an ancestor).
 bool takesTaps(const Element& element);
 
+// Where taps land in the scene as it is now, taken with one walk of it: for many points, what a
+// tap at each would reach (as tapReceiver finds it) without a walk of the scene per point.
+// Valid until the scene changes.
+class TapPicture {
+public:
+    void take(Scene& scene);
+    const Element* receiverAt(Vec2 point) const;
+
+    // An element that takes taps and where, in draw order.
+    struct Layer {
+        const Element* element;
+        HitArea area;
+    };
+
+private:
+    std::vector<Layer> layers_;  // what takes taps, in draw order (the topmost last)
+};
+
 }  // namespace engine
