@@ -127,8 +127,7 @@ struct Phasor {
 // Accumulates tones and swooshes into one mono buffer, then scales it to a peak level.
 class ClipBuilder {
 public:
-    explicit ClipBuilder(int sampleRate)
-        : sampleRate_(sampleRate), rate_(static_cast<float>(sampleRate)) {
+    explicit ClipBuilder(int sampleRate) : rate_(static_cast<float>(sampleRate)) {
         samples_.reserve(static_cast<std::size_t>(sampleRate));
     }
 
@@ -255,7 +254,6 @@ private:
         return sum;
     }
 
-    int sampleRate_;
     float rate_;
     std::vector<float> samples_;
 };
