@@ -43,9 +43,8 @@ ShapeCache::ShapeCache(std::size_t maxEntries, std::size_t maxPixels, std::size_
     : maxEntries_(maxEntries),
       maxPixels_(maxPixels),
       maxEntryPixels_(maxEntryPixels),
-      // Pooled up to the runs and pixels of a large shape (larger blocks are rare panels), in
-      // chunks of at most 16 blocks, so that the pool holds little more than the records.
-      memory_(std::pmr::pool_options{16, 256u << 10}) {
+      // Pooled up to the runs and pixels of a large shape; larger blocks are rare panels.
+      memory_(std::pmr::pool_options{0, 256u << 10}) {
     // One more than the bound: a record is made before trim() drops the oldest.
     entries_.reserve(maxEntries_ + 1);
 }
