@@ -7,9 +7,7 @@
 
 #include <SDL.h>
 
-#include <cstddef>
 #include <cstdint>
-#include <memory_resource>
 #include <vector>
 
 #include "backend/render/mesh.h"
@@ -36,12 +34,6 @@ struct PixelLayout;
 // runs along the rows (clear pixels left out, long runs of one value kept as that value).
 class RecordedShape {
 public:
-    // The memory the runs and pixels come from (a cache's pool, so that records made and dropped
-    // frame after frame reuse their storage).
-    using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
-    RecordedShape() = default;
-    explicit RecordedShape(allocator_type memory) : runs_(memory), pixels_(memory) {}
-
     // Starts again, empty, for pixels in `format`.
     void clear(const SDL_PixelFormat& format);
     // Adds `pixels` (bounds.w x bounds.h, rows packed) as record() wrote them; boxes come
@@ -68,8 +60,8 @@ private:
     static void scanRuns(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels,
                          int alphaShift, Emit emit);
 
-    std::pmr::vector<Run> runs_;
-    std::pmr::vector<std::uint32_t> pixels_;
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> pixels_;
     std::size_t area_ = 0;
     int alphaShift_ = 24;
 };

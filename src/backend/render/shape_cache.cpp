@@ -40,11 +40,7 @@ SDL_Rect meshBounds(const Mesh& mesh, const SDL_Rect& limit) {
 }  // namespace
 
 ShapeCache::ShapeCache(std::size_t maxEntries, std::size_t maxPixels, std::size_t maxEntryPixels)
-    : maxEntries_(maxEntries),
-      maxPixels_(maxPixels),
-      maxEntryPixels_(maxEntryPixels),
-      // Pooled up to the runs and pixels of a large shape; larger blocks are rare panels.
-      memory_(std::pmr::pool_options{0, 256u << 10}) {
+    : maxEntries_(maxEntries), maxPixels_(maxPixels), maxEntryPixels_(maxEntryPixels) {
     // One more than the bound: a record is made before trim() drops the oldest.
     entries_.reserve(maxEntries_ + 1);
 }

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -68,8 +67,6 @@ public:
 
 private:
     struct Entry {
-        using allocator_type = RecordedShape::allocator_type;
-        explicit Entry(allocator_type memory) : shape(memory) {}
         ShapeKey key;
         Uint32 format = 0;
         RecordedShape shape;
@@ -93,9 +90,7 @@ private:
     std::size_t pixels_ = 0;
     std::uint64_t clock_ = 0;
     bool enabled_ = true;
-    // The records' runs, pixels and map nodes: what a dropped record gave back serves the next.
-    std::pmr::unsynchronized_pool_resource memory_;
-    std::pmr::unordered_map<std::uint64_t, Entry> entries_{&memory_};
+    std::unordered_map<std::uint64_t, Entry> entries_;
     std::vector<std::uint32_t> scratch_;  // a band of a shape's box while it is recorded
     RecordedShape building_;              // the shape being recorded
     std::array<std::uint64_t, kRecentShapes> recent_{};
