@@ -134,7 +134,8 @@ BENCHMARK(WindowFrameWithAMergeInFlight)->Unit(benchmark::kMicrosecond);
 // the images and popups of a few earlier merges (a warm-up of 300 merges, as for the scene's
 // own landing frame; each one shows a new score, so the text cache is full and replaces its
 // oldest text from then on). A preview that lands a letter on a cell where the window never
-// drew that letter before still records its tile (three allocations a shape).
+// drew that letter before still records its tile, from the shape cache's record memory (an
+// allocation only when that memory carves a new chunk).
 void WindowLandingFrameAllocatesNothing(benchmark::State& state) {
     WindowedGame windowed;
     if (!windowed) {

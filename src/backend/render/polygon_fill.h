@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/render/mesh.h"
+#include "backend/render/record_memory.h"
 
 namespace backend {
 
@@ -34,6 +35,12 @@ struct PixelLayout;
 // runs along the rows (clear pixels left out, long runs of one value kept as that value).
 class RecordedShape {
 public:
+    // Where the runs and pixels come from (a cache's memory, so that records made and dropped
+    // frame after frame reuse their storage; none: the heap).
+    RecordedShape() = default;
+    explicit RecordedShape(RecordMemory* memory)
+        : runs_(RunAllocator(memory)), pixels_(PixelAllocator(memory)) {}
+
     // Starts again, empty, for pixels in `format`.
     void clear(const SDL_PixelFormat& format);
     // Adds `pixels` (bounds.w x bounds.h, rows packed) as record() wrote them; boxes come
@@ -60,8 +67,10 @@ private:
     static void scanRuns(const SDL_Rect& bounds, const std::vector<std::uint32_t>& pixels,
                          int alphaShift, Emit emit);
 
-    std::vector<Run> runs_;
-    std::vector<std::uint32_t> pixels_;
+    using RunAllocator = RecordAllocator<Run>;
+    using PixelAllocator = RecordAllocator<std::uint32_t>;
+    std::vector<Run, RunAllocator> runs_;
+    std::vector<std::uint32_t, PixelAllocator> pixels_;
     std::size_t area_ = 0;
     int alphaShift_ = 24;
 };

@@ -108,7 +108,7 @@ const ShapeCache::Entry* ShapeCache::record(std::uint64_t hash, const ShapeKey& 
     const std::size_t area =
         static_cast<std::size_t>(bounds.w) * static_cast<std::size_t>(bounds.h);
     if (area == 0 || area > maxEntryPixels_) return nullptr;
-    Entry& entry = entries_[hash];
+    Entry& entry = entries_.try_emplace(hash, &memory_).first->second;
     pixels_ -= entry.shape.area();
     entry.key = key;
     entry.format = surface.format->format;

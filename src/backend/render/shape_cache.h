@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +68,7 @@ public:
 
 private:
     struct Entry {
+        explicit Entry(RecordMemory* memory) : shape(memory) {}
         ShapeKey key;
         Uint32 format = 0;
         RecordedShape shape;
@@ -90,7 +92,12 @@ private:
     std::size_t pixels_ = 0;
     std::uint64_t clock_ = 0;
     bool enabled_ = true;
-    std::unordered_map<std::uint64_t, Entry> entries_;
+    // The records' runs, pixels and map nodes: what a dropped record gave back serves the next.
+    RecordMemory memory_;
+    using EntryAllocator = RecordAllocator<std::pair<const std::uint64_t, Entry>>;
+    std::unordered_map<std::uint64_t, Entry, std::hash<std::uint64_t>, std::equal_to<>,
+                       EntryAllocator>
+        entries_{0, std::hash<std::uint64_t>{}, std::equal_to<>{}, EntryAllocator(&memory_)};
     std::vector<std::uint32_t> scratch_;  // a band of a shape's box while it is recorded
     RecordedShape building_;              // the shape being recorded
     std::array<std::uint64_t, kRecentShapes> recent_{};
