@@ -122,10 +122,7 @@ void BM_ButtonRegion(benchmark::State& state) {
     canvas->draw(list);
     backend::CanvasRenderer& renderer = canvas->renderer();
     const backend::TextBounds bounds = [&renderer](const engine::DrawText& drawn) {
-        const backend::PixelRect rect = renderer.textBounds(drawn);
-        return backend::PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
-                                 static_cast<float>(rect.x + rect.w),
-                                 static_cast<float>(rect.y + rect.h)};
+        return backend::pixelBox(renderer.textBounds(drawn));
     };
     // The middle button: 280 x 120 units centred at (0, -760), half a pixel per unit.
     const backend::PixelRect region{270 - 76, 480 + 380 - 36, 152, 72};

@@ -63,11 +63,6 @@ void partExtent(const engine::SpritePart& part, engine::Vec2 imageSize, float& m
     }
 }
 
-PixelBox pixelBox(const PixelRect& rect) {
-    return {static_cast<float>(rect.x), static_cast<float>(rect.y),
-            static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)};
-}
-
 PixelRect wholePixels(const PixelBox& box, const Viewport& viewport) {
     const int left = std::max(0, static_cast<int>(std::floor(box.left)));
     const int top = std::max(0, static_cast<int>(std::floor(box.top)));
@@ -252,6 +247,11 @@ bool findChanges(const engine::DrawList& before, engine::DrawList& after, const 
 }
 
 }  // namespace
+
+PixelBox pixelBox(const PixelRect& rect) {
+    return {static_cast<float>(rect.x), static_cast<float>(rect.y),
+            static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)};
+}
 
 void PixelBox::unite(const PixelBox& other) {
     if (other.empty()) return;

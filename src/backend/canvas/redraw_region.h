@@ -27,6 +27,9 @@ struct PixelBox {
     bool intersects(const PixelBox& other) const;
 };
 
+// The box a rectangle of whole pixels covers.
+PixelBox pixelBox(const PixelRect& rect);
+
 // Every output pixel an image can paint: its parts' extents (letters at their full advance
 // and line height), turned with the image, plus a margin for feathered and mitred edges.
 PixelBox paintedBounds(const engine::DrawImage& image, const Viewport& viewport);

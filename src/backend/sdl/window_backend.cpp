@@ -473,11 +473,7 @@ void Window::redraw() {
 }
 
 TextBounds Window::textBounds() {
-    return [this](const engine::DrawText& text) {
-        const PixelRect rect = canvas_->textBounds(text);
-        return PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
-                        static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)};
-    };
+    return [this](const engine::DrawText& text) { return pixelBox(canvas_->textBounds(text)); };
 }
 
 void Window::compose(engine::DrawList& list) {

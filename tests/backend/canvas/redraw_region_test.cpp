@@ -282,9 +282,7 @@ TEST(PartialRedraw, LeavesTheSamePixelsAsAFullRedraw) {
     partial->draw(before);
     CanvasRenderer& renderer = partial->renderer();
     const TextBounds bounds = [&renderer](const engine::DrawText& drawn) {
-        const PixelRect rect = renderer.textBounds(drawn);
-        return PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
-                        static_cast<float>(rect.x + rect.w), static_cast<float>(rect.y + rect.h)};
+        return pixelBox(renderer.textBounds(drawn));
     };
     const Viewport viewport = renderer.viewport();
     const Redraw redraw = redrawBetween(before, after, viewport, bounds);
@@ -354,10 +352,7 @@ TEST(PartialRedraw, CommandsThatComeAndGoLeaveTheSamePixelsAsAFullRedraw) {
         partial->draw(before);
         CanvasRenderer& renderer = partial->renderer();
         const TextBounds bounds = [&renderer](const engine::DrawText& drawn) {
-            const PixelRect rect = renderer.textBounds(drawn);
-            return PixelBox{static_cast<float>(rect.x), static_cast<float>(rect.y),
-                            static_cast<float>(rect.x + rect.w),
-                            static_cast<float>(rect.y + rect.h)};
+            return pixelBox(renderer.textBounds(drawn));
         };
         const Redraw redraw = redrawBetween(before, after, renderer.viewport(), bounds);
         ASSERT_FALSE(redraw.everything);
